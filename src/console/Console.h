@@ -1,0 +1,40 @@
+// The console the program runs on: a screen model, a source of keys and a bell, bound once per
+// run. The procedures below are what the rest of the program calls; they act on the bound
+// console, so the form runs unchanged on a real terminal (TerminalConsole) and on a scripted
+// one in tests (ScriptedConsole).
+#pragma once
+
+#include "console/Key.h"
+#include "console/ScreenModel.h"
+#include "console/TextAttribute.h"
+#include "text/ShortText.h"
+
+class ConsoleBackend {
+ public:
+  ConsoleBackend() = default;
+  ConsoleBackend(const ConsoleBackend&) = delete;
+  ConsoleBackend& operator=(const ConsoleBackend&) = delete;
+  virtual ~ConsoleBackend() = default;
+
+  virtual ScreenModel& Screen() = 0;
+  // Shows everything written so far, then waits for the next key press.
+  virtual Key NextKey() = 0;
+  // Shows everything written so far, then sounds the bell. The cursor does not move.
+  virtual void RingBell() = 0;
+  // Shows everything written so far (the program is about to leave or to report).
+  virtual void Flush() = 0;
+};
+
+// Binds the console every procedure below acts on (nullptr unbinds) and forgets the line
+// entered last. The backend's screen gets its bell handler here.
+void BindConsole(ConsoleBackend* backend);
+[[nodiscard]] ConsoleBackend* BoundConsole();
+
+void SetAttribute(TextAttribute attribute);
+[[nodiscard]] TextAttribute CurrentAttribute();
+void ClearScreen();
+void MoveCursor(int column, int row);
+void WriteText(const ShortText& text);
+void WriteLineEnd();
+// One typed line, echoed in the current attribute; the line end is not part of it.
+ShortText ReadLine();

@@ -1,0 +1,18 @@
+// The data files the utility produces, and the routines that write them. CreateDataFiles is
+// what the form calls after the confirmation: it writes the whole set from gLotterySettings so
+// that no old file is ever lost or left half-written, and throws FileFailure when a file
+// operation fails (every old file then stays as it was).
+#pragma once
+
+// The whole file set: checks every name first, writes LOTTO.SET, the lists, the ticket files
+// and (for six picks) WHEEL.LST, each complete, then puts them in place together.
+void CreateDataFiles();
+
+// The writers, in the order CreateDataFiles runs them. They are called inside it.
+void WriteSettingsFile();
+void WriteTicketFiles();
+void WriteWheelList();
+
+// For a signal handler that ends the run while files are being written: removes the files
+// written so far that are not yet in place. Async-signal-safe.
+void RemoveUnplacedFilesForSignal() noexcept;
