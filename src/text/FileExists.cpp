@@ -1,0 +1,24 @@
+// The existence test the file writers ask before replacing a data file. It only opens and
+// closes: the file is never read, and nothing is left open or pending for the writers.
+#include "text/FileExists.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+bool FileExists(const ShortText& name) {
+  if (name.Empty()) return false;
+  // The name must be a C string of its own: a ShortText may hold a zero byte in the middle,
+  // which would silently name a different file.
+  if (name.View().find('\0') != std::string_view::npos) return false;
+  const int descriptor = ::open(name.Str().c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  // A directory opens for reading on POSIX, but it can never be read as a text file, so the
+  // writers must treat it as absent (and then fail honestly when they try to create it).
+  struct stat status {};
+  const bool isFile = ::fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
+  const bool closed = ::close(descriptor) == 0;
+  return isFile && closed;
+}
