@@ -1,0 +1,43 @@
+// The answer rules. The numbers are converted by hand because the library conversions take a
+// sign, leading blanks or a hexadecimal form, all of which a typed answer must be refused for.
+#include "form/AnswerRules.h"
+
+#include <limits>
+
+#include "text/TextHelpers.h"
+
+namespace form {
+
+bool IsStateName(const ShortText& answer) {
+  return answer.Length() >= kStateNameShortest && answer.Length() <= kStateNameLongest;
+}
+
+std::optional<std::int16_t> DecimalValue(const ShortText& text) {
+  if (text.Empty()) return std::nullopt;
+  int value = 0;
+  for (char character : text.View()) {
+    if (character < '0' || character > '9') return std::nullopt;
+    value = value * 10 + (character - '0');
+    if (value > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
+  }
+  return static_cast<std::int16_t>(value);
+}
+
+std::optional<std::int16_t> NumberAnswer(const ShortText& answer, const NumberRule& rule) {
+  if (answer.Length() != rule.length) return std::nullopt;
+  const std::optional<std::int16_t> value = DecimalValue(answer);
+  if (!value || *value < rule.lowest || *value > rule.highest) return std::nullopt;
+  return value;
+}
+
+std::optional<ShortText> YesNoLetter(const ShortText& answer) {
+  const ShortText letter = LeftText(answer, 1);
+  if (letter == ShortText("Y") || letter == ShortText("N")) return letter;
+  return std::nullopt;
+}
+
+ShortText YesNoDisplay(const ShortText& letter) {
+  return letter == ShortText("Y") ? ShortText("Yes") : ShortText("No ");
+}
+
+}  // namespace form
