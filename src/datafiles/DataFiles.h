@@ -4,14 +4,22 @@
 // operation fails (every old file then stays as it was).
 #pragma once
 
+#include <string_view>
+
+#include "datafiles/DataFileNames.h"
+
 // The whole file set: checks every name first, writes LOTTO.SET, the lists, the ticket files
 // and (for six picks) WHEEL.LST, each complete, then puts them in place together.
 void CreateDataFiles();
 
-// The writers, in the order CreateDataFiles runs them. They are called inside it.
+// The writers, in the order CreateDataFiles runs them. They are called inside it; called on their
+// own, each replaces just its own files the same safe way.
 void WriteSettingsFile();
 void WriteTicketFiles();
 void WriteWheelList();
+
+// Writes `contents` as the new `file` of the run in progress (in full, not yet in place).
+void ReplaceFile(DataFile file, std::string_view contents);
 
 // For a signal handler that ends the run while files are being written: removes the files
 // written so far that are not yet in place. Async-signal-safe.

@@ -6,15 +6,20 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 struct FileFailure : std::runtime_error {
   FileFailure(int code, std::uint16_t segment, std::uint16_t offset, std::string path,
               std::string operation, int errnum);
+  // For a refusal that no failed call caused (a read-only data file, say): errnum is 0 and
+  // `reason` says why.
+  FileFailure(int code, std::uint16_t segment, std::uint16_t offset, std::string path,
+              std::string operation, std::string_view reason);
 
-  int code;                // runtime error code, 1..255 (the process's exit status)
-  std::uint16_t segment;   // which data file (stable for a build)
-  std::uint16_t offset;    // which operation on it (stable for a build)
-  std::string path;        // the data file's name
-  std::string operation;   // "create", "write", "flush", "rename", ...
-  int errnum;              // errno of the failed call, 0 when there was none
+  int code;               // runtime error code, 1..255 (the process's exit status)
+  std::uint16_t segment;  // which data file (stable for a build)
+  std::uint16_t offset;   // which operation on it (stable for a build)
+  std::string path;       // the data file's name
+  std::string operation;  // "create", "write", "flush", "rename", ...
+  int errnum;             // errno of the failed call, 0 when there was none
 };

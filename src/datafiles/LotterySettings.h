@@ -7,10 +7,10 @@
 #include "text/ShortText.h"
 
 struct LotterySettings {
-  ShortText StateName;          // 4 to 16 characters, upper case, no outer blanks
+  ShortText StateName;           // 4 to 16 characters, upper case, no outer blanks
   std::int16_t NumberCount = 0;  // 33 to 55
   std::int16_t PickCount = 0;    // 5 to 7
-  ShortText BonusDrawn;         // "Y" or "N"
+  ShortText BonusDrawn;          // "Y" or "N"
   std::int16_t MinimumHits = 0;  // 2 to 4
 };
 

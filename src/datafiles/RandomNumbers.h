@@ -6,5 +6,7 @@
 #include <cstdint>
 
 void SeedRandom(std::uint64_t seed);
+// The next raw 32-bit output of the generator.
+std::uint32_t RandomBits();
 // A uniform whole number in 0 to n - 1, without modulo bias; n must be at least 1.
 std::uint32_t Random(std::uint32_t n);
