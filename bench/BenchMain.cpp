@@ -1,0 +1,249 @@
+// lotto-bench: runs the setup program in a pseudo-terminal the way a user would, types one
+// complete setup into it, and sets what it costs beside a floor program that draws the same
+// first screen and echoes with nothing else to do. The figures: time to the first prompt, bytes
+// sent to the terminal in a whole run and per echoed character, peak memory and exit status.
+// Informative only: the exit status is non-zero when a run failed, never because an aim was
+// missed.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PtyRun.h"
+
+namespace {
+
+// The first screen is done once this has arrived.
+constexpr std::string_view kFirstPrompt = "ENTER STATE NAME FOR LOTTERY";
+
+// The aims, relative to the floor for time and absolute for echo.
+constexpr double kFirstPromptRatioAim = 1.5;
+constexpr double kEchoBytesAim = 1.2;
+
+struct Target {
+  std::string label;
+  std::string path;
+};
+
+struct Summary {
+  std::string label;
+  int runs = 0;
+  int failedRuns = 0;
+  bool measured = false;     // at least one run went through
+  bool bytesVaried = false;  // not every run wrote the same number of bytes
+  std::string firstFailure;
+  double firstPromptMs = 0;  // median
+  double firstPromptMinMs = 0;
+  std::size_t totalBytes = 0;  // median
+  double echoBytesPerKey = 0;  // of the run with the median total
+  std::size_t echoBytes = 0;
+  int printableKeys = 0;
+  long peakKiB = 0;    // largest of all runs
+  int exitStatus = 0;  // the first non-zero one, else 0
+  int filesLeft = 0;
+};
+
+template <typename T>
+T Median(std::vector<T> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::string Escaped(std::string_view bytes) {
+  std::string text;
+  for (char byte : bytes) {
+    auto code = static_cast<unsigned char>(byte);
+    if (code == 0x1b) {
+      text += "\\e";
+    } else if (code < 32 || code == 127) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\x%02x", code);
+      text += buffer;
+    } else {
+      text += byte;
+    }
+  }
+  return text;
+}
+
+Summary Measure(const Target& target, const PtyRunOptions& base, int runs, bool trace) {
+  Summary summary;
+  summary.label = target.label;
+  PtyRunOptions options = base;
+  options.program = target.path;
+  options.keepKeyOutput = trace;
+
+  std::vector<PtyRunResult> results;
+  for (int run = 0; run < runs; ++run) {
+    PtyRunResult result = RunInPty(options);
+    if (!result.Succeeded()) {
+      ++summary.failedRuns;
+      if (summary.firstFailure.empty()) {
+        summary.firstFailure = !result.failure.empty()
+                                   ? result.failure
+                                   : "exit status " + std::to_string(result.exitStatus);
+      }
+      if (summary.exitStatus == 0) summary.exitStatus = result.exited ? result.exitStatus : -1;
+    }
+    if (trace && run == 0) {
+      std::printf("%s, run 1: first prompt after %.2f ms\n", target.label.c_str(),
+                  result.firstPromptMs);
+      for (const KeyOutput& key : result.keys) {
+        std::printf("  key %-4s %5zu bytes  %s\n",
+                    key.key == '\r' ? "CR" : std::string(1, key.key).c_str(), key.bytes,
+                    Escaped(key.output).c_str());
+      }
+    }
+    results.push_back(std::move(result));
+  }
+  summary.runs = runs;
+
+  // The figures come from the runs that went through; a failed run says nothing about cost.
+  std::vector<const PtyRunResult*> good;
+  for (const PtyRunResult& result : results) {
+    if (result.Succeeded()) good.push_back(&result);
+    summary.peakKiB = std::max(summary.peakKiB, result.peakKiB);
+  }
+  summary.measured = !good.empty();
+  if (!summary.measured) return summary;
+  std::vector<double> times;
+  std::vector<std::size_t> totals;
+  for (const PtyRunResult* result : good) {
+    times.push_back(result->firstPromptMs);
+    totals.push_back(result->totalBytes);
+  }
+  summary.firstPromptMs = Median(times);
+  summary.firstPromptMinMs = *std::min_element(times.begin(), times.end());
+  summary.totalBytes = Median(totals);
+  for (const PtyRunResult* result : good) {
+    if (result->totalBytes != summary.totalBytes) continue;
+    summary.echoBytes = result->echoBytes;
+    summary.printableKeys = result->printableKeys;
+    summary.echoBytesPerKey = result->EchoBytesPerKey();
+    summary.filesLeft = result->filesLeft;
+    break;
+  }
+  summary.bytesVaried = std::any_of(good.begin(), good.end(), [&](const PtyRunResult* result) {
+    return result->totalBytes != summary.totalBytes;
+  });
+  return summary;
+}
+
+void PrintTable(const std::vector<Summary>& summaries, int runs) {
+  std::printf("%-12s %22s %11s %17s %9s %5s %6s\n", "target", "first prompt ms (min)", "run bytes",
+              "bytes/echoed char", "peak KiB", "exit", "files");
+  for (const Summary& s : summaries) {
+    if (!s.measured) {
+      std::printf("%-12s %22s %11s %17s %9ld %5d %6s\n", s.label.c_str(), "-", "-", "-", s.peakKiB,
+                  s.exitStatus, "-");
+      continue;
+    }
+    char prompt[32];
+    std::snprintf(prompt, sizeof prompt, "%.2f (%.2f)", s.firstPromptMs, s.firstPromptMinMs);
+    char echo[32];
+    std::snprintf(echo, sizeof echo, "%.2f (%zu/%d)", s.echoBytesPerKey, s.echoBytes,
+                  s.printableKeys);
+    std::printf("%-12s %22s %10zu%s %17s %9ld %5d %6d\n", s.label.c_str(), prompt, s.totalBytes,
+                s.bytesVaried ? "~" : " ", echo, s.peakKiB, s.exitStatus, s.filesLeft);
+  }
+  std::printf(
+      "first prompt: median (and least) of %d runs, from fork to the prompt's text; run bytes:\n"
+      "median (~ when runs differed); bytes/echoed char: echo bytes / printable keys typed;\n"
+      "peak KiB: the largest ru_maxrss; files: entries the run left in its directory\n",
+      runs);
+  for (const Summary& s : summaries) {
+    if (s.failedRuns > 0) {
+      std::printf("%s: %d of %d runs failed, first: %s\n", s.label.c_str(), s.failedRuns, s.runs,
+                  s.firstFailure.c_str());
+    }
+  }
+}
+
+void PrintAims(const Summary& program, const Summary* floor) {
+  if (floor != nullptr) {
+    std::printf("aim: first prompt within %.1fx the floor's time: ", kFirstPromptRatioAim);
+    if (program.measured && floor->measured && floor->firstPromptMs > 0) {
+      double ratio = program.firstPromptMs / floor->firstPromptMs;
+      std::printf("%.2fx -- %s\n", ratio, ratio <= kFirstPromptRatioAim ? "met" : "NOT met");
+    } else {
+      std::printf("not measured\n");
+    }
+  }
+  std::printf("aim: at most %.1f bytes per echoed character: ", kEchoBytesAim);
+  if (program.measured) {
+    std::printf("%.2f -- %s\n", program.echoBytesPerKey,
+                program.echoBytesPerKey <= kEchoBytesAim ? "met" : "NOT met");
+  } else {
+    std::printf("not measured\n");
+  }
+}
+
+void PrintUsage(const char* name) {
+  std::printf(
+      "usage: %s [--program PATH] [--runs N] [--settle-ms MS] [--deadline-ms MS] [--trace]\n"
+      "  Without --program: the setup program and the floor, side by side with the aims.\n"
+      "  --program PATH  measure only this command\n"
+      "  --runs N        runs per target, the first prompt time is their median (10)\n"
+      "  --settle-ms MS  output quiet this long counts as a finished answer to a key (20)\n"
+      "  --deadline-ms   the longest any wait may take before the run is given up (5000)\n"
+      "  --trace         show what the first run wrote in answer to each key\n",
+      name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PtyRunOptions options;
+  options.firstPrompt = std::string(kFirstPrompt);
+  options.answers = {"NEW YORK", "49", "6", "Y", "3", "Y"};
+  int runs = 10;
+  bool trace = false;
+  std::string onlyProgram;
+
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](long low, long high, long& out) {
+      if (i + 1 >= argc) return false;
+      char* end = nullptr;
+      out = std::strtol(argv[++i], &end, 10);
+      return *end == '\0' && out >= low && out <= high;
+    };
+    long number = 0;
+    if (arg == "--program" && i + 1 < argc) {
+      onlyProgram = argv[++i];
+    } else if (arg == "--runs" && value(1, 1000, number)) {
+      runs = static_cast<int>(number);
+    } else if (arg == "--settle-ms" && value(1, 1000, number)) {
+      options.settle = std::chrono::milliseconds(number);
+    } else if (arg == "--deadline-ms" && value(100, 60000, number)) {
+      options.deadline = std::chrono::milliseconds(number);
+    } else if (arg == "--trace") {
+      trace = true;
+    } else if (arg == "--help" || arg == "-h") {
+      PrintUsage(argv[0]);
+      return 0;
+    } else {
+      PrintUsage(argv[0]);
+      return 2;
+    }
+  }
+
+  std::vector<Summary> summaries;
+  if (!onlyProgram.empty()) {
+    summaries.push_back(Measure({"program", onlyProgram}, options, runs, trace));
+    PrintTable(summaries, runs);
+    PrintAims(summaries[0], nullptr);
+  } else {
+    summaries.push_back(Measure({"lotto-setup", LOTTO_SETUP_PATH}, options, runs, trace));
+    summaries.push_back(Measure({"floor", LOTTO_FLOOR_PATH}, options, runs, trace));
+    PrintTable(summaries, runs);
+    PrintAims(summaries[0], &summaries[1]);
+  }
+
+  bool anyFailed = std::any_of(summaries.begin(), summaries.end(),
+                               [](const Summary& s) { return s.failedRuns > 0; });
+  return anyFailed ? 1 : 0;
+}
