@@ -1,0 +1,42 @@
+// Building the expected old and new file sets from the pure writers.
+#include "DataFileSets.h"
+
+#include "datafiles/ListFileTexts.h"
+#include "datafiles/LotterySettings.h"
+#include "datafiles/RandomNumbers.h"
+#include "datafiles/TicketTexts.h"
+
+void PrepareRun(int numberCount, int pickCount, std::uint64_t seed) {
+  gLotterySettings = LotterySettings{"NEW YORK", static_cast<std::int16_t>(numberCount),
+                                     static_cast<std::int16_t>(pickCount), "Y", 3};
+  SeedRandom(seed);
+}
+
+FileContents ExpectedNewFiles(int numberCount, int pickCount, std::uint64_t seed) {
+  PrepareRun(numberCount, pickCount, seed);
+  FileContents files;
+  files["LOTTO.SET"] = SettingsFileText(gLotterySettings);
+  files["LOTTO.DEF"] = DefaultSetText();
+  files["LOTTO.LST"] = SetListText();
+  // The draws go on from one file to the next, in writing order.
+  for (const char* name : {"DEFAULT.LOT", "TICKET1.LOT", "TICKET2.LOT"}) {
+    files[name] = TicketFileText(numberCount, pickCount, Random);
+  }
+  if (pickCount == 6) files["WHEEL.LST"] = WheelListText();
+  SeedRandom(seed);
+  return files;
+}
+
+FileContents OldFiles() {
+  FileContents files;
+  for (const char* name : {"LOTTO.SET", "LOTTO.DEF", "LOTTO.LST", "DEFAULT.LOT", "TICKET1.LOT",
+                           "TICKET2.LOT", "WHEEL.LST"}) {
+    files[name] =
+        std::string("OLD ") + name + " of an earlier run" + std::string(200, '#') + "\r\n";
+  }
+  return files;
+}
+
+bool LooksTemporary(const std::string& name) {
+  return name.starts_with(".lotto-setup-tmp");
+}

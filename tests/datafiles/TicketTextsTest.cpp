@@ -1,0 +1,114 @@
+// Drawing tickets and writing them out: the line format, the redraw of a taken number, and whole
+// ticket files from the seeded generator.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datafiles/RandomNumbers.h"
+#include "datafiles/TicketTexts.h"
+
+namespace {
+
+OccupancyTable Flags(std::initializer_list<int> numbers) {
+  OccupancyTable table{};
+  for (const int number : numbers) table[number] = true;
+  return table;
+}
+
+// A draw that returns the scripted values (already 0-based) in turn.
+RandomDraw Scripted(std::vector<std::uint32_t> values) {
+  return [values, next = std::size_t{0}](std::uint32_t) mutable { return values.at(next++); };
+}
+
+TEST(TicketTexts, LineIsWidthTwoNumbersAscendingWithOneBlankBetween) {
+  EXPECT_EQ(TicketLine(Flags({3, 14, 22, 31, 40, 49}), 49, 6).Str(), " 3 14 22 31 40 49");
+  EXPECT_EQ(TicketLine(Flags({1, 2, 3, 4, 5}), 33, 5).Str(), " 1  2  3  4  5");
+  EXPECT_EQ(TicketLine(Flags({10, 20, 30, 40, 50, 54, 55}), 55, 7).Str(), "10 20 30 40 50 54 55");
+}
+
+TEST(TicketTexts, LineLooksOnlyAtTheLotterysNumbers) {
+  // A flag above the number count is not part of this lottery's table.
+  EXPECT_EQ(TicketLine(Flags({1, 2, 3, 4, 5, 34}), 33, 5).Str(), " 1  2  3  4  5");
+}
+
+TEST(TicketTexts, TakenNumberIsDrawnAgain) {
+  OccupancyTable table = Flags({7, 8, 9});  // left over from a line before: cleared first
+  DrawTicket(table, 49, 5, Scripted({4, 4, 4, 0, 48, 0, 10, 20}));
+  EXPECT_EQ(TicketLine(table, 49, 5).Str(), " 1  5 11 21 49");
+  EXPECT_FALSE(table[7] || table[8] || table[9]);
+}
+
+TEST(TicketTexts, DrawAsksForTheNumberCount) {
+  OccupancyTable table{};
+  std::vector<std::uint32_t> bounds;
+  DrawTicket(table, 37, 5, [&](std::uint32_t n) {
+    bounds.push_back(n);
+    return static_cast<std::uint32_t>(bounds.size());
+  });
+  EXPECT_EQ(bounds, std::vector<std::uint32_t>(5, 37));
+}
+
+TEST(TicketTexts, SeededFileIsFixed) {
+  SeedRandom(20);
+  EXPECT_EQ(TicketFileText(49, 6, Random),
+            " 5 22 39 43 44 47\r\n"
+            " 9 28 39 40 44 46\r\n"
+            " 4 15 24 26 40 45\r\n"
+            " 9 13 16 23 39 49\r\n"
+            " 4 14 32 40 42 49\r\n");
+}
+
+struct TicketCase {
+  int numberCount;
+  int pickCount;
+  std::size_t fileSize;
+};
+
+TEST(TicketTexts, FilesHoldFiveValidTicketsOfTheRightSize) {
+  const TicketCase cases[] = {{33, 5, 80}, {49, 6, 95}, {55, 7, 110}, {55, 5, 80}, {33, 7, 110}};
+  for (const auto& [numberCount, pickCount, fileSize] : cases) {
+    SCOPED_TRACE(std::to_string(pickCount) + " of " + std::to_string(numberCount));
+    SeedRandom(static_cast<std::uint64_t>(numberCount * 10 + pickCount));
+    for (int file = 0; file < 20; ++file) {
+      const std::string text = TicketFileText(numberCount, pickCount, Random);
+      ASSERT_EQ(text.size(), fileSize);
+      const std::size_t lineLength = static_cast<std::size_t>(3 * pickCount - 1);
+      for (std::size_t start = 0; start < text.size(); start += lineLength + 2) {
+        const std::string line = text.substr(start, lineLength);
+        ASSERT_EQ(text.substr(start + lineLength, 2), "\r\n");
+        int previous = 0;
+        for (int pick = 0; pick < pickCount; ++pick) {
+          const std::string field = line.substr(static_cast<std::size_t>(pick) * 3, 2);
+          if (pick + 1 < pickCount) {
+            ASSERT_EQ(line[static_cast<std::size_t>(pick) * 3 + 2], ' ');
+          }
+          ASSERT_TRUE(field[1] >= '0' && field[1] <= '9') << line;
+          ASSERT_TRUE(field[0] == ' ' || (field[0] >= '1' && field[0] <= '9')) << line;
+          const int number = std::stoi(field);
+          ASSERT_GT(number, previous) << line;
+          ASSERT_LE(number, numberCount) << line;
+          previous = number;
+        }
+      }
+    }
+  }
+}
+
+TEST(TicketTexts, LargestNumberIsReachedAndNothingOutsideTheRange) {
+  SeedRandom(11);
+  bool sawLargest = false;
+  for (int file = 0; file < 200 && !sawLargest; ++file) {
+    std::istringstream numbers(TicketFileText(55, 7, Random));
+    for (int number = 0; numbers >> number;) {
+      ASSERT_GE(number, 1);
+      ASSERT_LE(number, 55);
+      sawLargest = sawLargest || number == 55;
+    }
+  }
+  EXPECT_TRUE(sawLargest);
+}
+
+}  // namespace
