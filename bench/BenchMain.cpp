@@ -97,9 +97,11 @@ Summary Measure(const Target& target, const PtyRunOptions& base, int runs, bool 
                     Escaped(key.output).c_str());
       }
     }
-    results.push_back(std::move(result));
+    bool failed = !results.emplace_back(std::move(result)).Succeeded();
+    summary.runs = run + 1;
+    // A failing target would fail the same way again, each time after the full deadline.
+    if (failed) break;
   }
-  summary.runs = runs;
 
   // The figures come from the runs that went through; a failed run says nothing about cost.
   std::vector<const PtyRunResult*> good;

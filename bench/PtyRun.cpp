@@ -162,11 +162,14 @@ bool IsPrintable(char key) {
   return code >= 32 && code != 127;
 }
 
-// Waits for the child to end, reading its output meanwhile; kills it at the deadline.
+// Waits for the child to end, reading its output meanwhile. A run that already failed, or a
+// child still there at the deadline, is killed with its whole process group (setsid made the
+// child its leader, so the group is exactly what this run started).
 void AwaitExit(pid_t child, OutputReader& reader, Clock::time_point deadline,
                PtyRunResult& result) {
   int status = 0;
   rusage usage{};
+  if (!result.failure.empty()) kill(-child, SIGKILL);
   for (;;) {
     pid_t done = wait4(child, &status, WNOHANG, &usage);
     if (done == child) break;
@@ -175,8 +178,8 @@ void AwaitExit(pid_t child, OutputReader& reader, Clock::time_point deadline,
       return;
     }
     if (Clock::now() >= deadline) {
-      if (result.failure.empty()) result.failure = "did not exit before the deadline";
-      kill(child, SIGKILL);
+      result.failure = "did not exit before the deadline";
+      kill(-child, SIGKILL);
       while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
       }
       break;
@@ -184,7 +187,9 @@ void AwaitExit(pid_t child, OutputReader& reader, Clock::time_point deadline,
     reader.ReadUntil(std::min(deadline, Clock::now() + std::chrono::milliseconds(5)));
   }
   reader.Drain();
-  result.peakKiB = usage.ru_maxrss;  // kilobytes on Linux
+  // Kilobytes on Linux. The figure also covers what the forked driver had resident before the
+  // exec; the driver keeps little, so for any real program this is below its own peak.
+  result.peakKiB = usage.ru_maxrss;
   if (WIFEXITED(status)) {
     result.exited = true;
     result.exitStatus = WEXITSTATUS(status);
@@ -288,7 +293,7 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
   AwaitExit(child, reader, deadline(), result);
   result.totalBytes = reader.Output().size();
   result.filesLeft = directory.EntryCount();
-  if (result.failure.empty() && !result.exited) {
+  if (result.failure.empty() && !result.exited && result.signal != 0) {
     result.failure = std::string("ended by signal ") + strsignal(result.signal);
   }
   return result;
