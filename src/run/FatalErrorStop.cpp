@@ -1,0 +1,36 @@
+// The fatal error stop. The screen is brought up to date and the terminal given back first, so
+// the report lands right behind what the form last showed and the shell finds its terminal as
+// it was; the screen is not cleared.
+#include "run/FatalErrorStop.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "console/Console.h"
+#include "console/TerminalOutput.h"
+#include "console/TerminalRawMode.h"
+
+std::string RuntimeErrorReport(int code, std::uint16_t segment, std::uint16_t offset) {
+  char report[48];
+  const int length =
+      std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.\r\n", code,
+                    static_cast<unsigned>(segment), static_cast<unsigned>(offset));
+  return std::string(report, static_cast<std::size_t>(length));
+}
+
+void FatalErrorStop(const FileFailure& failure) {
+  if (ConsoleBackend* console = BoundConsole()) {
+    try {
+      console->Flush();
+    } catch (...) {
+      // A terminal that is gone cannot show the form; the report still goes out.
+    }
+  }
+  LeaveRawMode();
+  (void)WriteAll(STDOUT_FILENO, RuntimeErrorReport(failure.code, failure.segment, failure.offset));
+  const std::string reason = "lotto-setup: " + std::string(failure.what()) + " (runtime error " +
+                             std::to_string(failure.code) + ")\n";
+  (void)WriteAll(STDERR_FILENO, reason);
+  ::_exit(failure.code);
+}

@@ -1,0 +1,11 @@
+// The run's start-up on the bound console: light grey on black, a clear screen and the random
+// generator seeded once from the clock. Break checking is already off: the terminal console
+// runs in raw mode, where no key raises a signal.
+#pragma once
+
+#include "run/Clock.h"
+
+// Seeds from the clock as it reads now.
+void PrepareScreen();
+// Seeds from `clock`.
+void PrepareScreen(const ClockReading& clock);

@@ -1,0 +1,94 @@
+// The entry of lotto-setup: the command line, then the one interactive run on the terminal:
+// start-up, the setup form (which writes the data files), the closing clear, and the terminal
+// given back on every way out.
+//
+// Exit status: 0 after a normal run or --help/--version; 1 without a usable terminal or when it
+// is lost; 2 for a bad command line; the runtime error code when a data file cannot be written;
+// 255 after SIGINT; death by the signal for SIGTERM, SIGHUP and SIGQUIT.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Console.h"
+#include "console/TerminalConsole.h"
+#include "console/TerminalErrors.h"
+#include "console/TerminalOutput.h"
+#include "console/TerminalRawMode.h"
+#include "datafiles/DataFiles.h"
+#include "datafiles/FileFailure.h"
+#include "form/SetupForm.h"
+#include "run/CommandLine.h"
+#include "run/FatalErrorStop.h"
+#include "run/PrepareScreen.h"
+#include "run/RestoreScreen.h"
+
+namespace {
+
+constexpr int kNoTerminal = 1;
+constexpr int kBadCommandLine = 2;
+
+int Complain(std::string_view message) {
+  (void)WriteAll(STDERR_FILENO, "lotto-setup: " + std::string(message) + "\n");
+  return kNoTerminal;
+}
+
+// An exception nothing caught, or one thrown where none may be: the terminal first.
+[[noreturn]] void GiveTerminalBackAndAbort() noexcept {
+  LeaveRawMode();
+  std::abort();
+}
+
+// Keeps the console bound exactly as long as it exists.
+class ConsoleBinding {
+ public:
+  explicit ConsoleBinding(ConsoleBackend& console) { BindConsole(&console); }
+  ConsoleBinding(const ConsoleBinding&) = delete;
+  ConsoleBinding& operator=(const ConsoleBinding&) = delete;
+  ~ConsoleBinding() { BindConsole(nullptr); }
+};
+
+int RunOnTerminal() {
+  TerminalConsole console(RemoveUnplacedFilesForSignal);
+  const ConsoleBinding binding(console);
+  PrepareScreen();
+  try {
+    RunSetupForm();
+  } catch (const FileFailure& failure) {
+    FatalErrorStop(failure);
+  }
+  RestoreScreen();
+  console.Close();
+  return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  switch (ParseCommandLine(arguments)) {
+    case CommandLineAction::kHelp:
+      return WriteAll(STDOUT_FILENO, UsageText()) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    case CommandLineAction::kVersion:
+      return WriteAll(STDOUT_FILENO, VersionText()) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    case CommandLineAction::kMisuse:
+      (void)WriteAll(STDERR_FILENO, UsageText());
+      return kBadCommandLine;
+    case CommandLineAction::kRun:
+      break;
+  }
+
+  std::set_terminate(GiveTerminalBackAndAbort);
+  try {
+    return RunOnTerminal();
+  } catch (const TerminalUnavailable& error) {
+    return Complain(error.what());
+  } catch (const TerminalLost& error) {
+    return Complain(error.what());
+  } catch (const std::exception& error) {
+    return Complain(std::string("internal error: ") + error.what());
+  }
+}
