@@ -28,11 +28,25 @@ class KeyDecoder {
   void Timeout(std::vector<Key>& keys);
 
  private:
-  // Implementation state; see KeyDecoder.cpp.
   enum class State { kGround, kEscape, kCsi, kSs3, kMouse, kUtf8 };
+
+  void Step(unsigned char byte, std::vector<Key>& keys);
+  void Ground(unsigned char byte, std::vector<Key>& keys);
+  void AfterEscape(unsigned char byte, std::vector<Key>& keys);
+  void InCsi(unsigned char byte, std::vector<Key>& keys);
+  void InSs3(unsigned char byte, std::vector<Key>& keys);
+  void InMouseReport(std::vector<Key>& keys);
+  void InUtf8(unsigned char byte, std::vector<Key>& keys);
+  bool StartUtf8(unsigned char lead, bool alt);
+  void EndSequence(std::vector<Key>& keys);
+  void Interrupt(unsigned char byte, std::vector<Key>& keys);
+
   State state_ = State::kGround;
-  int remaining_ = 0;       // bytes still expected (UTF-8 continuation, mouse report)
-  char32_t codePoint_ = 0;  // UTF-8 character being assembled
-  int csiLength_ = 0;       // bytes of the CSI body seen, to bound a runaway sequence
+  int remaining_ = 0;           // bytes still expected (UTF-8 continuation, mouse report)
+  char32_t codePoint_ = 0;      // UTF-8 character being assembled
+  unsigned char nextLow_ = 0;   // the range the next UTF-8 continuation byte must lie in,
+  unsigned char nextHigh_ = 0;  // narrower after some lead bytes (no overlong forms, surrogates)
+  bool alt_ = false;            // the UTF-8 character follows an Esc: Alt+character
+  int csiLength_ = 0;           // bytes of the CSI or SS3 body seen, to bound a runaway sequence
   bool linuxFunction_ = false;  // ESC [ [ x: Linux console F1-F5
 };

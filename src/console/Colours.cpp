@@ -1,0 +1,23 @@
+// SetColours and Beep: the only ways the program changes the console's colour or rings its bell,
+// so an out-of-range colour is caught in one place and the bell always goes through the console's
+// ordinary output.
+#include "console/Colours.h"
+
+#include "console/Console.h"
+
+bool ComposeAttribute(std::int16_t foreground, std::int16_t background, TextAttribute& attribute) {
+  if (background < 0 || background > 7 || foreground < 0 || foreground > 31) return false;
+  const bool blink = foreground >= 16;
+  const int colour = blink ? foreground - 16 : foreground;
+  attribute = static_cast<TextAttribute>((blink ? 0x80 : 0) | (background << 4) | colour);
+  return true;
+}
+
+void SetColours(std::int16_t foreground, std::int16_t background) {
+  TextAttribute attribute = 0;
+  if (ComposeAttribute(foreground, background, attribute)) SetAttribute(attribute);
+}
+
+void Beep() {
+  WriteText(ShortText("\a"));
+}

@@ -1,0 +1,201 @@
+// The key decoder's state machine. Each byte is handled by the state it arrives in; a byte that
+// cannot continue the sequence in progress ends that sequence (as one key without a code) and
+// is then decoded afresh, so an unknown or broken sequence never costs the keys typed after it.
+// Nothing here looks at how the bytes were split between Feed calls.
+#include "console/KeyDecoder.h"
+
+#include "console/Cp437.h"
+
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+constexpr unsigned char kDel = 0x7F;
+constexpr unsigned char kFirstPrintable = 0x20;
+// Longest CSI or SS3 body taken before the sequence is given up as runaway.
+constexpr int kMaxSequenceBody = 64;
+// Bytes that follow ESC [ M in an X10 mouse report: button, column, row.
+constexpr int kMouseReportBytes = 3;
+
+bool IsFinalByte(unsigned char byte) {
+  return byte >= 0x40 && byte <= 0x7E;
+}
+// Parameter bytes 0x30-0x3F and intermediate bytes 0x20-0x2F.
+bool IsBodyByte(unsigned char byte) {
+  return byte >= 0x20 && byte <= 0x3F;
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(std::string_view bytes, std::vector<Key>& keys) {
+  for (const char byte : bytes) Step(static_cast<unsigned char>(byte), keys);
+}
+
+bool KeyDecoder::Pending() const {
+  return state_ != State::kGround;
+}
+
+void KeyDecoder::Timeout(std::vector<Key>& keys) {
+  switch (state_) {
+    case State::kGround:
+      return;
+    case State::kEscape:
+      keys.push_back(Key::Code(keycode::kEscape));
+      break;
+    case State::kCsi:
+    case State::kSs3:
+    case State::kMouse:
+      keys.push_back(Key::NoCode());
+      break;
+    case State::kUtf8:
+      // A cut character alone is noise; after an Esc it was still a key press.
+      if (alt_) keys.push_back(Key::NoCode());
+      break;
+  }
+  state_ = State::kGround;
+}
+
+void KeyDecoder::Step(unsigned char byte, std::vector<Key>& keys) {
+  switch (state_) {
+    case State::kGround:
+      Ground(byte, keys);
+      break;
+    case State::kEscape:
+      AfterEscape(byte, keys);
+      break;
+    case State::kCsi:
+      InCsi(byte, keys);
+      break;
+    case State::kSs3:
+      InSs3(byte, keys);
+      break;
+    case State::kMouse:
+      InMouseReport(keys);
+      break;
+    case State::kUtf8:
+      InUtf8(byte, keys);
+      break;
+  }
+}
+
+void KeyDecoder::Ground(unsigned char byte, std::vector<Key>& keys) {
+  if (byte == kEsc) {
+    state_ = State::kEscape;
+  } else if (byte == kDel) {
+    keys.push_back(Key::Code(keycode::kBackspace));
+  } else if (byte < kDel) {
+    keys.push_back(Key::Code(byte));
+  } else {
+    // A byte that cannot start a UTF-8 character is dropped alone.
+    StartUtf8(byte, false);
+  }
+}
+
+void KeyDecoder::AfterEscape(unsigned char byte, std::vector<Key>& keys) {
+  if (byte == '[') {
+    state_ = State::kCsi;
+    csiLength_ = 0;
+    linuxFunction_ = false;
+  } else if (byte == 'O') {
+    state_ = State::kSs3;
+    csiLength_ = 0;
+  } else if (byte == kEsc) {
+    // The first Esc was the key; the second may start a sequence of its own.
+    keys.push_back(Key::Code(keycode::kEscape));
+  } else if (!StartUtf8(byte, true)) {
+    EndSequence(keys);
+  }
+}
+
+void KeyDecoder::InCsi(unsigned char byte, std::vector<Key>& keys) {
+  if (linuxFunction_) {
+    if (IsFinalByte(byte)) {
+      EndSequence(keys);
+    } else {
+      Interrupt(byte, keys);
+    }
+    return;
+  }
+  if (csiLength_ == 0 && byte == '[') {
+    linuxFunction_ = true;
+  } else if (csiLength_ == 0 && byte == 'M') {
+    state_ = State::kMouse;
+    remaining_ = kMouseReportBytes;
+  } else if (IsFinalByte(byte)) {
+    EndSequence(keys);
+  } else if (IsBodyByte(byte)) {
+    if (++csiLength_ >= kMaxSequenceBody) EndSequence(keys);
+  } else {
+    Interrupt(byte, keys);
+  }
+}
+
+void KeyDecoder::InSs3(unsigned char byte, std::vector<Key>& keys) {
+  if (IsFinalByte(byte)) {
+    EndSequence(keys);
+  } else if (IsBodyByte(byte)) {
+    if (++csiLength_ >= kMaxSequenceBody) EndSequence(keys);
+  } else {
+    Interrupt(byte, keys);
+  }
+}
+
+void KeyDecoder::InMouseReport(std::vector<Key>& keys) {
+  // The report's bytes are raw values, whatever they look like.
+  if (--remaining_ == 0) EndSequence(keys);
+}
+
+bool KeyDecoder::StartUtf8(unsigned char lead, bool alt) {
+  nextLow_ = 0x80;
+  nextHigh_ = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    remaining_ = 1;
+    codePoint_ = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    remaining_ = 2;
+    codePoint_ = lead & 0x0F;
+    if (lead == 0xE0) nextLow_ = 0xA0;   // no overlong three-byte forms
+    if (lead == 0xED) nextHigh_ = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    remaining_ = 3;
+    codePoint_ = lead & 0x07;
+    if (lead == 0xF0) nextLow_ = 0x90;   // no overlong four-byte forms
+    if (lead == 0xF4) nextHigh_ = 0x8F;  // nothing beyond U+10FFFF
+  } else {
+    return false;
+  }
+  state_ = State::kUtf8;
+  alt_ = alt;
+  return true;
+}
+
+void KeyDecoder::InUtf8(unsigned char byte, std::vector<Key>& keys) {
+  if (byte < nextLow_ || byte > nextHigh_) {
+    // The character is broken off: drop what came of it and take this byte afresh.
+    if (alt_) keys.push_back(Key::NoCode());
+    state_ = State::kGround;
+    Ground(byte, keys);
+    return;
+  }
+  codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
+  nextLow_ = 0x80;
+  nextHigh_ = 0xBF;
+  if (--remaining_ > 0) return;
+  state_ = State::kGround;
+  if (alt_) {
+    keys.push_back(Key::NoCode());
+    return;
+  }
+  // A glyph of a control byte (the smiley is 0x01) would act as a control key: dropped.
+  const auto byteValue = cp437::FromUnicode(codePoint_);
+  if (byteValue && *byteValue >= kFirstPrintable) keys.push_back(Key::Code(*byteValue));
+}
+
+void KeyDecoder::EndSequence(std::vector<Key>& keys) {
+  keys.push_back(Key::NoCode());
+  state_ = State::kGround;
+}
+
+void KeyDecoder::Interrupt(unsigned char byte, std::vector<Key>& keys) {
+  EndSequence(keys);
+  Ground(byte, keys);
+}

@@ -1,0 +1,64 @@
+// The line editor: the editing keys of the console's line input, applied one key at a time, with
+// the echo written through the screen model like any other text, so a line that wraps behaves on
+// the screen exactly as typed text does.
+#include "console/LineEditor.h"
+
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr std::uint8_t kFirstCharacter = 32;
+// Back, blank, back: the echo that takes one character off the screen.
+constexpr std::string_view kRubOut = "\b \b";
+
+}  // namespace
+
+LineEditor::LineEditor(ScreenModel& screen, ShortText lastLine)
+    : screen_(screen), lastLine_(std::move(lastLine)) {}
+
+void LineEditor::Echo(char character) {
+  line_.Append(character);
+  screen_.WriteText(std::string_view(&character, 1));
+}
+
+void LineEditor::RemoveLast() {
+  if (line_.Empty()) return;
+  line_ = ShortText(line_.View().substr(0, line_.Length() - 1));
+  screen_.WriteText(kRubOut);
+}
+
+bool LineEditor::Press(Key key) {
+  if (!key.hasCode) return false;
+  if (key.code >= kFirstCharacter) {
+    if (line_.Length() < kMaxCharacters) Echo(static_cast<char>(key.code));
+    return false;
+  }
+  switch (key.code) {
+    case keycode::kBackspace:
+    case keycode::kCtrlS:
+      RemoveLast();
+      break;
+    case keycode::kEscape:
+    case keycode::kCtrlA:
+      while (!line_.Empty()) RemoveLast();
+      break;
+    case keycode::kCtrlD:
+      if (line_.Length() < lastLine_.Length() && line_.Length() < kMaxCharacters) {
+        Echo(lastLine_[line_.Length()]);
+      }
+      break;
+    case keycode::kCtrlF:
+      while (line_.Length() < lastLine_.Length() && line_.Length() < kMaxCharacters) {
+        Echo(lastLine_[line_.Length()]);
+      }
+      break;
+    case keycode::kEnter:
+      screen_.WriteLineEnd();
+      return true;
+    default:
+      // Tab, Ctrl-C, Ctrl-Z and the other control codes do nothing in a line.
+      break;
+  }
+  return false;
+}
