@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "console/TextAttribute.h"
+
 namespace ansi {
 
-constexpr std::string_view kBell = "\a";              // BEL: sound the bell
+constexpr std::string_view kBell = "\a";               // BEL: sound the bell
 constexpr std::string_view kEraseDisplay = "\x1b[2J";  // ED 2: erase the whole display
 constexpr std::string_view kCursorHome = "\x1b[H";     // CUP: cursor to the top left
 constexpr std::string_view kSgrReset = "\x1b[0m";      // SGR 0: default colours, no blink
@@ -18,5 +20,8 @@ constexpr std::string_view kAutowrapOn = "\x1b[?7h";   // DECAWM set: wrap at th
 
 // CUP: cursor to (column, row), counted from 1.
 std::string CursorPosition(int column, int row);
+// SGR 0;[5;]fg;bg: the colours of a PC text attribute, starting from a reset so that nothing
+// set earlier stays. PC colours are mapped to the ANSI palette, bright foregrounds to 90-97.
+std::string GraphicRendition(TextAttribute attribute);
 
 }  // namespace ansi
