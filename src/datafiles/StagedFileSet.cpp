@@ -24,6 +24,15 @@ std::size_t SlotOf(DataFile file) {
   return static_cast<std::size_t>(file);
 }
 
+// fsync(): 0, or -1 with errno set. EINVAL is a file system that cannot flush this kind of file
+// (some network and FUSE file systems, directories on a few); the bytes are written all the
+// same, so there is nothing left to fail. Any other failure is final: the kernel may already
+// have dropped the pages it could not write, so a second fsync would report a false success.
+int Flush(FileSystem& fileSystem, int fd) {
+  if (RetryInterrupted([&] { return fileSystem.Sync(fd); }) == 0 || errno == EINVAL) return 0;
+  return -1;
+}
+
 int OpenCurrentDirectory(FileSystem& fileSystem) {
   const int fd = RetryInterrupted([&] { return fileSystem.OpenDirectory("."); });
   if (fd < 0) ThrowFileFailure(DataFile::kDirectory, FileOperation::kOpenDirectory, errno);
@@ -161,8 +170,7 @@ void StagedFileSet::Stage(DataFile file, std::string_view contents) {
     ThrowFileFailure(file, FileOperation::kSetMode, errno);
   }
   WriteAll(fd, file, contents);
-  // A failed fsync is final: the kernel may already have dropped the pages it could not write.
-  if (RetryInterrupted([&] { return fileSystem_.Sync(fd); }) < 0) {
+  if (Flush(fileSystem_, fd) < 0) {
     ThrowFileFailure(file, FileOperation::kFlush, errno);
   }
   if (output.Close() < 0) ThrowFileFailure(file, FileOperation::kClose, errno);
@@ -196,7 +204,7 @@ void StagedFileSet::PlaceAll() {
     entry->placed = true;
     ForgetUnplacedFile(SlotOf(entry->file));
   }
-  if (RetryInterrupted([&] { return fileSystem_.Sync(directory_.Get()); }) < 0) {
+  if (Flush(fileSystem_, directory_.Get()) < 0) {
     ThrowFileFailure(DataFile::kDirectory, FileOperation::kSyncDirectory, errno);
   }
 }

@@ -187,19 +187,59 @@ TEST_F(DataFilesTest, ReadOnlySettingsFileRefusesTheRunEvenForRoot) {
   EXPECT_EQ(ReadAll(), before);
 }
 
-TEST_F(DataFilesTest, DirectoryNamedLikeADataFileRefusesTheRun) {
-  FileContents old = OldFiles();
-  old.erase("TICKET1.LOT");
-  WriteFiles(old);
-  std::filesystem::create_directory("TICKET1.LOT");
-  WriteFile("TICKET1.LOT/inside", "x");
-  const FileContents before = ReadAll();
-  PrepareRun(49, 6);
-  const FileFailure failure = RunExpectingFailure();
-  EXPECT_EQ(failure.code, 5);
-  EXPECT_EQ(failure.path, "TICKET1.LOT");
-  EXPECT_EQ(ReadAll(), before);
-  EXPECT_EQ(ReadFile("TICKET1.LOT/inside"), "x");
+TEST_F(DataFilesTest, DirectoryOrDeviceNamedLikeADataFileRefusesTheRun) {
+  struct NotAFile {
+    const char* name;
+    bool directory;  // else a named pipe
+  };
+  for (const auto& [name, directory] :
+       {NotAFile{"TICKET1.LOT", true}, NotAFile{"LOTTO.LST", false}}) {
+    SCOPED_TRACE(name);
+    Empty();
+    FileContents old = OldFiles();
+    old.erase(name);
+    WriteFiles(old);
+    if (directory) {
+      std::filesystem::create_directory(name);
+      WriteFile(std::string(name) + "/inside", "x");
+    } else {
+      ASSERT_EQ(::mkfifo(name, 0644), 0);
+    }
+    const FileContents before = ReadAll();
+    PrepareRun(49, 6);
+    const FileFailure failure = RunExpectingFailure();
+    EXPECT_EQ(failure.code, 5);
+    EXPECT_EQ(failure.path, name);
+    EXPECT_EQ(ReadAll(), before);
+    if (directory) {
+      EXPECT_EQ(ReadFile(std::string(name) + "/inside"), "x");
+    }
+  }
+}
+
+TEST_F(DataFilesTest, FileSystemThatCannotFlushStillGetsTheFiles) {
+  const FileContents expected = ExpectedNewFiles(49, 6);
+  for (const char* operation : {"fsync", "fsync-directory"}) {
+    SCOPED_TRACE(operation);
+    Empty();
+    std::size_t failAt = 0;
+    {
+      ScriptedFileSystem recorder;
+      PrepareRun(49, 6);
+      CreateDataFiles();
+      for (std::size_t i = 0; i < recorder.calls.size() && failAt == 0; ++i) {
+        if (recorder.calls[i].operation == operation) failAt = i + 1;
+      }
+    }
+    ASSERT_NE(failAt, 0U);
+    Empty();
+    ScriptedFileSystem unflushable;
+    unflushable.failAt = failAt;
+    unflushable.failErrno = EINVAL;
+    PrepareRun(49, 6);
+    EXPECT_NO_THROW(CreateDataFiles());
+    EXPECT_EQ(ReadAll(), expected);
+  }
 }
 
 TEST_F(DataFilesTest, RemovedWorkingDirectoryIsPathNotFound) {
