@@ -1,0 +1,418 @@
+// The setup form driven in-process by key scripts on a scripted console, each test in a fresh
+// temporary directory because a confirmed form creates the data files in the current one. The
+// screen is read cell by cell: positions, colours, what an accepted answer leaves behind, and
+// what a refused one wipes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/Console.h"
+#include "console/ScriptedConsole.h"
+#include "datafiles/FileFailure.h"
+#include "datafiles/LotterySettings.h"
+#include "form/SetupForm.h"
+
+namespace {
+
+constexpr TextAttribute kGrey = 0x07;
+constexpr TextAttribute kYellow = 0x0E;
+constexpr TextAttribute kBlackOnGrey = 0x70;
+constexpr TextAttribute kCyan = 0x0B;
+constexpr TextAttribute kWhite = 0x0F;
+
+// One prompt of the form: five questions, then the confirmation (index 5).
+struct Prompt {
+  int column;
+  int row;
+  std::string text;
+  TextAttribute echo;
+  int AnswerColumn() const { return column + static_cast<int>(text.size()); }
+};
+
+const std::vector<Prompt>& Prompts() {
+  static const std::vector<Prompt> prompts = {
+      {10, 6, "ENTER STATE NAME FOR LOTTERY       : ", kYellow},
+      {10, 8, "HOW MANY NUMBERS IN LOTTERY (33-55): ", kYellow},
+      {10, 10, "HOW MANY #`s DO YOU PICK (5-7)     : ", kYellow},
+      {10, 12, "IS A BONUS NUMBER DRAWN (Y/N) ?    : ", kYellow},
+      {10, 14, "HOW MANY MINIMUM HITS FOR WIN (2-4): ", kYellow},
+      {20, 18, "  IS THIS OK (Y/N) ? : ", kGrey},
+  };
+  return prompts;
+}
+constexpr int kConfirmation = 5;
+
+// Answers that pass every question and confirm.
+std::vector<std::string> GoodAnswers() {
+  return {"OHIO", "49", "6", "N", "3", "Y"};
+}
+
+std::string Lines(const std::vector<std::string>& answers) {
+  std::string bytes;
+  for (const std::string& answer : answers) bytes += answer + "\r";
+  return bytes;
+}
+
+// A row as it shows once only the prompt stands on it.
+std::string PromptOnlyRow(const Prompt& prompt) {
+  std::string row = std::string(prompt.column - 1, ' ') + prompt.text;
+  return row + std::string(80 - row.size(), ' ');
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class SetupFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "setupform-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    gLotterySettings = LotterySettings{};
+    BindConsole(&console_);
+  }
+  void TearDown() override {
+    BindConsole(nullptr);
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  void Type(const std::string& bytes) { console_.AddBytes(bytes); }
+  const ScreenModel& Screen() { return console_.Screen(); }
+  std::string Text(int column, int row, std::size_t length) {
+    return Screen().RowText(row).substr(column - 1, length);
+  }
+  // True when every cell of the run has `attribute`.
+  ::testing::AssertionResult Coloured(int column, int row, int length, TextAttribute attribute) {
+    for (int c = column; c < column + length; ++c) {
+      const TextAttribute actual = Screen().At(c, row).attribute;
+      if (actual != attribute) {
+        return ::testing::AssertionFailure() << "cell (" << c << ", " << row << ") has attribute "
+                                             << int(actual) << ", not " << int(attribute);
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+  // Keeps a copy of the screen each time a key is asked for with the cursor at the start of
+  // `prompt`'s answer, that is, each time the question is asked.
+  std::vector<ScreenModel>& SnapshotsAt(const Prompt& prompt) {
+    console_.OnKeyRequest([this, prompt](const ScreenModel& screen) {
+      if (screen.CursorColumn() == prompt.AnswerColumn() && screen.CursorRow() == prompt.row) {
+        snapshots_.push_back(screen);
+      }
+    });
+    return snapshots_;
+  }
+  bool DirectoryEmpty() const { return std::filesystem::is_empty(dir_); }
+
+  ScriptedConsole console_;
+  std::vector<ScreenModel> snapshots_;
+  std::filesystem::path dir_;
+  std::filesystem::path previous_;
+};
+
+TEST_F(SetupFormTest, DrawsTheFormInItsPlacesAndColours) {
+  Type(Lines({"  new york ", "49", " 6", "y", "3", "yes"}));
+  RunSetupForm();
+
+  // The header, on a screen cleared in yellow.
+  EXPECT_EQ(Text(30, 2, 17), " ZAV LOTTO SETUP ");
+  EXPECT_TRUE(Coloured(30, 2, 17, kBlackOnGrey));
+  EXPECT_TRUE(Coloured(1, 1, 80, kYellow));
+  EXPECT_TRUE(Coloured(1, 2, 29, kYellow));
+  EXPECT_TRUE(Coloured(47, 2, 34, kYellow));
+
+  const std::string shown[] = {"NEW YORK", "49", "6", "Yes", "3", "Yes"};
+  for (int i = 0; i <= kConfirmation; ++i) {
+    const Prompt& prompt = Prompts()[i];
+    SCOPED_TRACE(prompt.text);
+    EXPECT_EQ(Text(prompt.column, prompt.row, prompt.text.size()), prompt.text);
+    EXPECT_TRUE(Coloured(prompt.column, prompt.row, int(prompt.text.size()),
+                         i == kConfirmation ? kCyan : kGrey));
+    // The cleaned-up answer and the 20 blanks behind it, in the echo colour.
+    const int answer = prompt.AnswerColumn();
+    EXPECT_EQ(Text(answer, prompt.row, shown[i].size() + 20), shown[i] + std::string(20, ' '));
+    EXPECT_TRUE(Coloured(answer, prompt.row, int(shown[i].size()) + 20, prompt.echo));
+    EXPECT_EQ(Text(1, prompt.row, prompt.column - 1), std::string(prompt.column - 1, ' '));
+  }
+  // The 69 blanks of the wipe end at column 78 in light grey; the cleared yellow stays beyond.
+  EXPECT_TRUE(Coloured(75, 6, 4, kGrey));
+  EXPECT_TRUE(Coloured(79, 6, 2, kYellow));
+  // From column 20 of row 18 they run into columns 1 to 8 of row 19.
+  EXPECT_TRUE(Coloured(1, 19, 8, kCyan));
+  EXPECT_TRUE(Coloured(9, 19, 72, kYellow));
+
+  EXPECT_EQ(Text(35, 23, 16), "CREATING FILES..");
+  EXPECT_TRUE(Coloured(35, 23, 16, kWhite));
+  EXPECT_EQ(Screen().CursorColumn(), 51);
+  EXPECT_EQ(Screen().CursorRow(), 23);
+  EXPECT_EQ(Screen().Attribute(), kWhite);
+  EXPECT_EQ(console_.Bells(), 0);
+}
+
+TEST_F(SetupFormTest, HandsTheCleanedAnswersToTheDataFiles) {
+  Type(Lines({"  new york ", "49", "6", "yes", "3", "y"}));
+  RunSetupForm();
+
+  EXPECT_EQ(gLotterySettings.StateName.Str(), "NEW YORK");
+  EXPECT_EQ(gLotterySettings.NumberCount, 49);
+  EXPECT_EQ(gLotterySettings.PickCount, 6);
+  EXPECT_EQ(gLotterySettings.BonusDrawn.Str(), "Y");
+  EXPECT_EQ(gLotterySettings.MinimumHits, 3);
+  EXPECT_EQ(ReadFile("LOTTO.SET"), "NEW YORK\r\n49\r\n6\r\nY\r\n3\r\n");
+}
+
+TEST_F(SetupFormTest, KeepsTheLayoutOnTheSmallestScreen) {
+  ScriptedConsole small({}, ScreenModel::kMinRows);
+  BindConsole(&small);
+  small.AddBytes(Lines(GoodAnswers()));
+  RunSetupForm();
+  // Nothing scrolled: the header is still on row 2 and the last line on row 23.
+  EXPECT_EQ(small.Screen().RowText(2).substr(29, 17), " ZAV LOTTO SETUP ");
+  EXPECT_EQ(small.Screen().RowText(23).substr(34, 16), "CREATING FILES..");
+  EXPECT_EQ(small.Screen().CursorRow(), 23);
+}
+
+// A refused answer, then a good one: one bell, the question asked again on a wiped row, and the
+// form goes on as if only the good answer had been typed.
+struct Refusal {
+  const char* name;
+  int prompt;
+  std::string answer;
+};
+
+class RefusedAnswer : public SetupFormTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusedAnswer, RingsOnceAndAsksAgainOnAWipedRow) {
+  const Refusal& refusal = GetParam();
+  const Prompt& prompt = Prompts()[refusal.prompt];
+  std::vector<std::string> answers = GoodAnswers();
+  answers.insert(answers.begin() + refusal.prompt, refusal.answer);
+  Type(Lines(answers));
+  std::vector<ScreenModel>& asked = SnapshotsAt(prompt);
+
+  RunSetupForm();
+
+  EXPECT_EQ(console_.Bells(), 1);
+  ASSERT_EQ(asked.size(), 2u) << "the question is asked exactly twice";
+  EXPECT_EQ(asked[1].RowText(prompt.row), PromptOnlyRow(prompt));
+  EXPECT_EQ(gLotterySettings.StateName.Str(), "OHIO");
+  EXPECT_EQ(gLotterySettings.NumberCount, 49);
+  EXPECT_EQ(gLotterySettings.PickCount, 6);
+  EXPECT_EQ(gLotterySettings.BonusDrawn.Str(), "N");
+  EXPECT_EQ(gLotterySettings.MinimumHits, 3);
+}
+
+const Refusal kRefusals[] = {
+    {"StateBlanksOnly", 0, "     "},
+    {"StateJustEnter", 0, ""},
+    {"StateThreeCharacters", 0, "abc"},
+    {"StateSeventeenAfterTrimming", 0, "  abcdefghijklmnopq "},
+    {"CountJustEnter", 1, ""},
+    {"Count32", 1, "32"},
+    {"Count56", 1, "56"},
+    {"CountOneDigit", 1, "7"},
+    {"CountThreeDigits", 1, "049"},
+    {"CountPlusSign", 1, "+5"},
+    {"CountMinusSign", 1, "-4"},
+    {"CountHex", 1, "0x"},
+    {"CountInnerBlank", 1, "4 9"},
+    {"CountLetters", 1, "ab"},
+    {"PicksLeadingZero", 2, "05"},
+    {"Picks4", 2, "4"},
+    {"Picks8", 2, "8"},
+    {"PicksJustEnter", 2, ""},
+    {"PicksSign", 2, "+6"},
+    {"BonusMaybe", 3, "maybe"},
+    {"BonusJustEnter", 3, ""},
+    {"BonusBlanksOnly", 3, "   "},
+    {"BonusDigit", 3, "1"},
+    {"HitsLeadingZero", 4, "05"},
+    {"Hits1", 4, "1"},
+    {"Hits5", 4, "5"},
+    {"HitsLetter", 4, "x"},
+    {"ConfirmMaybe", kConfirmation, "maybe"},
+    {"ConfirmJustEnter", kConfirmation, ""},
+    {"ConfirmOther", kConfirmation, "ok"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryQuestion, RefusedAnswer, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SetupFormTest, RingsTheBellWithTheCursorAtTheAnswer) {
+  std::vector<std::pair<int, int>> at;
+  console_.Screen().SetBellHandler(
+      [&] { at.emplace_back(Screen().CursorColumn(), Screen().CursorRow()); });
+  Type(Lines({"abc", "OHIO", "7", "49", "6", "N", "3", "x", "Y"}));
+  RunSetupForm();
+  const std::vector<std::pair<int, int>> expected = {{47, 6}, {47, 8}, {43, 18}};
+  EXPECT_EQ(at, expected);
+}
+
+TEST_F(SetupFormTest, AcceptsTheEdgesOfEveryRule) {
+  struct Case {
+    const char* name;
+    int prompt;
+    std::string typed;
+    std::string shown;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"four characters", 0, "iowa", "IOWA", "IOWA"},
+      {"sixteen characters", 0, "abcdefghijklmnop", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
+      {"inner blanks kept", 0, "  new  york ", "NEW  YORK", "NEW  YORK"},
+      {"count 33", 1, "33", "33", "33"},
+      {"count 55", 1, "55", "55", "55"},
+      {"count trimmed", 1, " 49 ", "49", "49"},
+      {"picks 5", 2, "5", "5", "5"},
+      {"picks 7", 2, "7", "7", "7"},
+      {"bonus yes", 3, "yes", "Yes", "Y"},
+      {"bonus yellow", 3, "Yellow", "Yes", "Y"},
+      {"bonus n", 3, "n", "No ", "N"},
+      {"bonus nope", 3, "NOPE", "No ", "N"},
+      {"hits 2", 4, "2", "2", "2"},
+      {"hits 4", 4, "4", "4", "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedConsole console;
+    BindConsole(&console);
+    std::vector<std::string> answers = GoodAnswers();
+    answers[c.prompt] = c.typed;
+    console.AddBytes(Lines(answers));
+    RunSetupForm();
+
+    const Prompt& prompt = Prompts()[c.prompt];
+    EXPECT_EQ(console.Bells(), 0);
+    EXPECT_EQ(console.Screen().RowText(prompt.row).substr(prompt.AnswerColumn() - 1),
+              c.shown + std::string(80 - prompt.AnswerColumn() + 1 - c.shown.size(), ' '));
+    const std::string stored[] = {
+        gLotterySettings.StateName.Str(), std::to_string(gLotterySettings.NumberCount),
+        std::to_string(gLotterySettings.PickCount), gLotterySettings.BonusDrawn.Str(),
+        std::to_string(gLotterySettings.MinimumHits)};
+    EXPECT_EQ(stored[c.prompt], c.stored);
+  }
+}
+
+TEST_F(SetupFormTest, TheTwentyBlanksWipeOnlyTwentyColumnsOfTheTyping) {
+  // "No " is three columns wide: with the 20 blanks it covers columns 47 to 69, and what was
+  // typed beyond stays as it was echoed.
+  std::vector<std::string> answers = GoodAnswers();
+  answers[3] = "n" + std::string(29, 'x');
+  answers[5] = "y" + std::string(29, 'z');
+  Type(Lines(answers));
+  RunSetupForm();
+  EXPECT_EQ(Text(47, 12, 34), "No " + std::string(20, ' ') + std::string(7, 'x') + "    ");
+  EXPECT_EQ(Text(43, 18, 38),
+            "Yes" + std::string(20, ' ') + std::string(7, 'z') + std::string(8, ' '));
+}
+
+TEST_F(SetupFormTest, TheBlanksBehindALongNameRunIntoTheNextRow) {
+  struct Case {
+    const char* name;
+    std::string typed;  // leading blanks push the echo over the end of row 6
+    std::string shown;
+    std::string row7;
+  };
+  // Echoed from column 47, the typing ends in column 3 of row 7 either way.
+  const Case cases[] = {
+      {"sixteen characters: two blanks", std::string(21, ' ') + "abcdefghijklmnop",
+       "ABCDEFGHIJKLMNOP", "  p"},
+      {"fifteen characters: one blank", std::string(22, ' ') + "abcdefghijklmno", "ABCDEFGHIJKLMNO",
+       " no"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedConsole console;
+    BindConsole(&console);
+    std::vector<std::string> answers = GoodAnswers();
+    answers[0] = c.typed;
+    console.AddBytes(Lines(answers));
+    RunSetupForm();
+    EXPECT_EQ(console.Screen().RowText(6).substr(46),
+              c.shown + std::string(34 - c.shown.size(), ' '));
+    EXPECT_EQ(console.Screen().RowText(7).substr(0, 3), c.row7);
+  }
+}
+
+TEST_F(SetupFormTest, ADeclinedConfirmationStartsAfreshWithNothingKept) {
+  Type(Lines({"first", "33", "5", "Y", "2", "no"}));
+  Type(Lines({"second", "55", "7", "N", "4", "Y"}));
+  std::vector<ScreenModel> asked;
+  std::optional<LotterySettings> atRestart;
+  bool emptyAtRestart = false;
+  console_.OnKeyRequest([&](const ScreenModel& screen) {
+    if (screen.CursorColumn() == 47 && screen.CursorRow() == 6) {
+      asked.push_back(screen);
+      if (asked.size() == 2) {
+        atRestart = gLotterySettings;
+        emptyAtRestart = DirectoryEmpty();
+      }
+    }
+  });
+
+  RunSetupForm();
+
+  ASSERT_EQ(asked.size(), 2u);
+  const ScreenModel& restart = asked[1];
+  // The screen is as fresh as the first time: header and the first prompt, all else blank.
+  EXPECT_EQ(restart.RowText(2), asked[0].RowText(2));
+  EXPECT_EQ(restart.RowText(6), PromptOnlyRow(Prompts()[0]));
+  for (int row = 7; row <= restart.Rows(); ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(restart.RowText(row), std::string(80, ' '));
+    for (int column = 1; column <= 80; ++column) {
+      ASSERT_EQ(restart.At(column, row).attribute, kYellow);
+    }
+  }
+  ASSERT_TRUE(atRestart.has_value());
+  EXPECT_TRUE(atRestart->StateName.Empty());
+  EXPECT_TRUE(atRestart->BonusDrawn.Empty());
+  EXPECT_TRUE(emptyAtRestart);
+
+  EXPECT_EQ(console_.Bells(), 0);
+  EXPECT_EQ(gLotterySettings.StateName.Str(), "SECOND");
+  EXPECT_EQ(gLotterySettings.NumberCount, 55);
+  EXPECT_EQ(gLotterySettings.PickCount, 7);
+  EXPECT_EQ(gLotterySettings.BonusDrawn.Str(), "N");
+  EXPECT_EQ(gLotterySettings.MinimumHits, 4);
+  EXPECT_EQ(ReadFile("LOTTO.SET"), "SECOND\r\n55\r\n7\r\nN\r\n4\r\n");
+}
+
+TEST_F(SetupFormTest, WritesNothingBeforeAYes) {
+  const std::vector<std::string> scripts[] = {
+      {"OHIO", "49", "6", "N", "3"},                          // stopped at the confirmation
+      {"OHIO", "49", "6", "N", "3", "N", "IOWA", "33"},       // declined, stopped on the way
+      {"OHIO", "49", "6", "N", "3", "maybe", "", "nothing"},  // refused and declined
+  };
+  for (const std::vector<std::string>& script : scripts) {
+    SCOPED_TRACE(Lines(script));
+    ScriptedConsole console;
+    BindConsole(&console);
+    console.AddBytes(Lines(script));
+    EXPECT_THROW(RunSetupForm(), ScriptExhausted);
+    EXPECT_TRUE(DirectoryEmpty());
+  }
+}
+
+TEST_F(SetupFormTest, LetsAFileFailurePass) {
+  // A directory where the settings file belongs cannot be replaced by a file.
+  std::filesystem::create_directory("LOTTO.SET");
+  Type(Lines(GoodAnswers()));
+  EXPECT_THROW(RunSetupForm(), FileFailure);
+  EXPECT_EQ(Text(35, 23, 16), "CREATING FILES..");
+}
+
+}  // namespace
