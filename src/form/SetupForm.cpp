@@ -23,7 +23,6 @@ constexpr PromptField Question(int row, std::string_view prompt) {
 }
 
 void DrawHeader() {
-  // The clear happens in yellow: the cleared screen takes the current colour.
   SetColours(kYellow, kBlack);
   ClearScreen();
   MoveCursor(kHeaderColumn, kHeaderRow);
