@@ -1,0 +1,293 @@
+// The key decoder as tables of byte strings and the keys they give. Every row is decoded fed
+// whole, fed one byte at a time and fed in two pieces split at every byte, and must give the
+// same keys each way: where a read ended never matters. A pause follows the last byte of each
+// row, as it would on a terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KeyPrinting.h"
+#include "console/KeyDecoder.h"
+
+namespace {
+
+constexpr Key N = Key::NoCode();
+constexpr Key C(std::uint8_t code) {
+  return Key::Code(code);
+}
+
+struct DecoderCase {
+  const char* name;
+  std::string bytes;
+  std::vector<Key> keys;
+};
+
+std::vector<Key> DecodeWhole(const std::string& bytes) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  decoder.Feed(bytes, keys);
+  decoder.Timeout(keys);
+  return keys;
+}
+
+std::vector<Key> DecodeByteByByte(const std::string& bytes) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  for (const char byte : bytes) decoder.Feed(std::string_view(&byte, 1), keys);
+  decoder.Timeout(keys);
+  return keys;
+}
+
+std::vector<Key> DecodeSplitAt(const std::string& bytes, std::size_t split) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  decoder.Feed(std::string_view(bytes).substr(0, split), keys);
+  decoder.Feed(std::string_view(bytes).substr(split), keys);
+  decoder.Timeout(keys);
+  return keys;
+}
+
+void ExpectDecodedEveryWay(const std::vector<DecoderCase>& cases) {
+  for (const DecoderCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(DecodeWhole(row.bytes), row.keys) << "fed whole";
+    EXPECT_EQ(DecodeByteByByte(row.bytes), row.keys) << "fed one byte at a time";
+    for (std::size_t split = 1; split < row.bytes.size(); ++split) {
+      EXPECT_EQ(DecodeSplitAt(row.bytes, split), row.keys) << "split before byte " << split;
+    }
+  }
+}
+
+TEST(KeyDecoder, PrintableAsciiAndControlBytes) {
+  ExpectDecodedEveryWay({
+      {"letters and digits", "aZ09", {C('a'), C('Z'), C('0'), C('9')}},
+      {"blank and tilde", " ~", {C(' '), C('~')}},
+      {"Enter is CR", "\r", {C(13)}},
+      {"line feed stays itself", "\n", {C(10)}},
+      {"BS is Backspace", "\x08", {C(8)}},
+      {"DEL is Backspace", "\x7f", {C(8)}},
+      {"Ctrl letters", "\x01\x03\x04\x06\x13\x1a", {C(1), C(3), C(4), C(6), C(19), C(26)}},
+      {"Tab", "\t", {C(9)}},
+      {"NUL", std::string(1, '\0'), {C(0)}},
+      {"file separator", "\x1c\x1f", {C(0x1c), C(0x1f)}},
+  });
+}
+
+TEST(KeyDecoder, EscapeKey) {
+  ExpectDecodedEveryWay({
+      {"lone Esc before a pause", "\x1b", {C(27)}},
+      {"Esc Esc: both are the key", "\x1b\x1b", {C(27), C(27)}},
+      {"Esc then an arrow", "\x1b\x1b[A", {C(27), N}},
+      {"three Escs then Alt+x", "\x1b\x1b\x1b\x1bx", {C(27), C(27), C(27), N}},
+      {"text, Esc", "ab\x1b", {C('a'), C('b'), C(27)}},
+  });
+}
+
+TEST(KeyDecoder, CsiSequencesAreOneKeyEach) {
+  ExpectDecodedEveryWay({
+      {"xterm arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {N, N, N, N}},
+      {"Ctrl+Right", "\x1b[1;5C", {N}},
+      {"Home and End", "\x1b[H\x1b[F", {N, N}},
+      {"Delete", "\x1b[3~", {N}},
+      {"F5", "\x1b[15~", {N}},
+      {"Shift+F12", "\x1b[24;2~", {N}},
+      {"Linux console F1 and F5", "\x1b[[A\x1b[[E", {N, N}},
+      {"focus in and out", "\x1b[I\x1b[O", {N, N}},
+      {"SGR mouse press and release", "\x1b[<0;12;5M\x1b[<0;12;5m", {N, N}},
+      {"X10 mouse report", "\x1b[M !!", {N}},
+      {"X10 mouse bytes are raw, even Esc and DEL", "\x1b[M\x1b\x7f\rx", {N, C('x')}},
+      {"X10 mouse with high bytes", "\x1b[M\xff\xc3\xa9z", {N, C('z')}},
+      {"bracketed paste markers around text", "\x1b[200~ab\x1b[201~", {N, C('a'), C('b'), N}},
+      {"private intermediate", "\x1b[?1;2c", {N}},
+      {"keys around a sequence", "ab\x1b[Acd", {C('a'), C('b'), N, C('c'), C('d')}},
+  });
+}
+
+TEST(KeyDecoder, Ss3SequencesAreOneKeyEach) {
+  ExpectDecodedEveryWay({
+      {"F1 to F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {N, N, N, N}},
+      {"application-mode arrows", "\x1bOA\x1bOD", {N, N}},
+      {"keypad Enter", "\x1bOM", {N}},
+      {"modified F1", "\x1bO1;2P", {N}},
+      {"then text", "\x1bOPq", {N, C('q')}},
+  });
+}
+
+TEST(KeyDecoder, AltKeyIsOneKeyForThePair) {
+  ExpectDecodedEveryWay({
+      {"Alt+x", "\x1bx", {N}},
+      {"Alt+Enter", "\x1b\r", {N}},
+      {"Alt+Backspace", "\x1b\x7f", {N}},
+      {"Alt+digit then digit",
+       "\x1b"
+       "11",
+       {N, C('1')}},
+      {"Alt+e acute takes the whole character", "\x1b\xc3\xa9x", {N, C('x')}},
+      {"Alt+euro sign", "\x1b\xe2\x82\xac", {N}},
+      {"Alt+emoji", "\x1b\xf0\x9f\x98\x80", {N}},
+      {"Alt+broken character keeps the byte after it", "\x1b\xc3q", {N, C('q')}},
+      {"Alt+stray continuation byte", "\x1b\x80q", {N, C('q')}},
+  });
+}
+
+TEST(KeyDecoder, UnfinishedSequenceEndsWithoutLosingTheNextKey) {
+  const std::string runaway = "\x1b[" + std::string(64, '1');
+  ExpectDecodedEveryWay({
+      {"CSI cut by Enter", "\x1b[12\rx", {N, C(13), C('x')}},
+      {"CSI cut by Esc starting SS3", "\x1b[12\x1bOPa", {N, N, C('a')}},
+      {"CSI cut by a lone Esc", "\x1b[1;\x1b", {N, C(27)}},
+      {"CSI cut by DEL", "\x1b[1\x7f", {N, C(8)}},
+      {"CSI cut by a UTF-8 character", "\x1b[1\xc3\xa9", {N, C(0x82)}},
+      {"SS3 cut by Tab", "\x1bO1\tz", {N, C(9), C('z')}},
+      {"Linux function key cut by Ctrl-A", "\x1b[[\x01", {N, C(1)}},
+      {"CSI cut short by the pause", "\x1b[1;5", {N}},
+      {"SS3 cut short by the pause", "\x1bO", {N}},
+      {"X10 mouse report cut short", "\x1b[M !", {N}},
+      {"bare CSI introducer", "\x1b[", {N}},
+      {"63 parameter bytes and a final byte are one key",
+       "\x1b[" + std::string(63, '1') + "A",
+       {N}},
+      {"runaway CSI ends at 64 body bytes", runaway + "ab", {N, C('a'), C('b')}},
+  });
+}
+
+TEST(KeyDecoder, Utf8CharactersOfThePcCharacterSet) {
+  ExpectDecodedEveryWay({
+      {"e acute", "\xc3\xa9", {C(0x82)}},
+      {"capital C cedilla", "\xc3\x87", {C(0x80)}},
+      {"house is 127", "\xe2\x8c\x82", {C(0x7f)}},
+      {"box drawing", "\xe2\x95\x94\xe2\x94\x80", {C(0xc9), C(0xc4)}},
+      {"no-break space is 255", "\xc2\xa0", {C(0xff)}},
+      {"pound and beta", "\xc2\xa3\xc3\x9f", {C(0x9c), C(0xe1)}},
+      {"among ASCII",
+       "a\xc3\xbc"
+       "b",
+       {C('a'), C(0x81), C('b')}},
+  });
+}
+
+TEST(KeyDecoder, CharactersOutsideThePcCharacterSetAreDropped) {
+  ExpectDecodedEveryWay({
+      {"euro sign",
+       "\xe2\x82\xac"
+       "a",
+       {C('a')}},
+      {"emoji",
+       "\xf0\x9f\x98\x80"
+       "a",
+       {C('a')}},
+      {"C1 control NEL",
+       "\xc2\x85"
+       "a",
+       {C('a')}},
+      {"smiley would be Ctrl-A",
+       "\xe2\x98\xba"
+       "a",
+       {C('a')}},
+      {"left arrow glyph would be Ctrl-[",
+       "\xe2\x86\x90"
+       "a",
+       {C('a')}},
+  });
+}
+
+TEST(KeyDecoder, InvalidUtf8IsDroppedBytewiseKeepingWhatFollows) {
+  ExpectDecodedEveryWay({
+      {"byte that is never UTF-8",
+       "\xff"
+       "a",
+       {C('a')}},
+      {"stray continuation bytes",
+       "\x80\xbf"
+       "c",
+       {C('c')}},
+      {"lead byte then ASCII",
+       "\xc3"
+       "a",
+       {C('a')}},
+      {"three-byte lead cut after two",
+       "\xe2\x82"
+       "b",
+       {C('b')}},
+      {"lead byte then Esc sequence", "\xc3\x1b[A", {N}},
+      {"lead byte then Enter", "\xe2\r", {C(13)}},
+      {"lead byte then a whole character", "\xc3\xc3\xa9", {C(0x82)}},
+      {"overlong slash",
+       "\xc0\xaf"
+       "d",
+       {C('d')}},
+      {"overlong three-byte NUL",
+       "\xe0\x80\x80"
+       "e",
+       {C('e')}},
+      {"surrogate half",
+       "\xed\xa0\x80"
+       "f",
+       {C('f')}},
+      {"beyond U+10FFFF",
+       "\xf4\x90\x80\x80"
+       "g",
+       {C('g')}},
+      {"character cut short by the pause", "\xc3", {}},
+  });
+}
+
+TEST(KeyDecoder, PendingUntilTheKeyIsComplete) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    bool pending;
+  };
+  const std::vector<Row> rows = {
+      {"nothing", "", false},       {"a letter", "a", false},         {"Esc", "\x1b", true},
+      {"CSI", "\x1b[1", true},      {"SS3", "\x1bO", true},           {"mouse", "\x1b[M ", true},
+      {"UTF-8 lead", "\xe2", true}, {"whole arrow", "\x1b[A", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    KeyDecoder decoder;
+    std::vector<Key> keys;
+    decoder.Feed(row.bytes, keys);
+    EXPECT_EQ(decoder.Pending(), row.pending);
+    decoder.Timeout(keys);
+    EXPECT_FALSE(decoder.Pending());
+  }
+}
+
+TEST(KeyDecoder, NoKeyUntilThePauseDecidesALoneEsc) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  decoder.Feed("\x1b", keys);
+  EXPECT_TRUE(keys.empty());
+  decoder.Timeout(keys);
+  EXPECT_EQ(keys, (std::vector<Key>{C(27)}));
+}
+
+TEST(KeyDecoder, BytesAfterAPauseStartAfresh) {
+  // An Esc decided by the pause does not make the next bytes a sequence.
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  decoder.Feed("\x1b", keys);
+  decoder.Timeout(keys);
+  decoder.Feed("[A", keys);
+  EXPECT_EQ(keys, (std::vector<Key>{C(27), C('['), C('A')}));
+
+  // A character cut by the pause leaves its continuation byte a stray one.
+  keys.clear();
+  decoder.Feed("\xc3", keys);
+  decoder.Timeout(keys);
+  decoder.Feed("\xa9z", keys);
+  EXPECT_EQ(keys, (std::vector<Key>{C('z')}));
+}
+
+TEST(KeyDecoder, TimeoutWithNothingPendingGivesNothing) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  decoder.Feed("ab", keys);
+  decoder.Timeout(keys);
+  decoder.Timeout(keys);
+  EXPECT_EQ(keys, (std::vector<Key>{C('a'), C('b')}));
+}
+
+}  // namespace
