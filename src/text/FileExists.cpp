@@ -13,7 +13,9 @@ bool FileExists(const ShortText& name) {
   // The name must be a C string of its own: a ShortText may hold a zero byte in the middle,
   // which would silently name a different file.
   if (name.View().find('\0') != std::string_view::npos) return false;
-  const int descriptor = ::open(name.Str().c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a named pipe with no writer answers at once instead of holding the
+  // run; no controlling terminal, so that naming a terminal device cannot take one over.
+  const int descriptor = ::open(name.Str().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) return false;
   // A directory opens for reading on POSIX, but it can never be read as a text file, so the
   // writers must treat it as absent (and then fail honestly when they try to create it).

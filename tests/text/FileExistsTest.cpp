@@ -87,6 +87,14 @@ TEST_F(FileExistsTest, ALinkToAFileExists) {
   EXPECT_TRUE(FileExists(ShortText(PathOf("LINK.LOT"))));
 }
 
+TEST_F(FileExistsTest, ANamedPipeWithNoWriterAnswersAtOnce) {
+  const std::string path = PathOf("LOTTO.SET");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  // It opens for reading, so it is there; what matters is that asking does not wait for a
+  // writer that never comes.
+  EXPECT_TRUE(FileExists(ShortText(path)));
+}
+
 TEST_F(FileExistsTest, ANameWithAZeroByteIsAbsentEvenIfItsStartExists) {
   const std::string path = MakeFile("LOTTO.SET", 0644);
   EXPECT_FALSE(FileExists(ShortText(std::string(path + std::string(1, '\0') + "X"))));
