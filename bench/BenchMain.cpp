@@ -37,6 +37,7 @@ struct Summary {
   std::string firstFailure;
   double firstPromptMs = 0;  // median
   double firstPromptMinMs = 0;
+  std::size_t firstScreenBytes = 0;
   std::size_t totalBytes = 0;  // median
   double echoBytesPerKey = 0;  // of the run with the median total
   std::size_t echoBytes = 0;
@@ -122,6 +123,7 @@ Summary Measure(const Target& target, const PtyRunOptions& base, int runs, bool 
   summary.totalBytes = Median(totals);
   for (const PtyRunResult* result : good) {
     if (result->totalBytes != summary.totalBytes) continue;
+    summary.firstScreenBytes = result->firstScreenBytes;
     summary.echoBytes = result->echoBytes;
     summary.printableKeys = result->printableKeys;
     summary.echoBytesPerKey = result->EchoBytesPerKey();
@@ -135,8 +137,8 @@ Summary Measure(const Target& target, const PtyRunOptions& base, int runs, bool 
 }
 
 void PrintTable(const std::vector<Summary>& summaries, int runs) {
-  std::printf("%-12s %22s %11s %17s %9s %5s %6s\n", "target", "first prompt ms (min)", "run bytes",
-              "bytes/echoed char", "peak KiB", "exit", "files");
+  std::printf("%-12s %22s %12s %11s %17s %9s %5s %6s\n", "target", "first prompt ms (min)",
+              "screen bytes", "run bytes", "bytes/echoed char", "peak KiB", "exit", "files");
   for (const Summary& s : summaries) {
     if (!s.measured) {
       std::printf("%-12s %22s %11s %17s %9ld %5d %6s\n", s.label.c_str(), "-", "-", "-", s.peakKiB,
@@ -148,12 +150,14 @@ void PrintTable(const std::vector<Summary>& summaries, int runs) {
     char echo[32];
     std::snprintf(echo, sizeof echo, "%.2f (%zu/%d)", s.echoBytesPerKey, s.echoBytes,
                   s.printableKeys);
-    std::printf("%-12s %22s %10zu%s %17s %9ld %5d %6d\n", s.label.c_str(), prompt, s.totalBytes,
-                s.bytesVaried ? "~" : " ", echo, s.peakKiB, s.exitStatus, s.filesLeft);
+    std::printf("%-12s %22s %12zu %10zu%s %17s %9ld %5d %6d\n", s.label.c_str(), prompt,
+                s.firstScreenBytes, s.totalBytes, s.bytesVaried ? "~" : " ", echo, s.peakKiB,
+                s.exitStatus, s.filesLeft);
   }
   std::printf(
-      "first prompt: median (and least) of %d runs, from fork to the prompt's text; run bytes:\n"
-      "median (~ when runs differed); bytes/echoed char: echo bytes / printable keys typed;\n"
+      "first prompt: median (and least) of %d runs, from fork to the prompt's text; screen\n"
+      "bytes: all written before the first key; run bytes: all written in the run, median\n"
+      "(~ when runs differed); bytes/echoed char: echo bytes / printable keys typed;\n"
       "peak KiB: the largest ru_maxrss; files: entries the run left in its directory\n",
       runs);
   for (const Summary& s : summaries) {

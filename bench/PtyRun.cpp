@@ -262,6 +262,7 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
     result.failure = "the first prompt did not arrive";
   } else {
     reader.Settle(options.settle, deadline());
+    result.firstScreenBytes = reader.Output().size();
     std::string script;
     for (const std::string& answer : options.answers) script += answer + '\r';
     for (char key : script) {

@@ -31,7 +31,8 @@ struct KeyOutput {
 
 struct PtyRunResult {
   bool promptSeen = false;
-  double firstPromptMs = 0;  // from fork to the arrival of the first prompt's text
+  double firstPromptMs = 0;          // from fork to the arrival of the first prompt's text
+  std::size_t firstScreenBytes = 0;  // everything before the first key
   std::size_t totalBytes = 0;
   std::size_t echoBytes = 0;  // in answer to printable keys only
   int printableKeys = 0;
