@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "KeyPrinting.h"
+#include "TestPrinting.h"
 #include "console/KeyDecoder.h"
 
 namespace {
