@@ -1,0 +1,81 @@
+// SetColours and Beep on a scripted console: the attributes the program's calls give, the
+// arguments that change nothing, and a bell that rings without moving the cursor.
+#include <gtest/gtest.h>
+
+#include "console/Colours.h"
+#include "console/Console.h"
+#include "console/ScriptedConsole.h"
+
+namespace {
+
+class ColoursTest : public ::testing::Test {
+ protected:
+  ColoursTest() { BindConsole(&console_); }
+  ~ColoursTest() override { BindConsole(nullptr); }
+
+  ScriptedConsole console_;
+};
+
+TEST(ComposeAttribute, GivesThePcAttribute) {
+  struct Row {
+    std::int16_t foreground;
+    std::int16_t background;
+    TextAttribute attribute;
+  };
+  for (const Row& row :
+       {Row{7, 0, 0x07}, Row{14, 0, 0x0E}, Row{0, 7, 0x70}, Row{11, 0, 0x0B}, Row{15, 0, 0x0F},
+        Row{16, 0, 0x80}, Row{31, 7, 0xFF}, Row{0, 0, 0x00}, Row{20, 3, 0xB4}}) {
+    SCOPED_TRACE(std::to_string(row.foreground) + "," + std::to_string(row.background));
+    TextAttribute attribute = 0x42;
+    EXPECT_TRUE(ComposeAttribute(row.foreground, row.background, attribute));
+    EXPECT_EQ(attribute, row.attribute);
+  }
+}
+
+TEST(ComposeAttribute, RefusesArgumentsOutOfRange) {
+  struct Row {
+    std::int16_t foreground;
+    std::int16_t background;
+  };
+  for (const Row& row : {Row{8, 8}, Row{32, 0}, Row{-1, 0}, Row{0, -1}, Row{7, 8},
+                         Row{INT16_MIN, 0}, Row{0, INT16_MAX}}) {
+    SCOPED_TRACE(std::to_string(row.foreground) + "," + std::to_string(row.background));
+    TextAttribute attribute = 0x42;
+    EXPECT_FALSE(ComposeAttribute(row.foreground, row.background, attribute));
+    EXPECT_EQ(attribute, 0x42);
+  }
+}
+
+TEST_F(ColoursTest, SetColoursReplacesTheAttribute) {
+  SetColours(14, 0);
+  EXPECT_EQ(CurrentAttribute(), 0x0E);
+  SetColours(0, 7);
+  EXPECT_EQ(CurrentAttribute(), 0x70);
+  WriteText("x");
+  EXPECT_EQ(console_.Screen().At(1, 1), (Cell{'x', 0x70}));
+}
+
+TEST_F(ColoursTest, SetColoursOutOfRangeLeavesTheAttribute) {
+  SetColours(11, 0);
+  SetColours(8, 8);
+  EXPECT_EQ(CurrentAttribute(), 0x0B);
+  SetColours(32, 0);
+  EXPECT_EQ(CurrentAttribute(), 0x0B);
+}
+
+TEST_F(ColoursTest, BeepRingsTheBellAndLeavesTheScreen) {
+  MoveCursor(30, 12);
+  WriteText("ab");
+  const ScreenModel before = console_.Screen();
+  Beep();
+  EXPECT_EQ(console_.Bells(), 1);
+  EXPECT_EQ(console_.Screen().CursorColumn(), 32);
+  EXPECT_EQ(console_.Screen().CursorRow(), 12);
+  for (int column = 1; column <= 80; ++column) {
+    EXPECT_EQ(console_.Screen().At(column, 12), before.At(column, 12)) << column;
+  }
+  Beep();
+  EXPECT_EQ(console_.Bells(), 2);
+}
+
+}  // namespace
