@@ -70,38 +70,50 @@ std::string Escaped(std::string_view bytes) {
   return text;
 }
 
-Summary Measure(const Target& target, const PtyRunOptions& base, int runs, bool trace) {
+void PrintTrace(const std::string& label, const PtyRunResult& result) {
+  std::printf("%s, run 1: first prompt after %.2f ms, %zu bytes before the first key\n",
+              label.c_str(), result.firstPromptMs, result.firstScreenBytes);
+  for (const KeyOutput& key : result.keys) {
+    std::printf("  key %-4s %5zu bytes  %s\n",
+                key.key == '\r' ? "CR" : std::string(1, key.key).c_str(), key.bytes,
+                Escaped(key.output).c_str());
+  }
+}
+
+// The runs of all targets, taken in turns so that a burst of load on the machine falls on
+// every target alike rather than on whichever happened to run then. A target stops at its
+// first failed run: it would fail the same way again, each time after the full deadline.
+std::vector<std::vector<PtyRunResult>> RunAll(const std::vector<Target>& targets,
+                                              const PtyRunOptions& base, int runs, bool trace) {
+  std::vector<std::vector<PtyRunResult>> results(targets.size());
+  std::vector<bool> stopped(targets.size(), false);
+  for (int run = 0; run < runs; ++run) {
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+      if (stopped[t]) continue;
+      PtyRunOptions options = base;
+      options.program = targets[t].path;
+      options.keepKeyOutput = trace && run == 0;
+      PtyRunResult& result = results[t].emplace_back(RunInPty(options));
+      if (options.keepKeyOutput) PrintTrace(targets[t].label, result);
+      stopped[t] = !result.Succeeded();
+    }
+  }
+  return results;
+}
+
+Summary Summarise(const Target& target, const std::vector<PtyRunResult>& results) {
   Summary summary;
   summary.label = target.label;
-  PtyRunOptions options = base;
-  options.program = target.path;
-  options.keepKeyOutput = trace;
-
-  std::vector<PtyRunResult> results;
-  for (int run = 0; run < runs; ++run) {
-    PtyRunResult result = RunInPty(options);
-    if (!result.Succeeded()) {
-      ++summary.failedRuns;
-      if (summary.firstFailure.empty()) {
-        summary.firstFailure = !result.failure.empty()
-                                   ? result.failure
-                                   : "exit status " + std::to_string(result.exitStatus);
-      }
-      if (summary.exitStatus == 0) summary.exitStatus = result.exited ? result.exitStatus : -1;
+  summary.runs = static_cast<int>(results.size());
+  for (const PtyRunResult& result : results) {
+    if (result.Succeeded()) continue;
+    ++summary.failedRuns;
+    if (summary.firstFailure.empty()) {
+      summary.firstFailure = !result.failure.empty()
+                                 ? result.failure
+                                 : "exit status " + std::to_string(result.exitStatus);
     }
-    if (trace && run == 0) {
-      std::printf("%s, run 1: first prompt after %.2f ms\n", target.label.c_str(),
-                  result.firstPromptMs);
-      for (const KeyOutput& key : result.keys) {
-        std::printf("  key %-4s %5zu bytes  %s\n",
-                    key.key == '\r' ? "CR" : std::string(1, key.key).c_str(), key.bytes,
-                    Escaped(key.output).c_str());
-      }
-    }
-    bool failed = !results.emplace_back(std::move(result)).Succeeded();
-    summary.runs = run + 1;
-    // A failing target would fail the same way again, each time after the full deadline.
-    if (failed) break;
+    if (summary.exitStatus == 0) summary.exitStatus = result.exited ? result.exitStatus : -1;
   }
 
   // The figures come from the runs that went through; a failed run says nothing about cost.
@@ -141,8 +153,8 @@ void PrintTable(const std::vector<Summary>& summaries, int runs) {
               "screen bytes", "run bytes", "bytes/echoed char", "peak KiB", "exit", "files");
   for (const Summary& s : summaries) {
     if (!s.measured) {
-      std::printf("%-12s %22s %11s %17s %9ld %5d %6s\n", s.label.c_str(), "-", "-", "-", s.peakKiB,
-                  s.exitStatus, "-");
+      std::printf("%-12s %22s %12s %11s %17s %9ld %5d %6s\n", s.label.c_str(), "-", "-", "-", "-",
+                  s.peakKiB, s.exitStatus, "-");
       continue;
     }
     char prompt[32];
@@ -237,17 +249,20 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::vector<Summary> summaries;
+  std::vector<Target> targets;
   if (!onlyProgram.empty()) {
-    summaries.push_back(Measure({"program", onlyProgram}, options, runs, trace));
-    PrintTable(summaries, runs);
-    PrintAims(summaries[0], nullptr);
+    targets.push_back({"program", onlyProgram});
   } else {
-    summaries.push_back(Measure({"lotto-setup", LOTTO_SETUP_PATH}, options, runs, trace));
-    summaries.push_back(Measure({"floor", LOTTO_FLOOR_PATH}, options, runs, trace));
-    PrintTable(summaries, runs);
-    PrintAims(summaries[0], &summaries[1]);
+    targets.push_back({"lotto-setup", LOTTO_SETUP_PATH});
+    targets.push_back({"floor", LOTTO_FLOOR_PATH});
   }
+  std::vector<std::vector<PtyRunResult>> results = RunAll(targets, options, runs, trace);
+  std::vector<Summary> summaries;
+  for (std::size_t t = 0; t < targets.size(); ++t) {
+    summaries.push_back(Summarise(targets[t], results[t]));
+  }
+  PrintTable(summaries, runs);
+  PrintAims(summaries[0], summaries.size() > 1 ? &summaries[1] : nullptr);
 
   bool anyFailed = std::any_of(summaries.begin(), summaries.end(),
                                [](const Summary& s) { return s.failedRuns > 0; });
