@@ -133,7 +133,10 @@ class OutputReader {
     for (;;) {
       ssize_t count = read(master_, buffer, sizeof buffer);
       if (count > 0) {
-        output_.append(buffer, static_cast<std::size_t>(count));
+        // A runaway child is still counted, but kept only up to a bound.
+        std::size_t keep = std::min(static_cast<std::size_t>(count), kKeptBytes - output_.size());
+        output_.append(buffer, keep);
+        byteCount_ += static_cast<std::size_t>(count);
         total += static_cast<std::size_t>(count);
         continue;
       }
@@ -142,7 +145,9 @@ class OutputReader {
     }
   }
 
+  // The output as far as it is kept, and the number of bytes written in all.
   [[nodiscard]] const std::string& Output() const { return output_; }
+  [[nodiscard]] std::size_t ByteCount() const { return byteCount_; }
 
   // True once the child has ended; it is left to be reaped by wait4 with its usage.
   [[nodiscard]] bool ChildEnded() const {
@@ -152,9 +157,12 @@ class OutputReader {
   }
 
  private:
+  static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
+
   int master_;
   pid_t child_;
   std::string output_;
+  std::size_t byteCount_ = 0;
 };
 
 bool IsPrintable(char key) {
@@ -261,23 +269,26 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
   if (!result.promptSeen) {
     result.failure = "the first prompt did not arrive";
   } else {
-    reader.Settle(options.settle, deadline());
-    result.firstScreenBytes = reader.Output().size();
+    if (!reader.Settle(options.settle, deadline())) result.failure = "the output never paused";
+    result.firstScreenBytes = reader.ByteCount();
     std::string script;
     for (const std::string& answer : options.answers) script += answer + '\r';
+    if (!result.failure.empty()) script.clear();
     for (char key : script) {
-      std::size_t before = reader.Output().size();
+      std::size_t before = reader.ByteCount();
       if (write(master.Get(), &key, 1) != 1) {
         fail("write to the terminal");
         break;
       }
       // The answer to a key is all output from its first byte until the output pauses.
       bool answered = reader.ReadUntil(deadline());
-      if (answered) reader.Settle(options.settle, deadline());
+      bool settled = answered && reader.Settle(options.settle, deadline());
       KeyOutput keyOutput;
       keyOutput.key = key;
-      keyOutput.bytes = reader.Output().size() - before;
-      if (options.keepKeyOutput) keyOutput.output = reader.Output().substr(before);
+      keyOutput.bytes = reader.ByteCount() - before;
+      if (options.keepKeyOutput && before < reader.Output().size()) {
+        keyOutput.output = reader.Output().substr(before);
+      }
       result.keys.push_back(std::move(keyOutput));
       if (IsPrintable(key)) {
         result.echoBytes += result.keys.back().bytes;
@@ -288,11 +299,15 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
         result.failure = "no output in answer to a key";
         break;
       }
+      if (!settled) {
+        result.failure = "the output never paused";
+        break;
+      }
     }
   }
 
   AwaitExit(child, reader, deadline(), result);
-  result.totalBytes = reader.Output().size();
+  result.totalBytes = reader.ByteCount();
   result.filesLeft = directory.EntryCount();
   if (result.failure.empty() && !result.exited && result.signal != 0) {
     result.failure = std::string("ended by signal ") + strsignal(result.signal);
