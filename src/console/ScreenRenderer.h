@@ -1,9 +1,11 @@
 // ScreenRenderer: the difference between the frame a terminal shows and the screen model, as
 // the bytes that turn one into the other. It keeps a copy of what it last sent (the front
 // buffer) and, on each Render, sends only the cells that changed, moving the cursor only where
-// the next changed cell is not where the terminal's cursor already stands and changing colours
-// only where they differ from the last ones sent. The terminal is expected to run with autowrap
-// off. It writes nothing itself: the terminal layer sends what it returns in one write.
+// the next changed cell is not where the terminal's cursor already stands (by a CUP, or for a
+// short step to the right by sending the unchanged cells in between again, which is fewer
+// bytes) and changing colours only where they differ from the last ones sent. The terminal is
+// expected to run with autowrap off. It writes nothing itself: the terminal layer sends what it
+// returns in one write.
 #pragma once
 
 #include <string>
@@ -26,6 +28,9 @@ class ScreenRenderer {
 
  private:
   void MoveTo(int column, int row, std::string& out);
+  // Moves the cursor right along its row by sending the unchanged cells in between again, when
+  // they are in the colours last sent and take fewer than `limit` bytes.
+  bool StepOver(int column, int row, std::size_t limit, std::string& out);
   void Paint(const Cell& cell, std::string& out);
 
   bool valid_ = false;  // front_ is what the terminal shows

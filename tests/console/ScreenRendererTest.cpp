@@ -1,0 +1,252 @@
+// The screen renderer's output: the exact bytes of a first paint and of small changes (a typed
+// character is the character alone), the colour mapping, the cursor after the last column, and
+// a long random run of screen changes replayed on a fake terminal that must end up showing the
+// model after every frame.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "FakeTerminal.h"
+#include "console/AnsiSequences.h"
+#include "console/ScreenRenderer.h"
+
+namespace {
+
+const std::string kGreySgr = "\x1b[0;37;40m";
+
+std::string Cup(int column, int row) {
+  return ansi::CursorPosition(column, row);
+}
+
+std::string FullPaintOfBlankScreen(int rows, int cursorColumn, int cursorRow) {
+  std::string want = std::string(ansi::kSgrReset) + std::string(ansi::kEraseDisplay);
+  for (int row = 1; row <= rows; ++row) {
+    want += Cup(1, row);
+    if (row == 1) want += kGreySgr;
+    want += std::string(80, ' ');
+  }
+  return want + Cup(cursorColumn, cursorRow);
+}
+
+class ScreenRendererTest : public ::testing::Test {
+ protected:
+  // A first paint, then the cursor where a line of input would begin.
+  void PaintAndPlaceCursor() {
+    screen_.MoveCursor(10, 5);
+    (void)renderer_.Render(screen_);
+  }
+
+  ScreenModel screen_{23};
+  ScreenRenderer renderer_;
+};
+
+TEST_F(ScreenRendererTest, FirstPaintResetsErasesAndPaintsEveryCell) {
+  screen_.MoveCursor(7, 3);
+  EXPECT_EQ(renderer_.Render(screen_), FullPaintOfBlankScreen(23, 7, 3));
+}
+
+TEST_F(ScreenRendererTest, NothingChangedSendsNothing) {
+  PaintAndPlaceCursor();
+  EXPECT_EQ(renderer_.Render(screen_), "");
+  screen_.MoveCursor(10, 5);
+  screen_.WriteText("\a");
+  EXPECT_EQ(renderer_.Render(screen_), "");
+}
+
+TEST_F(ScreenRendererTest, ATypedCharacterIsTheCharacterAlone) {
+  PaintAndPlaceCursor();
+  std::size_t bytes = 0;
+  const std::string answer = "NEW HAMPSHIRE 7";
+  for (const char typed : answer) {
+    screen_.WriteText(std::string(1, typed));
+    const std::string frame = renderer_.Render(screen_);
+    EXPECT_EQ(frame, std::string(1, typed));
+    bytes += frame.size();
+  }
+  EXPECT_EQ(bytes, answer.size());
+}
+
+TEST_F(ScreenRendererTest, CursorMoveAloneIsOneCup) {
+  PaintAndPlaceCursor();
+  screen_.MoveCursor(40, 20);
+  EXPECT_EQ(renderer_.Render(screen_), Cup(40, 20));
+}
+
+TEST_F(ScreenRendererTest, CupOnlyBeforeACellNotNextToTheLastOne) {
+  PaintAndPlaceCursor();
+  screen_.MoveCursor(3, 2);
+  screen_.WriteText("ab");
+  screen_.MoveCursor(30, 2);
+  screen_.WriteText("c");
+  screen_.MoveCursor(1, 4);
+  screen_.WriteText("d");
+  screen_.MoveCursor(70, 4);
+  screen_.WriteText("e");
+  EXPECT_EQ(renderer_.Render(screen_),
+            Cup(3, 2) + "ab" + Cup(30, 2) + "c" + Cup(1, 4) + "d" + Cup(70, 4) + "e");
+}
+
+TEST_F(ScreenRendererTest, AShortStepRightSendsTheCellsBetweenAgain) {
+  PaintAndPlaceCursor();
+  screen_.MoveCursor(3, 2);
+  screen_.WriteText("ab");
+  screen_.MoveCursor(9, 2);
+  screen_.WriteText("c");
+  screen_.MoveCursor(10, 5);
+  EXPECT_EQ(renderer_.Render(screen_), Cup(3, 2) + "ab    c" + Cup(10, 5));
+
+  // A typed blank over a blank changes no cell, but the cursor moves on.
+  screen_.WriteText(" ");
+  EXPECT_EQ(renderer_.Render(screen_), " ");
+}
+
+TEST_F(ScreenRendererTest, NoStepOverCellsInOtherColoursOrLongerThanACup) {
+  screen_.SetAttribute(0x70);
+  screen_.MoveCursor(5, 2);
+  screen_.WriteText("  ");
+  screen_.MoveCursor(5, 3);
+  screen_.WriteText("\xc9\xcd\xbb");
+  screen_.SetAttribute(0x07);
+  screen_.MoveCursor(1, 1);
+  (void)renderer_.Render(screen_);
+
+  screen_.MoveCursor(4, 2);
+  screen_.WriteText("x");
+  screen_.MoveCursor(7, 2);
+  screen_.WriteText("y");
+  screen_.MoveCursor(4, 3);
+  screen_.WriteText("u");
+  screen_.MoveCursor(8, 3);
+  screen_.WriteText("v");
+  EXPECT_EQ(renderer_.Render(screen_),
+            Cup(4, 2) + "x" + Cup(7, 2) + "y" + Cup(4, 3) + "u" + Cup(8, 3) + "v");
+}
+
+TEST_F(ScreenRendererTest, SgrOnlyWhereTheAttributeDiffersFromTheLastSent) {
+  PaintAndPlaceCursor();
+  screen_.SetAttribute(0x0E);
+  screen_.WriteText("ab");
+  EXPECT_EQ(renderer_.Render(screen_), "\x1b[0;93;40mab");
+  screen_.WriteText("c");
+  EXPECT_EQ(renderer_.Render(screen_), "c");
+  screen_.SetAttribute(0x07);
+  screen_.WriteText("d");
+  EXPECT_EQ(renderer_.Render(screen_), kGreySgr + "d");
+}
+
+TEST_F(ScreenRendererTest, AnAttributeChangeAloneRepaintsTheCell) {
+  PaintAndPlaceCursor();
+  screen_.SetAttribute(0x70);
+  screen_.WriteText(" ");
+  EXPECT_EQ(renderer_.Render(screen_), "\x1b[0;30;47m ");
+}
+
+TEST(GraphicRendition, MapsThePcPaletteToAnsi) {
+  struct Row {
+    TextAttribute attribute;
+    const char* sequence;
+  };
+  for (const Row& row : {
+           Row{0x07, "\x1b[0;37;40m"},    // light grey on black
+           Row{0x0E, "\x1b[0;93;40m"},    // yellow: bright brown
+           Row{0x70, "\x1b[0;30;47m"},    // black on light grey
+           Row{0x0B, "\x1b[0;96;40m"},    // light cyan
+           Row{0x0F, "\x1b[0;97;40m"},    // white
+           Row{0x06, "\x1b[0;33;40m"},    // brown
+           Row{0x14, "\x1b[0;31;44m"},    // red on blue
+           Row{0x6A, "\x1b[0;92;43m"},    // light green on brown
+           Row{0x35, "\x1b[0;35;46m"},    // magenta on cyan
+           Row{0x08, "\x1b[0;90;40m"},    // dark grey
+           Row{0x80, "\x1b[0;5;30;40m"},  // blinking black on black
+           Row{0xFF, "\x1b[0;5;97;47m"},  // blinking white on light grey
+       }) {
+    SCOPED_TRACE(int{row.attribute});
+    EXPECT_EQ(ansi::GraphicRendition(row.attribute), row.sequence);
+  }
+}
+
+TEST_F(ScreenRendererTest, CharactersGoOutAsUtf8OfThePcGlyphs) {
+  PaintAndPlaceCursor();
+  screen_.MoveCursor(1, 1);
+  screen_.WriteText(std::string{'\xc9', '\x01', '\0', '\x7f', '\xdb'});
+  EXPECT_EQ(renderer_.Render(screen_), Cup(1, 1) + "╔☺ ⌂█");
+}
+
+TEST_F(ScreenRendererTest, TheCursorIsUnknownAfterTheLastColumn) {
+  PaintAndPlaceCursor();
+  screen_.MoveCursor(79, 3);
+  screen_.WriteText("XYZ");
+  EXPECT_EQ(renderer_.Render(screen_), Cup(79, 3) + "XY" + Cup(1, 4) + "Z");
+
+  screen_.MoveCursor(80, 6);
+  screen_.WriteText("Q");
+  screen_.MoveCursor(80, 6);
+  EXPECT_EQ(renderer_.Render(screen_), Cup(80, 6) + "Q" + Cup(80, 6));
+}
+
+TEST_F(ScreenRendererTest, InvalidatePaintsEverythingAgain) {
+  screen_.MoveCursor(10, 5);
+  const std::string first = renderer_.Render(screen_);
+  renderer_.Invalidate();
+  EXPECT_EQ(renderer_.Render(screen_), first);
+  renderer_.Invalidate();
+  renderer_.Invalidate();
+  EXPECT_EQ(renderer_.Render(screen_), first);
+  EXPECT_EQ(renderer_.Render(screen_), "");
+}
+
+TEST_F(ScreenRendererTest, AResizedModelIsPaintedAnew) {
+  PaintAndPlaceCursor();
+  screen_.Resize(24);
+  EXPECT_EQ(renderer_.Render(screen_), FullPaintOfBlankScreen(24, 10, 5));
+  screen_.Resize(23);
+  EXPECT_EQ(renderer_.Render(screen_), FullPaintOfBlankScreen(23, 10, 5));
+}
+
+TEST_F(ScreenRendererTest, OnlyTheModelsRowsAreAddressed) {
+  const std::string frame = renderer_.Render(screen_);
+  EXPECT_EQ(frame.find("\x1b[24;"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[23;1H"), std::string::npos);
+}
+
+TEST(ScreenRendererReplay, EveryFrameBringsTheTerminalToTheModel) {
+  std::mt19937 random(20240601);
+  auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  ScreenModel screen;
+  ScreenRenderer renderer;
+  FakeTerminal terminal;
+  for (int step = 0; step < 2000; ++step) {
+    SCOPED_TRACE(step);
+    switch (below(10)) {
+      case 0:
+        screen.SetAttribute(static_cast<TextAttribute>(below(256)));
+        break;
+      case 1:
+        screen.MoveCursor(1 + below(80), 1 + below(25));
+        break;
+      case 2: {
+        std::string bytes(static_cast<std::size_t>(1 + below(120)), ' ');
+        for (char& byte : bytes) byte = static_cast<char>(below(256));
+        screen.WriteText(bytes);
+        break;
+      }
+      case 3:
+        if (below(20) == 0) screen.ClearScreen();
+        if (below(20) == 0) screen.Resize(23 + below(3));
+        if (below(20) == 0) renderer.Invalidate();
+        break;
+      default: {
+        // Mostly typing: a few plain characters at the cursor.
+        std::string bytes(static_cast<std::size_t>(1 + below(3)), ' ');
+        for (char& byte : bytes) byte = static_cast<char>('A' + below(26));
+        screen.WriteText(bytes);
+        break;
+      }
+    }
+    terminal.Receive(renderer.Render(screen));
+    ASSERT_EQ(terminal.DifferenceFrom(screen), "");
+  }
+}
+
+}  // namespace
