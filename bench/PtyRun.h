@@ -19,7 +19,7 @@ struct PtyRunOptions {
   std::chrono::milliseconds settle{20};
   // The longest any single wait may take (first prompt, answer to a key, exit).
   std::chrono::milliseconds deadline{5000};
-  // Keep what each key drew, for inspection.
+  // Keep what each key drew, to be shown with --trace.
   bool keepKeyOutput = false;
 };
 
