@@ -1,0 +1,78 @@
+// The command line, run without a terminal: --help and --version answer on standard output,
+// anything else is refused with the usage on standard error, and none of them shows a screen
+// or writes a file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ProcessRun.h"
+#include "TerminalTest.h"
+
+namespace {
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/lotto-cli-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    directory_ = name;
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  ProcessResult Run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {LOTTO_SETUP_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ProcessOptions options;
+    options.directory = directory_;
+    options.environment = {{"TERM", "xterm"}};
+    options.withoutTerminal = true;
+    return RunProcess(argv, options);
+  }
+
+  std::string directory_;
+};
+
+TEST_F(CommandLineTest, HelpNamesEveryDataFileOnStandardOutput) {
+  const ProcessResult result = Run({"--help"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.err, "");
+  for (const char* name : {"LOTTO.SET", "LOTTO.DEF", "LOTTO.LST", "DEFAULT.LOT", "TICKET1.LOT",
+                           "TICKET2.LOT", "WHEEL.LST", "current directory"}) {
+    EXPECT_NE(result.out.find(name), std::string::npos) << name;
+  }
+  EXPECT_TRUE(FilesIn(directory_).empty());
+}
+
+TEST_F(CommandLineTest, VersionIsOneLine) {
+  const ProcessResult result = Run({"--version"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "lotto-setup " LOTTO_VERSION "\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CommandLineTest, AnyOtherArgumentIsRefusedWithTheUsage) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--bogus"}, {"-h"}, {"LOTTO.SET"}, {""}, {"--help", "--version"}, {"--version", "x"}};
+  for (const auto& arguments : refused) {
+    SCOPED_TRACE(arguments.front());
+    const ProcessResult result = Run(arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("Usage: lotto-setup"), std::string::npos);
+    EXPECT_TRUE(FilesIn(directory_).empty());
+  }
+}
+
+TEST_F(CommandLineTest, WithoutAControllingTerminalItSaysSoInOneLine) {
+  const ProcessResult result = Run({});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(CountLines(result.err), 1) << result.err;
+  EXPECT_NE(result.err.find("/dev/tty"), std::string::npos) << result.err;
+  EXPECT_TRUE(FilesIn(directory_).empty());
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The run in a real terminal: what it does to the terminal's settings, the screen it leaves,
+// the streams and the status, on a normal end, on every ending signal and on bad terminals.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "TerminalTest.h"
+
+namespace {
+
+// Answers the five questions and confirms, waiting for each prompt before typing.
+void AnswerTheForm(const TmuxSession& session) {
+  const std::pair<std::string_view, std::string_view> steps[] = {
+      {kFirstPrompt, "OHIO\r"},
+      {kSecondPrompt, "40\r"},
+      {"HOW MANY #`s DO YOU PICK", "6\r"},
+      {"IS A BONUS NUMBER DRAWN", "N\r"},
+      {"HOW MANY MINIMUM HITS", "3\r"},
+      {"IS THIS OK", "Y\r"},
+  };
+  for (const auto& [prompt, answer] : steps) {
+    ASSERT_TRUE(session.WaitForText(prompt)) << prompt << "\n" << session.Screen();
+    session.SendBytes(answer);
+  }
+}
+
+bool HasFlag(const std::string& sttyWords, const std::string& flag) {
+  std::istringstream words(sttyWords);
+  std::string word;
+  while (words >> word) {
+    if (!word.empty() && word.back() == ';') word.pop_back();
+    if (word == flag) return true;
+  }
+  return false;
+}
+
+using TerminalRun = TerminalTest;
+
+TEST_F(TerminalRun, NormalRunLeavesABlankScreenAndTheSettingsAsTheyWere) {
+  // Standard input and output redirected: the form is on the terminal all the same.
+  TmuxOptions options;
+  options.inputFromNull = true;
+  const TmuxSession& session = Start(options);
+  AnswerTheForm(session);
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  EXPECT_EQ(session.Stdout(), "");
+  EXPECT_EQ(session.Stderr(), "");
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  EXPECT_TRUE(IsBlank(session.Screen())) << session.Screen();
+  EXPECT_EQ(session.Cursor(), (CursorPosition{0, 0}));
+  EXPECT_TRUE(std::filesystem::exists(session.WorkDirectory() + "/LOTTO.SET"));
+}
+
+TEST_F(TerminalRun, WhileTheFormWaitsTheTerminalIsRaw) {
+  const TmuxSession& session = Start();
+  ASSERT_TRUE(session.WaitForText(kFirstPrompt)) << session.Screen();
+  const std::string words = session.SttyWordsNow();
+  for (const char* flag :
+       {"-icanon", "-echo", "-isig", "-ixon", "-ixoff", "-iexten", "-icrnl", "-inlcr", "-igncr"}) {
+    EXPECT_TRUE(HasFlag(words, flag)) << flag << "\n" << words;
+  }
+}
+
+TEST_F(TerminalRun, SignalKeysAndFlowControlKeysDoNothingAtThePrompt) {
+  const TmuxSession& session = Start();
+  ASSERT_TRUE(session.WaitForText(kFirstPrompt)) << session.Screen();
+  // Ctrl-C, Ctrl-Z, Ctrl-\, Ctrl-Q, Ctrl-V, Ctrl-O; then Ctrl-S, which must reach the editor
+  // (it removes the X) rather than stop the terminal's output.
+  session.SendBytes("\x03\x1a\x1c\x11\x16\x0f");
+  session.SendBytes("OHIOX\x13\r");
+  ASSERT_TRUE(session.WaitForText(kSecondPrompt)) << session.Screen();
+  EXPECT_FALSE(session.ExitStatus().has_value());
+  const std::string screen = session.Screen();
+  EXPECT_NE(screen.find(": OHIO"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("OHIOX"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find('^'), std::string::npos) << screen;
+}
+
+TEST_F(TerminalRun, RedirectedOutputStaysEmptyWhileTheFormIsShown) {
+  const TmuxSession& session = Start();
+  ASSERT_TRUE(session.WaitForText(kFirstPrompt)) << session.Screen();
+  EXPECT_EQ(session.Cursor(), (CursorPosition{46, 5}));
+  EXPECT_EQ(session.Stdout(), "");
+  EXPECT_EQ(session.Stderr(), "");
+}
+
+struct EndingSignal {
+  const char* name;
+  int signal;
+  int status;  // as the shell reports it: 128 + n for death by signal n
+};
+
+class EndingSignalRun : public TerminalTest, public ::testing::WithParamInterface<EndingSignal> {};
+
+TEST_P(EndingSignalRun, GivesTheTerminalBackAndEndsWithTheConventionalStatus) {
+  const EndingSignal& ending = GetParam();
+  const TmuxSession& session = Start();
+  ASSERT_TRUE(session.WaitForText(kFirstPrompt)) << session.Screen();
+  session.SendBytes("OH");
+  ASSERT_TRUE(session.WaitForText(": OH"));
+  session.Signal(ending.signal);
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), ending.status);
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  EXPECT_EQ(session.Stdout(), "");
+  EXPECT_TRUE(FilesIn(session.WorkDirectory()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalRun,
+                         ::testing::Values(EndingSignal{"SIGTERM", SIGTERM, 128 + SIGTERM},
+                                           EndingSignal{"SIGINT", SIGINT, 255},
+                                           EndingSignal{"SIGHUP", SIGHUP, 128 + SIGHUP},
+                                           EndingSignal{"SIGQUIT", SIGQUIT, 128 + SIGQUIT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct UnusableTerminalType {
+  const char* name;
+  std::optional<std::string> term;
+};
+
+class UnusableTerminalRun : public TerminalTest,
+                            public ::testing::WithParamInterface<UnusableTerminalType> {};
+
+TEST_P(UnusableTerminalRun, SaysSoInOneLineAndShowsAndWritesNothing) {
+  TmuxOptions options;
+  options.environment = {{"TERM", GetParam().term}};
+  const TmuxSession& session = Start(options);
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 1);
+  EXPECT_EQ(session.Stdout(), "");
+  EXPECT_EQ(CountLines(session.Stderr()), 1) << session.Stderr();
+  EXPECT_NE(session.Stderr().find("TERM"), std::string::npos) << session.Stderr();
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  EXPECT_TRUE(IsBlank(session.Screen())) << session.Screen();
+  EXPECT_TRUE(FilesIn(session.WorkDirectory()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminalRun,
+                         ::testing::Values(UnusableTerminalType{"Dumb", "dumb"},
+                                           UnusableTerminalType{"Empty", ""},
+                                           UnusableTerminalType{"Unset", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

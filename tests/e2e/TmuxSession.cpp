@@ -1,0 +1,206 @@
+// The tmux harness: the wrapper script, the tmux commands, and the polling.
+#include "TmuxSession.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "ProcessRun.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval{20};
+
+std::string Hex(unsigned char byte) {
+  char text[3];
+  std::snprintf(text, sizeof text, "%02x", byte);
+  return text;
+}
+
+std::string TrimLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// A test run inside tmux must not make the new server think it is nested.
+ProcessOptions WithoutTmuxVariable() {
+  ProcessOptions options;
+  options.environment = {{"TMUX", std::nullopt}};
+  return options;
+}
+
+}  // namespace
+
+bool TmuxSession::Available() {
+  try {
+    return RunProcess({"tmux", "-V"}).exitStatus == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TmuxSession::TmuxSession(TmuxOptions options) {
+  char name[] = "/tmp/lotto-tmux-XXXXXX";
+  if (::mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
+  directory_ = name;
+  workDirectory_ = directory_ + "/work";
+  socket_ = directory_ + "/sock";
+  std::filesystem::create_directory(workDirectory_);
+  WriteWrapper(options);
+
+  const ProcessResult started =
+      RunProcess({"tmux", "-S", socket_, "-f", "/dev/null", "new-session", "-d", "-x",
+                  std::to_string(options.columns), "-y", std::to_string(options.rows), "-c",
+                  workDirectory_, "sh " + ShellQuoted(directory_ + "/wrapper.sh")},
+                 WithoutTmuxVariable());
+  if (started.exitStatus != 0) {
+    std::filesystem::remove_all(directory_);
+    throw std::runtime_error("tmux new-session failed: " + started.err);
+  }
+}
+
+TmuxSession::~TmuxSession() {
+  try {
+    (void)RunProcess({"tmux", "-S", socket_, "kill-server"});
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  } catch (...) {
+    // Nothing more can be done in a destructor; the directory is under /tmp.
+  }
+}
+
+void TmuxSession::WriteWrapper(const TmuxOptions& options) const {
+  const std::string dir = ShellQuoted(directory_);
+  std::ostringstream script;
+  script << "cd " << ShellQuoted(workDirectory_) << " || exit 1\n";
+  script << "ulimit -c 0\n";
+  for (const auto& [variable, value] : options.environment) {
+    if (value) {
+      script << "export " << variable << "=" << ShellQuoted(*value) << "\n";
+    } else {
+      script << "unset " << variable << "\n";
+    }
+  }
+  script << "stty -g > " << dir << "/stty-before\n";
+  if (options.ignoreHangup) script << "trap '' HUP\n";
+  // The inner sh writes its own pid and becomes the program, so the pid is the program's.
+  script << "sh -c 'echo $$ > \"$0.tmp\" && mv \"$0.tmp\" \"$0\" && exec \"$@\"' " << dir << "/pid";
+  for (const std::string& arg : options.command) script << " " << ShellQuoted(arg);
+  if (options.inputFromNull) script << " < /dev/null";
+  script << " > " << dir << "/stdout 2> " << dir << "/stderr\n";
+  script << "status=$?\n";
+  script << "stty -g > " << dir << "/stty-after 2> /dev/null\n";
+  script << "terminal=$?\n";
+  script << "echo $status > " << dir << "/status.tmp && mv " << dir << "/status.tmp " << dir
+         << "/status\n";
+  // Without a terminal there is no pane to keep.
+  script << "[ $terminal -eq 0 ] || exit 0\n";
+  script << "trap - HUP\n";
+  script << "exec sleep 100000\n";
+  std::ofstream(directory_ + "/wrapper.sh") << script.str();
+}
+
+std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) const {
+  std::vector<std::string> argv = {"tmux", "-S", socket_};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return RunProcess(argv, WithoutTmuxVariable()).out;
+}
+
+void TmuxSession::SendBytes(std::string_view bytes) const {
+  if (bytes.empty()) return;
+  std::vector<std::string> arguments = {"send-keys", "-H"};
+  for (const char byte : bytes) arguments.push_back(Hex(static_cast<unsigned char>(byte)));
+  (void)Tmux(arguments);
+}
+
+std::string TmuxSession::Screen() const {
+  return Tmux({"capture-pane", "-p"});
+}
+
+std::string TmuxSession::ScreenWithColours() const {
+  return Tmux({"capture-pane", "-p", "-e"});
+}
+
+std::string TmuxSession::Row(int row) const {
+  return TrimLineEnd(
+      Tmux({"capture-pane", "-p", "-S", std::to_string(row), "-E", std::to_string(row)}));
+}
+
+CursorPosition TmuxSession::Cursor() const {
+  std::istringstream position(Tmux({"display", "-p", "#{cursor_x} #{cursor_y}"}));
+  CursorPosition cursor{-1, -1};
+  position >> cursor.column >> cursor.row;
+  return cursor;
+}
+
+std::string TmuxSession::PaneTty() const {
+  return TrimLineEnd(Tmux({"display", "-p", "#{pane_tty}"}));
+}
+
+std::string TmuxSession::SttyNow() const {
+  return RunProcess({"stty", "-g", "-F", PaneTty()}).out;
+}
+
+std::string TmuxSession::SttyWordsNow() const {
+  return RunProcess({"stty", "-a", "-F", PaneTty()}).out;
+}
+
+void TmuxSession::Resize(int columns, int rows) const {
+  (void)Tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+void TmuxSession::KillPane() const {
+  (void)Tmux({"kill-pane"});
+}
+
+bool TmuxSession::WaitUntil(const std::function<bool()>& condition, Duration deadline) const {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+bool TmuxSession::WaitForText(std::string_view text, Duration deadline) const {
+  return WaitUntil([&] { return Screen().find(text) != std::string::npos; }, deadline);
+}
+
+bool TmuxSession::WaitForExit(Duration deadline) const {
+  return WaitUntil([&] { return ExitStatus().has_value(); }, deadline);
+}
+
+pid_t TmuxSession::ProgramPid() const {
+  pid_t pid = -1;
+  (void)WaitUntil([&] {
+    const std::string text = ReadFile("pid");
+    if (text.empty()) return false;
+    pid = static_cast<pid_t>(std::stol(text));
+    return true;
+  });
+  return pid;
+}
+
+void TmuxSession::Signal(int signal) const {
+  if (const pid_t pid = ProgramPid(); pid > 0) ::kill(pid, signal);
+}
+
+std::optional<int> TmuxSession::ExitStatus() const {
+  const std::string text = ReadFile("status");
+  if (text.empty()) return std::nullopt;
+  return std::stoi(text);
+}
+
+std::string TmuxSession::ReadFile(const std::string& name) const {
+  std::ifstream file(directory_ + "/" + name, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
