@@ -16,7 +16,7 @@ ShortText ReadAnswer(const PromptField& field) {
   MoveCursor(field.column, field.row);
   WriteText(ShortText(field.prompt));
   SetColours(field.answerColour, kBlack);
-  const ShortText answer = Normalise(ReadLine());
+  ShortText answer = Normalise(ReadLine());
   // Enter has taken the cursor to the next row; the verdict is shown where the answer began.
   MoveCursor(field.column + static_cast<int>(field.prompt.size()), field.row);
   return answer;

@@ -15,6 +15,10 @@ constexpr char kQuestionMark = '?';
 
 }  // namespace
 
+// The helpers take their texts by value, as the header promises every caller: the result is
+// always a new text and the argument is never touched.
+// NOLINTBEGIN(performance-unnecessary-value-param)
+
 ShortText UpperText(ShortText text) {
   std::string_view source = text.View().substr(0, kWorkingLength);
   ShortText result;
@@ -31,26 +35,28 @@ ShortText RepeatChar(std::uint16_t count, std::int16_t code) {
   const char character = (code < 0 || code > 255)
                              ? kQuestionMark
                              : static_cast<char>(static_cast<unsigned char>(code));
-  return ShortText(std::string(length, character));
+  return {std::string(length, character)};
 }
 
 ShortText TrimTrailing(ShortText text) {
   std::string_view view = text.View();
   while (!view.empty() && view.back() == kBlank) view.remove_suffix(1);
-  return ShortText(view);
+  return {view};
 }
 
 ShortText TrimLeading(ShortText text) {
   std::string_view view = text.View();
   while (!view.empty() && view.front() == kBlank) view.remove_prefix(1);
-  return ShortText(view);
+  return {view};
 }
 
 ShortText LeftText(ShortText text, std::int16_t count) {
-  if (count < 1) return ShortText();
-  return ShortText(text.View().substr(0, static_cast<std::size_t>(count)));
+  if (count < 1) return {};
+  return {text.View().substr(0, static_cast<std::size_t>(count))};
 }
 
 ShortText Normalise(ShortText text) {
   return TrimTrailing(TrimLeading(UpperText(std::move(text))));
 }
+
+// NOLINTEND(performance-unnecessary-value-param)

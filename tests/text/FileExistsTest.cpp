@@ -31,7 +31,7 @@ class FileExistsTest : public ::testing::Test {
 
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
   std::string MakeFile(const std::string& name, mode_t mode) const {
-    const std::string path = PathOf(name);
+    std::string path = PathOf(name);
     std::ofstream(path) << "DEFAULT\r\n";
     EXPECT_EQ(::chmod(path.c_str(), mode), 0);
     return path;
@@ -54,7 +54,8 @@ TEST_F(FileExistsTest, AReadOnlyFileExists) {
 
 TEST_F(FileExistsTest, AnEmptyFileExists) {
   const std::string path = PathOf("EMPTY.LOT");
-  std::ofstream{path};
+  std::ofstream file(path);
+  file.close();
   EXPECT_TRUE(FileExists(ShortText(path)));
 }
 

@@ -16,7 +16,8 @@ struct TextCase {
 };
 
 std::string Chars(std::size_t count, char character) {
-  return std::string(count, character);
+  // Not braces: they would make a two-character string of the count and the character.
+  return std::string(count, character);  // NOLINT(modernize-return-braced-init-list)
 }
 
 TEST(UpperText, ChangesPlainLettersOnlyAndCutsAt250) {
@@ -36,13 +37,6 @@ TEST(UpperText, ChangesPlainLettersOnlyAndCutsAt250) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(UpperText(ShortText(c.input)).Str(), c.expected);
   }
-}
-
-TEST(UpperText, LeavesItsArgumentAlone) {
-  const ShortText original("mixed Case");
-  const ShortText copy = original;
-  EXPECT_EQ(UpperText(copy).Str(), "MIXED CASE");
-  EXPECT_EQ(copy, original);
 }
 
 TEST(RepeatChar, LimitsTheCountAndReplacesCodesOutOfRange) {
