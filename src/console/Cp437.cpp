@@ -91,7 +91,7 @@ std::optional<std::uint8_t> FromUnicode(char32_t codePoint) {
   if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<std::uint8_t>(codePoint);
   if (codePoint < 0x80) return std::nullopt;
   const auto& table = ReverseTable();
-  const auto found = std::lower_bound(table.begin(), table.end(), Entry{codePoint, 0});
+  const auto* const found = std::lower_bound(table.begin(), table.end(), Entry{codePoint, 0});
   if (found == table.end() || found->first != codePoint) return std::nullopt;
   return found->second;
 }

@@ -20,11 +20,13 @@ int ClampRows(int rows) {
 }  // namespace
 
 ScreenModel::ScreenModel(int rows)
-    : rows_(ClampRows(rows)), cells_(static_cast<std::size_t>(kColumns * rows_)) {}
+    : rows_(ClampRows(rows)),
+      cells_(static_cast<std::size_t>(kColumns) * static_cast<std::size_t>(rows_)) {}
 
 void ScreenModel::Resize(int rows) {
   rows_ = ClampRows(rows);
-  cells_.resize(static_cast<std::size_t>(kColumns * rows_), Cell{' ', attribute_});
+  cells_.resize(static_cast<std::size_t>(kColumns) * static_cast<std::size_t>(rows_),
+                Cell{' ', attribute_});
   cursorRow_ = std::min(cursorRow_, rows_);
   ++generation_;
 }
@@ -33,7 +35,9 @@ const Cell& ScreenModel::At(int column, int row) const {
   if (column < 1 || column > kColumns || row < 1 || row > rows_) {
     throw std::out_of_range("screen position off the screen");
   }
-  return cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+  const auto index =
+      static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1);
+  return cells_[index];
 }
 
 Cell& ScreenModel::CellAt(int column, int row) {

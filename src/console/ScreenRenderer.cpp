@@ -29,7 +29,7 @@ bool ScreenRenderer::StepOver(int column, int row, std::size_t limit, std::strin
   // The cells in between stand on the terminal as they are in front_; sending them again in the
   // colours last sent leaves them as they are and moves the cursor along.
   std::string cells;
-  const auto rowStart = static_cast<std::size_t>((row - 1) * ScreenModel::kColumns);
+  const auto rowStart = static_cast<std::size_t>(row - 1) * ScreenModel::kColumns;
   for (int between = cursorColumn_; between < column; ++between) {
     const Cell& cell = front_[rowStart + static_cast<std::size_t>(between - 1)];
     if (cell.attribute != attribute_) return false;
@@ -64,7 +64,7 @@ std::string ScreenRenderer::Render(const ScreenModel& screen) {
     attributeKnown_ = false;
     cursorKnown_ = false;
     frontRows_ = screen.Rows();
-    front_.assign(static_cast<std::size_t>(ScreenModel::kColumns * frontRows_), Cell{});
+    front_.assign(static_cast<std::size_t>(frontRows_) * ScreenModel::kColumns, Cell{});
     valid_ = true;
   }
   std::size_t index = 0;

@@ -68,7 +68,7 @@ void FakeTerminal::Sequence(std::string_view parameters, char final) {
   const std::vector<int> numbers = Numbers(parameters);
   switch (final) {
     case 'H':
-      row_ = numbers.size() > 0 && numbers[0] > 0 ? numbers[0] : 1;
+      row_ = !numbers.empty() && numbers[0] > 0 ? numbers[0] : 1;
       column_ = numbers.size() > 1 && numbers[1] > 0 ? numbers[1] : 1;
       break;
     case 'J':

@@ -32,7 +32,7 @@ class LineEditorTest : public ::testing::Test {
   }
 
   // Presses the keys in order; the count of presses that ended the line.
-  int Press(LineEditor& editor, const std::vector<Key>& keys) {
+  static int Press(LineEditor& editor, const std::vector<Key>& keys) {
     int ended = 0;
     for (const Key key : keys) ended += editor.Press(key) ? 1 : 0;
     return ended;
