@@ -15,15 +15,20 @@
 #include "console/TerminalRetry.h"
 #include "console/TerminalSizeNotice.h"
 
-TerminalConsole::TerminalConsole(SignalCleanup cleanup)
-    : device_(TerminalDevice::OpenControlling()) {
+namespace {
+
+// The handlers go in before raw mode, so that no signal ever finds the terminal raw without them.
+int WithSignalsInstalled(int fd, SignalCleanup cleanup) {
   InstallTerminalSignals(cleanup);
-  EnterRawMode(device_.Fd());
-  FollowWindowSize();
+  return fd;
 }
 
-TerminalConsole::~TerminalConsole() {
-  LeaveRawMode();
+}  // namespace
+
+TerminalConsole::TerminalConsole(SignalCleanup cleanup)
+    : device_(TerminalDevice::OpenControlling()),
+      rawMode_(WithSignalsInstalled(device_.Fd(), cleanup)) {
+  FollowWindowSize();
 }
 
 void TerminalConsole::Close() {

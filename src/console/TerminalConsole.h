@@ -16,6 +16,7 @@
 #include "console/ScreenModel.h"
 #include "console/ScreenRenderer.h"
 #include "console/TerminalDevice.h"
+#include "console/TerminalRawMode.h"
 #include "console/TerminalSignals.h"
 
 class TerminalConsole : public ConsoleBackend {
@@ -24,7 +25,7 @@ class TerminalConsole : public ConsoleBackend {
   // there is no terminal to run on. `cleanup` runs when a signal ends the run.
   explicit TerminalConsole(SignalCleanup cleanup = nullptr);
   // Gives the terminal back (as Close does, without showing anything more).
-  ~TerminalConsole() override;
+  ~TerminalConsole() override = default;
 
   ScreenModel& Screen() override { return screen_; }
   Key NextKey() override;
@@ -42,6 +43,7 @@ class TerminalConsole : public ConsoleBackend {
   void WaitForKeys();
 
   TerminalDevice device_;
+  RawModeScope rawMode_;
   ScreenModel screen_;
   ScreenRenderer renderer_;
   KeyDecoder decoder_;

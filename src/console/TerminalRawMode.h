@@ -26,6 +26,15 @@ void EnterRawMode(int fd);
 // cursor and prints nothing. Async-signal-safe.
 void LeaveRawMode() noexcept;
 
+// Raw mode for as long as it lives: entered by the constructor, left by the destructor.
+class RawModeScope {
+ public:
+  explicit RawModeScope(int fd) { EnterRawMode(fd); }
+  RawModeScope(const RawModeScope&) = delete;
+  RawModeScope& operator=(const RawModeScope&) = delete;
+  ~RawModeScope() { LeaveRawMode(); }
+};
+
 // For a stop signal: gives the terminal back like LeaveRawMode but remembers that raw mode is
 // wanted. Async-signal-safe.
 void SuspendRawModeForSignal() noexcept;

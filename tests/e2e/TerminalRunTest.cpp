@@ -4,28 +4,15 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
+#include <ostream>
+#include <regex>
 #include <sstream>
 #include <string>
 
 #include "TerminalTest.h"
 
 namespace {
-
-// Answers the five questions and confirms, waiting for each prompt before typing.
-void AnswerTheForm(const TmuxSession& session) {
-  const std::pair<std::string_view, std::string_view> steps[] = {
-      {kFirstPrompt, "OHIO\r"},
-      {kSecondPrompt, "40\r"},
-      {"HOW MANY #`s DO YOU PICK", "6\r"},
-      {"IS A BONUS NUMBER DRAWN", "N\r"},
-      {"HOW MANY MINIMUM HITS", "3\r"},
-      {"IS THIS OK", "Y\r"},
-  };
-  for (const auto& [prompt, answer] : steps) {
-    ASSERT_TRUE(session.WaitForText(prompt)) << prompt << "\n" << session.Screen();
-    session.SendBytes(answer);
-  }
-}
 
 bool HasFlag(const std::string& sttyWords, const std::string& flag) {
   std::istringstream words(sttyWords);
@@ -51,8 +38,33 @@ TEST_F(TerminalRun, NormalRunLeavesABlankScreenAndTheSettingsAsTheyWere) {
   EXPECT_EQ(session.Stderr(), "");
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
   EXPECT_TRUE(IsBlank(session.Screen())) << session.Screen();
+  // Light grey on black is the only colour left anywhere on the screen.
+  const std::string colours =
+      std::regex_replace(session.ScreenWithColours(), std::regex("\x1b\\[(37|40)m"), "");
+  EXPECT_TRUE(IsBlank(colours)) << colours;
   EXPECT_EQ(session.Cursor(), (CursorPosition{0, 0}));
   EXPECT_TRUE(std::filesystem::exists(session.WorkDirectory() + "/LOTTO.SET"));
+}
+
+TEST_F(TerminalRun, AFileFailureReportsBehindTheFormAndGivesTheTerminalBack) {
+  const TmuxSession& session = Start();
+  // A directory where the settings file belongs: the data files cannot be written.
+  std::filesystem::create_directory(session.WorkDirectory() + "/LOTTO.SET");
+  AnswerTheForm(session);
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 5) << session.Stderr();
+  EXPECT_TRUE(std::regex_match(session.Stdout(),
+                               std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << session.Stdout();
+  EXPECT_EQ(CountLines(session.Stderr()), 1) << session.Stderr();
+  EXPECT_NE(session.Stderr().find("LOTTO.SET"), std::string::npos) << session.Stderr();
+  EXPECT_NE(session.Stderr().find("(runtime error 5)"), std::string::npos) << session.Stderr();
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  // The form stays, the cursor right behind its last words.
+  EXPECT_NE(session.Row(22).find("CREATING FILES.."), std::string::npos) << session.Screen();
+  EXPECT_NE(session.Screen().find(kFirstPrompt), std::string::npos) << session.Screen();
+  EXPECT_EQ(session.Cursor(), (CursorPosition{50, 22}));
+  EXPECT_EQ(FilesIn(session.WorkDirectory()), std::vector<std::string>{"LOTTO.SET"});
 }
 
 TEST_F(TerminalRun, WhileTheFormWaitsTheTerminalIsRaw) {
@@ -92,6 +104,9 @@ struct EndingSignal {
   const char* name;
   int signal;
   int status;  // as the shell reports it: 128 + n for death by signal n
+  friend std::ostream& operator<<(std::ostream& out, const EndingSignal& ending) {
+    return out << ending.name;
+  }
 };
 
 class EndingSignalRun : public TerminalTest, public ::testing::WithParamInterface<EndingSignal> {};
@@ -114,12 +129,17 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalRun,
                          ::testing::Values(EndingSignal{"SIGTERM", SIGTERM, 128 + SIGTERM},
                                            EndingSignal{"SIGINT", SIGINT, 255},
                                            EndingSignal{"SIGHUP", SIGHUP, 128 + SIGHUP},
-                                           EndingSignal{"SIGQUIT", SIGQUIT, 128 + SIGQUIT}),
+                                           EndingSignal{"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
+                                           EndingSignal{"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
+                                           EndingSignal{"SIGABRT", SIGABRT, 128 + SIGABRT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct UnusableTerminalType {
   const char* name;
   std::optional<std::string> term;
+  friend std::ostream& operator<<(std::ostream& out, const UnusableTerminalType& type) {
+    return out << type.name;
+  }
 };
 
 class UnusableTerminalRun : public TerminalTest,

@@ -1,5 +1,5 @@
 // The fixture the terminal tests share: one tmux session per test, started on demand and killed
-// in TearDown, skipped where tmux is missing; and the first prompt the form shows.
+// in TearDown, skipped where tmux is missing; the form's first prompts and a way through it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,6 +31,22 @@ class TerminalTest : public ::testing::Test {
 
   std::unique_ptr<TmuxSession> session_;
 };
+
+// Answers the five questions and confirms, waiting for each prompt before typing.
+inline void AnswerTheForm(const TmuxSession& session) {
+  const std::pair<std::string_view, std::string_view> steps[] = {
+      {kFirstPrompt, "OHIO\r"},
+      {kSecondPrompt, "40\r"},
+      {"HOW MANY #`s DO YOU PICK", "6\r"},
+      {"IS A BONUS NUMBER DRAWN", "N\r"},
+      {"HOW MANY MINIMUM HITS", "3\r"},
+      {"IS THIS OK", "Y\r"},
+  };
+  for (const auto& [prompt, answer] : steps) {
+    ASSERT_TRUE(session.WaitForText(prompt)) << prompt << "\n" << session.Screen();
+    session.SendBytes(answer);
+  }
+}
 
 // The names in `directory`.
 inline std::vector<std::string> FilesIn(const std::string& directory) {
