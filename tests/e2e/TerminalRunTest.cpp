@@ -92,6 +92,33 @@ TEST_F(TerminalRun, SignalKeysAndFlowControlKeysDoNothingAtThePrompt) {
   EXPECT_EQ(screen.find('^'), std::string::npos) << screen;
 }
 
+TEST_F(TerminalRun, ALoneEscClearsTheLineAndAnArrowKeyIsIgnoredWhole) {
+  const TmuxSession& session = Start();
+  ASSERT_TRUE(session.WaitForText(kFirstPrompt)) << session.Screen();
+  session.SendBytes("XX");
+  ASSERT_TRUE(session.WaitForText(": XX"));
+  // Nothing follows the Esc: after the escape delay it is the Esc key.
+  session.SendBytes("\x1b");
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return session.Cursor() == CursorPosition{46, 5};
+  })) << session.Screen();
+  // Cursor keys in their xterm, vt220 and Linux-console forms.
+  session.SendBytes("OH\x1b[D\x1bOD\x1b[1;5C\x1b[[AIO\r");
+  ASSERT_TRUE(session.WaitForText(kSecondPrompt)) << session.Screen();
+  const std::string screen = session.Screen();
+  EXPECT_NE(screen.find(": OHIO\n"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("XX"), std::string::npos) << screen;
+}
+
+TEST_F(TerminalRun, KeysArrivingTogetherAreAllTaken) {
+  const TmuxSession& session = Start();
+  ASSERT_TRUE(session.WaitForText(kFirstPrompt)) << session.Screen();
+  session.SendBytes("OHIO\r40\r6\rN\r3\rY\r");
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  EXPECT_TRUE(std::filesystem::exists(session.WorkDirectory() + "/WHEEL.LST"));
+}
+
 TEST_F(TerminalRun, RedirectedOutputStaysEmptyWhileTheFormIsShown) {
   const TmuxSession& session = Start();
   ASSERT_TRUE(session.WaitForText(kFirstPrompt)) << session.Screen();

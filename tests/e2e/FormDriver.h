@@ -1,0 +1,140 @@
+// Driving the setup form in a real terminal the way a user does: the questions and where they
+// stand, waiting for each one before typing, the screen read cell by cell with its colours, and
+// a record of the raw bytes the program sends to the terminal, where the bell can be counted
+// (it leaves nothing on the screen). Positions here are (column, row) from 1, as the form
+// counts them; tmux counts from 0.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TmuxSession.h"
+
+namespace formdriver {
+
+struct Question {
+  const char* name;
+  int row;
+  std::string_view prompt;
+};
+
+inline constexpr int kPromptColumn = 10;
+inline constexpr int kAnswerColumn = 47;
+inline constexpr std::array<Question, 5> kQuestions = {{
+    {"StateName", 6, "ENTER STATE NAME FOR LOTTERY       : "},
+    {"NumberCount", 8, "HOW MANY NUMBERS IN LOTTERY (33-55): "},
+    {"PickCount", 10, "HOW MANY #`s DO YOU PICK (5-7)     : "},
+    {"Bonus", 12, "IS A BONUS NUMBER DRAWN (Y/N) ?    : "},
+    {"MinimumHits", 14, "HOW MANY MINIMUM HITS FOR WIN (2-4): "},
+}};
+inline constexpr int kConfirmColumn = 20;
+inline constexpr int kConfirmRow = 18;
+inline constexpr int kConfirmAnswerColumn = 43;
+inline constexpr std::string_view kConfirmPrompt = "  IS THIS OK (Y/N) ? : ";
+inline constexpr std::string_view kCreatingFiles = "CREATING FILES..";
+
+// The colours as tmux reports them in SGR codes.
+inline constexpr int kFgBlack = 30;
+inline constexpr int kFgLightGrey = 37;
+inline constexpr int kFgYellow = 93;
+inline constexpr int kFgLightCyan = 96;
+inline constexpr int kFgWhite = 97;
+inline constexpr int kBgBlack = 40;
+inline constexpr int kBgLightGrey = 47;
+
+// Five answers as typed, one per question, and the confirmation.
+using Answers = std::array<std::string, 5>;
+// Typed with the blanks and the lower case the form cleans up.
+inline const Answers kNewYork = {"  new york ", "49", "6", "yes", "3"};
+inline constexpr std::string_view kNewYorkSettings = "NEW YORK\r\n49\r\n6\r\nY\r\n3\r\n";
+
+struct Cell {
+  char character = ' ';
+  int foreground = 39;  // SGR code; 39 is the terminal's default
+  int background = 49;
+};
+
+// The pane as `capture-pane -p -e -N` gives it: every cell of every row with its colours.
+class ColouredScreen {
+ public:
+  ColouredScreen(const std::string& captured, int columns, int rows);
+  [[nodiscard]] Cell At(int column, int row) const;
+  [[nodiscard]] std::string Text(int column, int row, int length) const;
+  // True when each of the `length` cells from (column, row) is in these colours.
+  [[nodiscard]] bool InColours(int column, int row, int length, int foreground,
+                               int background) const;
+  // A picture of the screen with each cell's colours, for failure messages.
+  [[nodiscard]] std::string Describe() const;
+
+ private:
+  int columns_;
+  int rows_;
+  std::vector<Cell> cells_;
+};
+
+// The bytes the program writes to its terminal from now on, as tmux reads them from the pane
+// (pipe-pane), kept in a file beside the session's work directory.
+class TerminalRecording {
+ public:
+  explicit TerminalRecording(const TmuxSession& session);
+  [[nodiscard]] std::string Bytes() const;
+  // Bells rung: BEL bytes that do not end an operating system command string.
+  [[nodiscard]] int Bells() const;
+  bool WaitForBells(int count) const;
+
+ private:
+  const TmuxSession& session_;
+  std::string path_;
+};
+
+// A form run in an 80x25 tmux terminal, its output recorded from before the first key.
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  TmuxSession& Start(TmuxOptions options = {});
+
+  [[nodiscard]] TmuxSession& Session() const { return *session_; }
+  [[nodiscard]] TerminalRecording& Recording() const { return *recording_; }
+  [[nodiscard]] ColouredScreen Screen() const;
+  // The cursor, counted from 1.
+  [[nodiscard]] bool CursorAt(int column, int row) const;
+  [[nodiscard]] std::string Where() const;  // cursor and screen, for failure messages
+
+  // Waits until question `index` is asked afresh: its row holds the prompt and nothing else,
+  // the cursor at the answer column.
+  ::testing::AssertionResult WaitForQuestion(int index) const;
+  ::testing::AssertionResult WaitForConfirmation() const;
+  // Waits until the answer being typed on `row` from `column` shows as `echo`, the cursor
+  // right behind it.
+  ::testing::AssertionResult WaitForEcho(int column, int row, std::string_view echo) const;
+  // Waits for each question from `first` up to (not including) `last` and types its answer.
+  ::testing::AssertionResult Answer(const Answers& answers, int first = 0, int last = 5) const;
+  // Waits for the confirmation and types `answer` with Enter.
+  ::testing::AssertionResult Confirm(std::string_view answer) const;
+  ::testing::AssertionResult WaitForExit() const;
+
+  // A data file in the work directory, byte for byte; empty when it is missing.
+  [[nodiscard]] std::string DataFile(const std::string& name) const;
+  // The names in the work directory, sorted.
+  [[nodiscard]] std::vector<std::string> DataFileNames() const;
+
+ private:
+  std::unique_ptr<TmuxSession> session_;
+  std::unique_ptr<TerminalRecording> recording_;
+};
+
+// A ticket file: five lines of `picks` different numbers from 1 to `numbers`, ascending, each
+// right-aligned in two characters, one blank between them, every line ended by CR LF.
+::testing::AssertionResult IsTicketFile(const std::string& contents, int picks, int numbers);
+
+// The row text of a question with nothing typed: the prompt from its column, trailing blanks cut.
+std::string BareRow(int column, std::string_view prompt);
+
+}  // namespace formdriver
