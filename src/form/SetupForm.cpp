@@ -94,5 +94,8 @@ void RunSetupForm() {
   MoveCursor(kCreatingColumn, kCreatingRow);
   SetColours(kWhite, kBlack);
   WriteText(ShortText(kCreatingFiles));
+  // The console shows what was written only when it next waits; the files come first, so the
+  // line would otherwise reach the screen only if writing them fails.
+  if (ConsoleBackend* console = BoundConsole()) console->Flush();
   CreateDataFiles();
 }
