@@ -1,0 +1,89 @@
+// The form's end when a data file cannot be replaced, in a real terminal: the report goes to
+// the redirected standard output only, the form stays on the screen behind "CREATING FILES..",
+// the terminal is given back, and the old files are left as they were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "FormDriver.h"
+
+namespace formdriver {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kOldSettings = "OLD STATE NAME\r\n40\r\n5\r\nN\r\n2\r\n";
+
+class FormFailure : public FormTest {
+ protected:
+  // Puts a read-only data file in the work directory before the program gets to it.
+  void PlaceReadOnly(const std::string& name, std::string_view contents) const {
+    const fs::path path = fs::path(Session().WorkDirectory()) / name;
+    std::ofstream(path, std::ios::binary) << contents;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  [[nodiscard]] fs::perms Permissions(const std::string& name) const {
+    return fs::status(fs::path(Session().WorkDirectory()) / name).permissions() & fs::perms::all;
+  }
+};
+
+TEST_F(FormFailure, AReadOnlySettingsFileStopsTheRunWithTheReportBehindTheForm) {
+  const TmuxSession& session = Start();
+  PlaceReadOnly("LOTTO.SET", kOldSettings);
+  ASSERT_TRUE(Answer(kNewYork));
+  ASSERT_TRUE(Confirm("Y"));
+  ASSERT_TRUE(WaitForExit());
+
+  EXPECT_EQ(session.ExitStatus(), 5) << session.Stderr();
+  EXPECT_TRUE(std::regex_match(session.Stdout(),
+                               std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << session.Stdout();
+  const std::string errors = session.Stderr();
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_TRUE(!errors.empty() && errors.back() == '\n') << errors;
+  EXPECT_NE(errors.find("LOTTO.SET"), std::string::npos) << errors;
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+
+  // The form as it was when the files were begun, "CREATING FILES.." in white below it.
+  const ColouredScreen screen = Screen();
+  EXPECT_EQ(screen.Text(30, 2, 17), " ZAV LOTTO SETUP ") << screen.Describe();
+  EXPECT_EQ(screen.Text(kPromptColumn, 6, 45), std::string(kQuestions[0].prompt) + "NEW YORK")
+      << screen.Describe();
+  EXPECT_EQ(screen.Text(kConfirmColumn, kConfirmRow, 26), std::string(kConfirmPrompt) + "Yes")
+      << screen.Describe();
+  EXPECT_EQ(screen.Text(1, 23, 80),
+            std::string(34, ' ') + std::string(kCreatingFiles) + std::string(30, ' '))
+      << screen.Describe();
+  EXPECT_TRUE(screen.InColours(35, 23, 16, kFgWhite, kBgBlack)) << screen.Describe();
+  EXPECT_TRUE(CursorAt(51, 23)) << Where();
+  // Standard output is a file: nothing of the report on the screen.
+  EXPECT_EQ(session.Screen().find("Runtime error"), std::string::npos) << Where();
+
+  EXPECT_EQ(DataFileNames(), std::vector<std::string>{"LOTTO.SET"});
+  EXPECT_EQ(DataFile("LOTTO.SET"), kOldSettings);
+  EXPECT_EQ(Permissions("LOTTO.SET"),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// Five picks write no wheel list, so an old read-only one is no obstacle and stays as it was.
+TEST_F(FormFailure, AReadOnlyWheelListIsNoObstacleWhenNoneIsWritten) {
+  const TmuxSession& session = Start();
+  constexpr std::string_view kOldWheels = "OLD WHEELS\r\n";
+  PlaceReadOnly("WHEEL.LST", kOldWheels);
+  ASSERT_TRUE(Answer({"ohio", "40", "5", "n", "2"}));
+  ASSERT_TRUE(Confirm("Y"));
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stdout() << session.Stderr();
+  EXPECT_EQ(session.Stdout(), "");
+  EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n40\r\n5\r\nN\r\n2\r\n");
+  EXPECT_EQ(DataFile("WHEEL.LST"), kOldWheels);
+  EXPECT_EQ(DataFileNames().size(), 7u);
+}
+
+}  // namespace
+}  // namespace formdriver
