@@ -121,8 +121,14 @@ std::string FakeTerminal::DifferenceFrom(const ScreenModel& screen) const {
       const Cell& want = screen.At(column, row);
       const Shown& got =
           cells_[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + column - 1)];
-      if (got.character != cp437::ToUnicode(want.character) || !got.coloured ||
-          got.attribute != want.attribute) {
+      // A blank shows only its background, so its foreground may differ.
+      const bool blank = want.character == ' ' || want.character == 0;
+      const bool looksRight = blank
+                                  ? got.character == U' ' && got.coloured &&
+                                        BackgroundOf(got.attribute) == BackgroundOf(want.attribute)
+                                  : got.character == cp437::ToUnicode(want.character) &&
+                                        got.coloured && got.attribute == want.attribute;
+      if (!looksRight) {
         out << "cell " << column << "," << row << ": shows U+" << std::hex
             << static_cast<unsigned>(got.character) << " attribute " << int{got.attribute}
             << (got.coloured ? "" : " (default colours)") << ", model has byte "

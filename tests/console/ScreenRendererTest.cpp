@@ -19,14 +19,10 @@ std::string Cup(int column, int row) {
   return ansi::CursorPosition(column, row);
 }
 
-std::string FullPaintOfBlankScreen(int rows, int cursorColumn, int cursorRow) {
-  std::string want = std::string(ansi::kSgrReset) + std::string(ansi::kEraseDisplay);
-  for (int row = 1; row <= rows; ++row) {
-    want += Cup(1, row);
-    if (row == 1) want += kGreySgr;
-    want += std::string(80, ' ');
-  }
-  return want + Cup(cursorColumn, cursorRow);
+// A blank screen is erased in its colours rather than sent blank by blank.
+std::string FullPaintOfBlankScreen(int cursorColumn, int cursorRow) {
+  return std::string(ansi::kSgrReset) + kGreySgr + std::string(ansi::kEraseDisplay) +
+         Cup(cursorColumn, cursorRow);
 }
 
 class ScreenRendererTest : public ::testing::Test {
@@ -43,7 +39,7 @@ class ScreenRendererTest : public ::testing::Test {
 
 TEST_F(ScreenRendererTest, FirstPaintResetsErasesAndPaintsEveryCell) {
   screen_.MoveCursor(7, 3);
-  EXPECT_EQ(renderer_.Render(screen_), FullPaintOfBlankScreen(23, 7, 3));
+  EXPECT_EQ(renderer_.Render(screen_), FullPaintOfBlankScreen(7, 3));
 }
 
 TEST_F(ScreenRendererTest, NothingChangedSendsNothing) {
@@ -199,15 +195,55 @@ TEST_F(ScreenRendererTest, InvalidatePaintsEverythingAgain) {
 TEST_F(ScreenRendererTest, AResizedModelIsPaintedAnew) {
   PaintAndPlaceCursor();
   screen_.Resize(24);
-  EXPECT_EQ(renderer_.Render(screen_), FullPaintOfBlankScreen(24, 10, 5));
+  EXPECT_EQ(renderer_.Render(screen_), FullPaintOfBlankScreen(10, 5));
   screen_.Resize(23);
-  EXPECT_EQ(renderer_.Render(screen_), FullPaintOfBlankScreen(23, 10, 5));
+  EXPECT_EQ(renderer_.Render(screen_), FullPaintOfBlankScreen(10, 5));
 }
 
 TEST_F(ScreenRendererTest, OnlyTheModelsRowsAreAddressed) {
+  for (int row = 1; row <= screen_.Rows(); ++row) {
+    screen_.MoveCursor(1, row);
+    screen_.WriteText("x");
+  }
   const std::string frame = renderer_.Render(screen_);
   EXPECT_EQ(frame.find("\x1b[24;"), std::string::npos);
   EXPECT_NE(frame.find("\x1b[23;1H"), std::string::npos);
+}
+
+TEST_F(ScreenRendererTest, AClearedScreenIsErasedInItsColoursNotSentCellByCell) {
+  PaintAndPlaceCursor();
+  screen_.SetAttribute(0x0E);
+  for (int row = 1; row <= screen_.Rows(); ++row) {
+    screen_.MoveCursor(1, row);
+    screen_.WriteText(std::string(79, '#'));
+  }
+  (void)renderer_.Render(screen_);
+  screen_.ClearScreen();
+  screen_.MoveCursor(30, 2);
+  screen_.SetAttribute(0x70);
+  screen_.WriteText("HI");
+  screen_.SetAttribute(0x0E);
+  // The last frame left the terminal in yellow on black already.
+  EXPECT_EQ(renderer_.Render(screen_),
+            std::string(ansi::kEraseDisplay) + Cup(30, 2) + "\x1b[0;30;47mHI\x1b[0;93;40m");
+}
+
+TEST_F(ScreenRendererTest, BlanksInOtherForegroundsOnTheSameBackgroundAreNotSentAgain) {
+  PaintAndPlaceCursor();
+  screen_.SetAttribute(0x0E);
+  screen_.MoveCursor(10, 5);
+  screen_.WriteText(std::string(20, ' '));
+  EXPECT_EQ(renderer_.Render(screen_), Cup(30, 5) + "\x1b[0;93;40m");
+}
+
+TEST_F(ScreenRendererTest, TheFrameEndsInTheModelsColoursSoTheNextEchoIsTheCharacterAlone) {
+  PaintAndPlaceCursor();
+  screen_.MoveCursor(10, 6);
+  screen_.WriteText("PROMPT: ");
+  screen_.SetAttribute(0x0E);
+  EXPECT_EQ(renderer_.Render(screen_), Cup(10, 6) + "PROMPT: " + "\x1b[0;93;40m");
+  screen_.WriteText("N");
+  EXPECT_EQ(renderer_.Render(screen_), "N");
 }
 
 TEST(ScreenRendererReplay, EveryFrameBringsTheTerminalToTheModel) {
