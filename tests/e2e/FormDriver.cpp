@@ -60,8 +60,10 @@ void ApplySgr(const std::string& parameters, Cell& colours) {
 
 }  // namespace
 
-ColouredScreen::ColouredScreen(const std::string& captured, int columns, int rows)
+ColouredScreen::ColouredScreen(const std::string& captured, int columns, int rows, Cell unreported)
     : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {
+  unreported.character = ' ';
+  std::fill(cells_.begin(), cells_.end(), unreported);
   Cell colours;
   int column = 0;
   int row = 0;
@@ -116,7 +118,8 @@ bool ColouredScreen::InColours(int column, int row, int length, int foreground,
                                int background) const {
   for (int i = 0; i < length; ++i) {
     const Cell cell = At(column + i, row);
-    if (cell.foreground != foreground || cell.background != background) return false;
+    if (cell.character != ' ' && cell.foreground != foreground) return false;
+    if (cell.background != background) return false;
   }
   return true;
 }
@@ -163,6 +166,29 @@ bool TerminalRecording::WaitForBells(int count) const {
   return session_.WaitUntil([&] { return Bells() >= count; });
 }
 
+Cell TerminalRecording::ErasedColours() const {
+  return ErasedColoursIn(Bytes());
+}
+
+Cell ErasedColoursIn(const std::string& bytes) {
+  static const std::regex kControl("\x1b\\[([0-9;?]*)([A-Za-z@`])");
+  Cell colours;
+  Cell erased;
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), kControl);
+       it != std::sregex_iterator(); ++it) {
+    const std::string parameters = (*it)[1];
+    const std::string final = (*it)[2];
+    if (final == "m") {
+      ApplySgr(parameters, colours);
+    } else if (final == "J" && parameters == "2") {
+      erased = colours;
+    } else if (final == "J" || final == "K" || final == "X") {
+      erased = Cell{' ', -1, -1};
+    }
+  }
+  return erased;
+}
+
 void FormTest::SetUp() {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
 }
@@ -174,15 +200,22 @@ void FormTest::TearDown() {
 
 TmuxSession& FormTest::Start(TmuxOptions options) {
   if (options.command.empty()) options.command = {LOTTO_SETUP_PATH};
+  // The program waits for the recording to be on, so its very first frame is recorded too;
+  // the gate file is gone before it starts.
+  options.command.insert(
+      options.command.begin(),
+      {"sh", "-c", "while [ ! -e .go ]; do sleep 0.01; done; rm -f .go && exec \"$@\"", "gate"});
   options.columns = kColumns;
   options.rows = kRows;
-  session_ = std::make_unique<TmuxSession>(std::move(options));
+  session_ = std::make_unique<TmuxSession>(options);
   recording_ = std::make_unique<TerminalRecording>(*session_);
+  std::ofstream{session_->WorkDirectory() + "/.go"};
   return *session_;
 }
 
 ColouredScreen FormTest::Screen() const {
-  return ColouredScreen(session_->Tmux({"capture-pane", "-p", "-e", "-N"}), kColumns, kRows);
+  return ColouredScreen(session_->Tmux({"capture-pane", "-p", "-e", "-N"}), kColumns, kRows,
+                        recording_->ErasedColours());
 }
 
 bool FormTest::CursorAt(int column, int row) const {

@@ -60,12 +60,15 @@ struct Cell {
 };
 
 // The pane as `capture-pane -p -e -N` gives it: every cell of every row with its colours.
+// tmux leaves out the cells of a row behind the last one written since the row was erased;
+// they are blanks in the colours the screen was erased in (`unreported`).
 class ColouredScreen {
  public:
-  ColouredScreen(const std::string& captured, int columns, int rows);
+  ColouredScreen(const std::string& captured, int columns, int rows, Cell unreported = {});
   [[nodiscard]] Cell At(int column, int row) const;
   [[nodiscard]] std::string Text(int column, int row, int length) const;
-  // True when each of the `length` cells from (column, row) is in these colours.
+  // True when each of the `length` cells from (column, row) looks in these colours: a blank
+  // shows its background only, so its foreground is not compared.
   [[nodiscard]] bool InColours(int column, int row, int length, int foreground,
                                int background) const;
   // A picture of the screen with each cell's colours, for failure messages.
@@ -86,13 +89,19 @@ class TerminalRecording {
   // Bells rung: BEL bytes that do not end an operating system command string.
   [[nodiscard]] int Bells() const;
   bool WaitForBells(int count) const;
+  // The colours the whole screen was last erased in (ED 2), which tmux fills the erased cells
+  // with; unknown (-1) when a partial erase followed.
+  [[nodiscard]] Cell ErasedColours() const;
 
  private:
   const TmuxSession& session_;
   std::string path_;
 };
 
-// A form run in an 80x25 tmux terminal, its output recorded from before the first key.
+// The colours the screen was last erased in by `bytes` sent to a terminal, as above.
+Cell ErasedColoursIn(const std::string& bytes);
+
+// A form run in an 80x25 tmux terminal, its output recorded from the program's first byte.
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override;

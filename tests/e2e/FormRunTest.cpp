@@ -124,13 +124,15 @@ TEST_F(FormRun, CreatingFilesIsShownBeforeTheScreenIsCleared) {
       << "\"CREATING FILES..\" never reached the terminal before the closing clear";
   const std::filesystem::path replay =
       std::filesystem::path(session.WorkDirectory()).parent_path() / "replay.raw";
-  std::ofstream(replay, std::ios::binary) << bytes.substr(0, creating + kCreatingFiles.size());
+  const std::string shown = bytes.substr(0, creating + kCreatingFiles.size());
+  std::ofstream(replay, std::ios::binary) << shown;
 
   TmuxOptions options;
   options.command = {"sh", "-c", "cat \"$0\" > /dev/tty && exec sleep 100000", replay.string()};
   const TmuxSession player(options);
   ASSERT_TRUE(player.WaitForText(kCreatingFiles)) << player.Screen();
-  const ColouredScreen screen(player.Tmux({"capture-pane", "-p", "-e", "-N"}), 80, 25);
+  const ColouredScreen screen(player.Tmux({"capture-pane", "-p", "-e", "-N"}), 80, 25,
+                              ErasedColoursIn(shown));
   EXPECT_EQ(screen.Text(35, 23, 16), kCreatingFiles) << screen.Describe();
   EXPECT_TRUE(screen.InColours(35, 23, 16, kFgWhite, kBgBlack)) << screen.Describe();
   // The form is still whole behind it, the confirmation answered.
