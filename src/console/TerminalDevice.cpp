@@ -44,7 +44,7 @@ TerminalDevice::~TerminalDevice() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::size_t TerminalDevice::Read(char* buffer, std::size_t size) {
+std::size_t TerminalDevice::Read(char* buffer, std::size_t size) const {
   const ssize_t got = RetryOnInterrupt([&] { return ::read(fd_, buffer, size); });
   if (got > 0) return static_cast<std::size_t>(got);
   if (got == 0) throw TerminalLost("lost the terminal: end of input");
@@ -52,7 +52,7 @@ std::size_t TerminalDevice::Read(char* buffer, std::size_t size) {
   throw TerminalLost(WithReason("lost the terminal", errno));
 }
 
-void TerminalDevice::Write(std::string_view bytes) {
+void TerminalDevice::Write(std::string_view bytes) const {
   if (const int error = WriteAll(fd_, bytes); error != 0) {
     throw TerminalLost(WithReason("lost the terminal", error));
   }

@@ -31,9 +31,9 @@ class TerminalDevice {
 
   // Reads what is there (at least one byte when poll said so). 0 when nothing was there after
   // all; throws TerminalLost at end of input or on a read error.
-  std::size_t Read(char* buffer, std::size_t size);
+  std::size_t Read(char* buffer, std::size_t size) const;
   // Writes all of `bytes` in one go; throws TerminalLost when the terminal does not take them.
-  void Write(std::string_view bytes);
+  void Write(std::string_view bytes) const;
   // The window's size; 80x25 when the terminal does not report one.
   [[nodiscard]] WindowSize Size() const noexcept;
 

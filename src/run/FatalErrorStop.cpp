@@ -16,7 +16,7 @@ std::string RuntimeErrorReport(int code, std::uint16_t segment, std::uint16_t of
   const int length =
       std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.\r\n", code,
                     static_cast<unsigned>(segment), static_cast<unsigned>(offset));
-  return std::string(report, static_cast<std::size_t>(length));
+  return {report, static_cast<std::size_t>(length)};
 }
 
 void FatalErrorStop(const FileFailure& failure) {

@@ -36,6 +36,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   const int out = TemporaryFile();
   const int err = TemporaryFile();
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
 

@@ -46,7 +46,7 @@ bool TmuxSession::Available() {
   }
 }
 
-TmuxSession::TmuxSession(TmuxOptions options) {
+TmuxSession::TmuxSession(const TmuxOptions& options) {
   char name[] = "/tmp/lotto-tmux-XXXXXX";
   if (::mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
   directory_ = name;
@@ -91,7 +91,7 @@ void TmuxSession::WriteWrapper(const TmuxOptions& options) const {
   script << "stty -g > " << dir << "/stty-before\n";
   if (options.ignoreHangup) script << "trap '' HUP\n";
   // The inner sh writes its own pid and becomes the program, so the pid is the program's.
-  script << "sh -c 'echo $$ > \"$0.tmp\" && mv \"$0.tmp\" \"$0\" && exec \"$@\"' " << dir << "/pid";
+  script << R"(sh -c 'echo $$ > "$0.tmp" && mv "$0.tmp" "$0" && exec "$@"' )" << dir << "/pid";
   for (const std::string& arg : options.command) script << " " << ShellQuoted(arg);
   if (options.inputFromNull) script << " < /dev/null";
   script << " > " << dir << "/stdout 2> " << dir << "/stderr\n";
@@ -160,7 +160,7 @@ void TmuxSession::KillPane() const {
   (void)Tmux({"kill-pane"});
 }
 
-bool TmuxSession::WaitUntil(const std::function<bool()>& condition, Duration deadline) const {
+bool TmuxSession::WaitUntil(const std::function<bool()>& condition, Duration deadline) {
   const auto end = std::chrono::steady_clock::now() + deadline;
   for (;;) {
     if (condition()) return true;

@@ -49,7 +49,7 @@ class TmuxSession {
   static bool Available();
 
   // Starts the server and the session; throws std::runtime_error when tmux fails.
-  explicit TmuxSession(TmuxOptions options);
+  explicit TmuxSession(const TmuxOptions& options);
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
   ~TmuxSession();
@@ -75,8 +75,8 @@ class TmuxSession {
   void KillPane() const;
 
   // Polls `condition` until it holds or `deadline` passes.
-  bool WaitUntil(const std::function<bool()>& condition,
-                 Duration deadline = kDefaultDeadline) const;
+  static bool WaitUntil(const std::function<bool()>& condition,
+                        Duration deadline = kDefaultDeadline);
   bool WaitForText(std::string_view text, Duration deadline = kDefaultDeadline) const;
   bool WaitForExit(Duration deadline = kDefaultDeadline) const;
 

@@ -44,6 +44,7 @@ class ScreenStartAndClose : public ::testing::Test {
 
   static std::vector<std::uint32_t> Draws() {
     std::vector<std::uint32_t> draws;
+    draws.reserve(8);
     for (int i = 0; i < 8; ++i) draws.push_back(RandomBits());
     return draws;
   }
