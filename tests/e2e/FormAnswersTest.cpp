@@ -35,7 +35,7 @@ class FormRefusedAnswer : public FormTest, public ::testing::WithParamInterface<
 TEST_P(FormRefusedAnswer, RingsTheBellAndAsksTheSameQuestionAgain) {
   const RefusedAnswer& refused = GetParam();
   const TmuxSession& session = Start();
-  ASSERT_TRUE(Answer(kNewYork, 0, std::min(refused.step, 5)));
+  ASSERT_TRUE(Answer(kNewYork, 0, refused.step));
   ASSERT_TRUE(WaitForStep(refused.step));
   ASSERT_EQ(Recording().Bells(), 0);
 

@@ -3,6 +3,7 @@
 // screen at the end, the streams, the terminal's settings and the data files byte for byte.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
