@@ -49,8 +49,9 @@ Key TerminalConsole::NextKey() {
 }
 
 void TerminalConsole::RingBell() {
-  Show();
-  device_.Write(ansi::kBell);
+  std::string bytes = Update();
+  bytes += ansi::kBell;
+  device_.Write(bytes);
 }
 
 void TerminalConsole::Flush() {
@@ -58,30 +59,30 @@ void TerminalConsole::Flush() {
 }
 
 void TerminalConsole::Show() {
-  FollowSignals();
-  if (TooSmallForForm(size_.columns, size_.rows)) {
-    if (!noticeShown_) device_.Write(SmallWindowScreen(size_.columns, size_.rows));
-    noticeShown_ = true;
-    return;
-  }
-  const std::string frame = renderer_.Render(screen_);
-  if (frame.empty()) return;
-  // Hidden while it moves about, so the cursor never flickers across the screen.
-  std::string update;
-  update.reserve(frame.size() + ansi::kHideCursor.size() + ansi::kShowCursor.size());
-  update += ansi::kHideCursor;
-  update += frame;
-  update += ansi::kShowCursor;
-  device_.Write(update);
+  if (const std::string bytes = Update(); !bytes.empty()) device_.Write(bytes);
 }
 
-void TerminalConsole::FollowSignals() {
+std::string TerminalConsole::Update() {
+  std::string update;
   const SignalEvents events = TakeSignalEvents();
   if (events.continued) {
     // Whatever ran while the program was stopped may have switched autowrap back on.
-    device_.Write(ansi::kAutowrapOff);
+    update += ansi::kAutowrapOff;
   }
   if (events.resized || events.continued) FollowWindowSize();
+
+  if (TooSmallForForm(size_.columns, size_.rows)) {
+    if (!noticeShown_) update += SmallWindowScreen(size_.columns, size_.rows);
+    noticeShown_ = true;
+    return update;
+  }
+  const std::string frame = renderer_.Render(screen_);
+  if (frame.empty()) return update;
+  // Hidden while it moves about, so the cursor never flickers across the screen.
+  update += ansi::kHideCursor;
+  update += frame;
+  update += ansi::kShowCursor;
+  return update;
 }
 
 void TerminalConsole::FollowWindowSize() {

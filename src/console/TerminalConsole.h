@@ -10,6 +10,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include "console/Console.h"
 #include "console/KeyDecoder.h"
@@ -37,8 +38,11 @@ class TerminalConsole : public ConsoleBackend {
   void Close();
 
  private:
+  // Writes Update() when there is something to show.
   void Show();
-  void FollowSignals();
+  // The bytes that bring the terminal up to date: the changed part of the model, or the notice
+  // when the window is too small; empty when it is up to date.
+  std::string Update();
   void FollowWindowSize();
   void WaitForKeys();
 

@@ -99,7 +99,7 @@ void InstallTerminalSignals(SignalCleanup cleanup) {
   for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
     SetHandler(signal, EndBySignal);
   }
-  SetHandler(SIGTSTP, StopBySignal);
+  if (!IgnoredAtStart(SIGTSTP)) SetHandler(SIGTSTP, StopBySignal);
   SetHandler(SIGCONT, ContinueBySignal);
   SetHandler(SIGWINCH, ResizeBySignal);
   SetHandler(SIGPIPE, SIG_IGN);

@@ -12,8 +12,9 @@
 //   SIGWINCH                      a repaint at the new size
 //   SIGPIPE                       ignored
 //
-// An ending signal that was ignored when the program started (nohup, a background job of a
-// shell without job control) stays ignored.
+// An ending signal or SIGTSTP that was ignored when the program started (nohup, a background job
+// of a shell without job control, where a stopped program could not be brought back) stays
+// ignored.
 #pragma once
 
 // What an ending handler does besides giving the terminal back, before the process ends: the
