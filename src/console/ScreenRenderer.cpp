@@ -37,6 +37,7 @@ void ScreenRenderer::MoveTo(int column, int row, std::string& out) {
   const std::string jump = ansi::CursorPosition(column, row);
   if (StepOver(column, row, jump.size(), out)) return;
   out += jump;
+  jumped_ = true;
   cursorKnown_ = true;
   cursorColumn_ = column;
   cursorRow_ = row;
@@ -77,6 +78,7 @@ void ScreenRenderer::Paint(const Cell& cell, std::string& out) {
 
 std::string ScreenRenderer::Render(const ScreenModel& screen) {
   std::string out;
+  jumped_ = false;
   const auto cells = static_cast<std::size_t>(screen.Rows()) * ScreenModel::kColumns;
   const bool repaint = !valid_ || frontRows_ != screen.Rows();
   if (repaint) {

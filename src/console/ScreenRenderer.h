@@ -27,6 +27,9 @@ class ScreenRenderer {
   // Forgets what the terminal shows (first paint, resize, after a stop/continue): the next
   // Render begins with SGR reset and an ED, and paints every cell that is not blank.
   void Invalidate();
+  // True when the last Render moved the terminal's cursor by a CUP (rather than only writing
+  // on from where it stood), i.e. the cursor would be seen jumping about while it is shown.
+  [[nodiscard]] bool Jumped() const { return jumped_; }
 
  private:
   void MoveTo(int column, int row, std::string& out);
@@ -38,6 +41,7 @@ class ScreenRenderer {
   // The attribute to erase the screen in when erasing first is cheaper.
   static TextAttribute ErasingAttribute(const ScreenModel& screen);
 
+  bool jumped_ = false;
   bool valid_ = false;  // front_ is what the terminal shows
   int frontRows_ = 0;
   std::vector<Cell> front_;

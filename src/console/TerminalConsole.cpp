@@ -77,8 +77,8 @@ std::string TerminalConsole::Update() {
     return update;
   }
   const std::string frame = renderer_.Render(screen_);
-  if (frame.empty()) return update;
-  // Hidden while it moves about, so the cursor never flickers across the screen.
+  if (!renderer_.Jumped()) return update + frame;  // an echo: the cursor only moves on
+  // Hidden while it jumps about, so the cursor never flickers across the screen.
   update += ansi::kHideCursor;
   update += frame;
   update += ansi::kShowCursor;

@@ -63,6 +63,17 @@ TEST_F(ScreenRendererTest, ATypedCharacterIsTheCharacterAlone) {
   EXPECT_EQ(bytes, answer.size());
 }
 
+TEST_F(ScreenRendererTest, OnlyAFrameWithACupCountsAsAJump) {
+  PaintAndPlaceCursor();
+  EXPECT_TRUE(renderer_.Jumped());
+  screen_.WriteText("ab");
+  (void)renderer_.Render(screen_);
+  EXPECT_FALSE(renderer_.Jumped());
+  screen_.MoveCursor(1, 1);
+  (void)renderer_.Render(screen_);
+  EXPECT_TRUE(renderer_.Jumped());
+}
+
 TEST_F(ScreenRendererTest, CursorMoveAloneIsOneCup) {
   PaintAndPlaceCursor();
   screen_.MoveCursor(40, 20);
