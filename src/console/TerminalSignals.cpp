@@ -44,6 +44,7 @@ void EndBySignal(int signal) noexcept {
   // or at once for a fault, whose instruction runs again.
   SetHandler(signal, SIG_DFL);
   (void)::raise(signal);
+  // cppcheck-suppress unreachableCode ; raise returns here, the signal being blocked
   errno = savedErrno;
 }
 

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -140,9 +141,9 @@ void StagedFileSet::RemoveLeftovers() {
 }
 
 StagedFileSet::Entry& StagedFileSet::EntryFor(DataFile file) {
-  for (Entry& entry : entries_) {
-    if (entry.file == file) return entry;
-  }
+  const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                  [file](const Entry& entry) { return entry.file == file; });
+  if (found != entries_.end()) return *found;
   throw std::logic_error(std::string("not a file of this run: ") + DataFileName(file));
 }
 
@@ -189,10 +190,10 @@ void StagedFileSet::WriteAll(int fd, DataFile file, std::string_view contents) {
 }
 
 void StagedFileSet::PlaceAll() {
-  for (const Entry& entry : entries_) {
-    if (!entry.staged) {
-      throw std::logic_error(std::string("not written: ") + DataFileName(entry.file));
-    }
+  const auto unwritten = std::find_if(entries_.begin(), entries_.end(),
+                                      [](const Entry& entry) { return !entry.staged; });
+  if (unwritten != entries_.end()) {
+    throw std::logic_error(std::string("not written: ") + DataFileName(unwritten->file));
   }
   for (Entry* entry : stageOrder_) {
     const char* name = DataFileName(entry->file);

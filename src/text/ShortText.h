@@ -13,8 +13,10 @@ class ShortText {
   static constexpr std::size_t kMaxLength = 255;
 
   ShortText() = default;
+  // cppcheck-suppress noExplicitConstructor ; a text converts like the string it holds
   ShortText(std::string_view text) : text_(text.substr(0, kMaxLength)) {}  // NOLINT: implicit
-  ShortText(const char* text) : ShortText(std::string_view(text)) {}       // NOLINT: implicit
+  // cppcheck-suppress noExplicitConstructor
+  ShortText(const char* text) : ShortText(std::string_view(text)) {}  // NOLINT: implicit
 
   [[nodiscard]] std::size_t Length() const { return text_.size(); }
   [[nodiscard]] bool Empty() const { return text_.empty(); }
@@ -27,9 +29,7 @@ class ShortText {
     if (text_.size() < kMaxLength) text_.push_back(character);
   }
   // Adds as much of `text` as still fits.
-  void Append(std::string_view text) {
-    text_.append(text.substr(0, kMaxLength - text_.size()));
-  }
+  void Append(std::string_view text) { text_.append(text.substr(0, kMaxLength - text_.size())); }
 
   friend bool operator==(const ShortText&, const ShortText&) = default;
   friend auto operator<=>(const ShortText&, const ShortText&) = default;

@@ -15,11 +15,9 @@ constexpr char kQuestionMark = '?';
 
 }  // namespace
 
-// The helpers take their texts by value, as the header promises every caller: the result is
-// always a new text and the argument is never touched.
-// NOLINTBEGIN(performance-unnecessary-value-param)
+// The helpers never touch their argument: the result is always a new text.
 
-ShortText UpperText(ShortText text) {
+ShortText UpperText(const ShortText& text) {
   std::string_view source = text.View().substr(0, kWorkingLength);
   ShortText result;
   for (char character : source) {
@@ -38,25 +36,23 @@ ShortText RepeatChar(std::uint16_t count, std::int16_t code) {
   return {std::string(length, character)};
 }
 
-ShortText TrimTrailing(ShortText text) {
+ShortText TrimTrailing(const ShortText& text) {
   std::string_view view = text.View();
   while (!view.empty() && view.back() == kBlank) view.remove_suffix(1);
   return {view};
 }
 
-ShortText TrimLeading(ShortText text) {
+ShortText TrimLeading(const ShortText& text) {
   std::string_view view = text.View();
   while (!view.empty() && view.front() == kBlank) view.remove_prefix(1);
   return {view};
 }
 
-ShortText LeftText(ShortText text, std::int16_t count) {
+ShortText LeftText(const ShortText& text, std::int16_t count) {
   if (count < 1) return {};
   return {text.View().substr(0, static_cast<std::size_t>(count))};
 }
 
-ShortText Normalise(ShortText text) {
-  return TrimTrailing(TrimLeading(UpperText(std::move(text))));
+ShortText Normalise(const ShortText& text) {
+  return TrimTrailing(TrimLeading(UpperText(text)));
 }
-
-// NOLINTEND(performance-unnecessary-value-param)

@@ -25,7 +25,8 @@ std::string ScriptedFileSystem::NameOf(int fd) const {
 int ScriptedFileSystem::OpenDirectory(const char* path) {
   if (Fails("open-directory", path)) return errno = failErrno, -1;
   const int fd = real_.OpenDirectory(path);
-  if (fd >= 0) names_[fd] = ".";
+  // Built in place: assigning the literal to a map entry trips a false -Wrestrict in GCC 12.
+  if (fd >= 0) names_.insert_or_assign(fd, std::string(1, '.'));
   return fd;
 }
 
