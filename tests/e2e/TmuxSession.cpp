@@ -90,6 +90,12 @@ void TmuxSession::WriteWrapper(const TmuxOptions& options) const {
   }
   script << "stty -g > " << dir << "/stty-before\n";
   if (options.ignoreHangup) script << "trap '' HUP\n";
+  // A caught signal is reset to its default in the program; an ignored one would stay ignored.
+  if (options.outliveHangup) script << "trap : HUP\n";
+  if (options.ownProcessGroup) {
+    WriteForegroundLauncher();
+    script << "perl " << dir << "/foreground.pl ";
+  }
   // The inner sh writes its own pid and becomes the program, so the pid is the program's.
   script << R"(sh -c 'echo $$ > "$0.tmp" && mv "$0.tmp" "$0" && exec "$@"' )" << dir << "/pid";
   for (const std::string& arg : options.command) script << " " << ShellQuoted(arg);
@@ -105,6 +111,28 @@ void TmuxSession::WriteWrapper(const TmuxOptions& options) const {
   script << "trap - HUP\n";
   script << "exec sleep 100000\n";
   std::ofstream(directory_ + "/wrapper.sh") << script.str();
+}
+
+void TmuxSession::WriteForegroundLauncher() const {
+  // The child takes the terminal for its new group before it becomes the program, so the
+  // program never starts in the background; the parent takes it back once the program ends.
+  // SIGTTOU is ignored around tcsetpgrp, which a background group may not call otherwise.
+  std::ofstream(directory_ + "/foreground.pl") << R"(use POSIX ();
+my $pid = fork;
+defined $pid or die "fork: $!";
+if ($pid == 0) {
+  POSIX::setpgid(0, 0);
+  $SIG{TTOU} = "IGNORE";
+  open(my $tty, "+<", "/dev/tty") and POSIX::tcsetpgrp(fileno($tty), $$);
+  $SIG{TTOU} = "DEFAULT";
+  exec { $ARGV[0] } @ARGV or POSIX::_exit(127);
+}
+waitpid($pid, 0);
+my $status = $?;
+$SIG{TTOU} = "IGNORE";
+open(my $tty, "+<", "/dev/tty") and POSIX::tcsetpgrp(fileno($tty), getpgrp());
+exit(($status & 127) ? 128 + ($status & 127) : $status >> 8);
+)";
 }
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) const {
@@ -158,6 +186,15 @@ void TmuxSession::Resize(int columns, int rows) const {
 
 void TmuxSession::KillPane() const {
   (void)Tmux({"kill-pane"});
+}
+
+void TmuxSession::Rerun() const {
+  for (const char* name : {"pid", "status", "stdout", "stderr", "stty-before", "stty-after"}) {
+    std::error_code ignored;
+    std::filesystem::remove(directory_ + "/" + name, ignored);
+  }
+  (void)Tmux({"respawn-pane", "-k", "-c", workDirectory_,
+              "sh " + ShellQuoted(directory_ + "/wrapper.sh")});
 }
 
 bool TmuxSession::WaitUntil(const std::function<bool()>& condition, Duration deadline) {

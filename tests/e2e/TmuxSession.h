@@ -32,6 +32,15 @@ struct TmuxOptions {
   int rows = 25;
   bool inputFromNull = false;  // standard input from /dev/null instead of the terminal
   bool ignoreHangup = false;   // start the program with SIGHUP ignored, as nohup does
+  // The wrapper catches SIGHUP itself, so that it outlives a closed terminal and records how
+  // the program ended; the program still gets the hangup with its default action.
+  bool outliveHangup = false;
+  // The program in a process group of its own, the terminal's foreground, under a parent that
+  // stays in the session and does not take the terminal back while it is stopped: as a job in
+  // the foreground, SIGTSTP really stops it. Otherwise its group is orphaned (its parents are
+  // the pane's shell, in the same group, and the tmux server, outside the session), and the
+  // kernel discards a SIGTSTP. Needs perl (perl-base) for setpgid and tcsetpgrp.
+  bool ownProcessGroup = false;
 };
 
 struct CursorPosition {
@@ -73,6 +82,9 @@ class TmuxSession {
   void Resize(int columns, int rows) const;
   // Closes the pane: the program's terminal hangs up.
   void KillPane() const;
+  // Runs the same command again in the same pane and work directory, once the first run has
+  // ended: what it recorded (pid, status, streams, settings) is removed first.
+  void Rerun() const;
 
   // Polls `condition` until it holds or `deadline` passes.
   static bool WaitUntil(const std::function<bool()>& condition,
@@ -98,6 +110,7 @@ class TmuxSession {
   [[nodiscard]] std::string ReadFile(const std::string& name) const;
   [[nodiscard]] std::string PaneTty() const;
   void WriteWrapper(const TmuxOptions& options) const;
+  void WriteForegroundLauncher() const;
 
   std::string directory_;      // the session's own files
   std::string workDirectory_;  // the program's working directory inside it
