@@ -59,6 +59,13 @@ void StopBySignal(int) noexcept {
   // The process stops here once SIGTSTP is unblocked, and goes on after SIGCONT.
   (void)::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   SetHandler(SIGTSTP, StopBySignal);
+  // In an orphaned process group (the program run straight in a tmux or screen window, or left
+  // behind by its shell) the kernel discards the stop and no SIGCONT follows, so the terminal is
+  // taken back here too: otherwise the form would go on reading keys in cooked mode. After a
+  // real stop this repeats what the SIGCONT handler has just done.
+  ResumeRawModeForSignal();
+  gContinued = 1;
+  Wake();
   errno = savedErrno;
 }
 

@@ -8,7 +8,8 @@
 //   SIGINT                        give back, clean up, _exit(255), no report
 //   SIGSEGV SIGBUS SIGFPE SIGILL
 //   SIGABRT                       give back, clean up, die by the same signal
-//   SIGTSTP                       give back, stop; on SIGCONT raw mode again and a repaint
+//   SIGTSTP                       give back, stop; on SIGCONT raw mode again and a repaint,
+//                                 as at once when the stop is discarded (orphaned group)
 //   SIGWINCH                      a repaint at the new size
 //   SIGPIPE                       ignored
 //

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <string>
 
+#include "ProcessWatch.h"
 #include "TerminalTest.h"
 
 namespace {
@@ -46,10 +47,14 @@ TEST_F(TerminalWindow, ShrinkingBelowTheFormShowsTheNoticeAndGrowingBringsTheFor
 }
 
 TEST_F(TerminalWindow, StoppedTheTerminalIsGivenBackAndContinuedTheFormIsRepainted) {
-  const TmuxSession& session = Start();
+  // A foreground job: in the orphaned group the pane's shell leaves it in, the stop is discarded.
+  TmuxOptions options;
+  options.ownProcessGroup = true;
+  const TmuxSession& session = Start(options);
   ASSERT_TRUE(session.WaitForText(kFirstPrompt)) << session.Screen();
   const std::string raw = session.SttyNow();
   session.Signal(SIGTSTP);
+  ASSERT_TRUE(session.WaitUntil([&] { return IsStopped(session.ProgramPid()); }));
   ASSERT_TRUE(session.WaitUntil([&] { return session.SttyNow() == session.SttyBefore(); }))
       << session.SttyNow();
 
