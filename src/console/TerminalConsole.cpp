@@ -12,8 +12,8 @@
 #include "console/AnsiSequences.h"
 #include "console/TerminalErrors.h"
 #include "console/TerminalRawMode.h"
-#include "console/TerminalRetry.h"
 #include "console/TerminalSizeNotice.h"
+#include "text/RetryInterrupted.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ void TerminalConsole::FollowWindowSize() {
 void TerminalConsole::WaitForKeys() {
   pollfd watched[2] = {{device_.Fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   const int timeout = decoder_.Pending() ? KeyDecoder::kEscapeDelayMs : -1;
-  const int ready = RetryOnInterrupt([&] { return ::poll(watched, 2, timeout); });
+  const int ready = RetryInterrupted([&] { return ::poll(watched, 2, timeout); });
   if (ready < 0) throw TerminalLost(WithReason("cannot wait for the terminal", errno));
 
   std::vector<Key> keys;

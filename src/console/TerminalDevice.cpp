@@ -12,7 +12,7 @@
 
 #include "console/TerminalErrors.h"
 #include "console/TerminalOutput.h"
-#include "console/TerminalRetry.h"
+#include "text/RetryInterrupted.h"
 
 bool CanAddressCursor(const char* term) noexcept {
   return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
@@ -25,7 +25,7 @@ TerminalDevice TerminalDevice::OpenControlling() {
     throw TerminalUnavailable("this terminal cannot position the cursor (" + type +
                               "); run it in a terminal such as xterm");
   }
-  const int fd = RetryOnInterrupt([] { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); });
+  const int fd = RetryInterrupted([] { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); });
   if (fd < 0) throw TerminalUnavailable(WithReason("no terminal to run on: /dev/tty", errno));
   if (::isatty(fd) == 0) {
     const int error = errno;
@@ -45,7 +45,7 @@ TerminalDevice::~TerminalDevice() {
 }
 
 std::size_t TerminalDevice::Read(char* buffer, std::size_t size) const {
-  const ssize_t got = RetryOnInterrupt([&] { return ::read(fd_, buffer, size); });
+  const ssize_t got = RetryInterrupted([&] { return ::read(fd_, buffer, size); });
   if (got > 0) return static_cast<std::size_t>(got);
   if (got == 0) throw TerminalLost("lost the terminal: end of input");
   if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;

@@ -5,12 +5,12 @@
 
 #include <cerrno>
 
-#include "console/TerminalRetry.h"
+#include "text/RetryInterrupted.h"
 
 int WriteAll(int fd, std::string_view bytes) noexcept {
   while (!bytes.empty()) {
     const ssize_t written =
-        RetryOnInterrupt([&] { return ::write(fd, bytes.data(), bytes.size()); });
+        RetryInterrupted([&] { return ::write(fd, bytes.data(), bytes.size()); });
     if (written < 0) return errno;
     // A terminal that takes nothing at all is gone; without this the loop would spin.
     if (written == 0) return EIO;

@@ -13,7 +13,7 @@
 #include "console/AnsiSequences.h"
 #include "console/TerminalErrors.h"
 #include "console/TerminalOutput.h"
-#include "console/TerminalRetry.h"
+#include "text/RetryInterrupted.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void Fence() noexcept {
 }
 
 int SetTermios(const termios& settings) noexcept {
-  return RetryOnInterrupt([&] { return ::tcsetattr(gFd, TCSANOW, &settings); });
+  return RetryInterrupted([&] { return ::tcsetattr(gFd, TCSANOW, &settings); });
 }
 
 // Undoes the screen modes, then the line settings. Keeps errno as the interrupted code had it.

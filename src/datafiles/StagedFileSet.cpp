@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "datafiles/RetryInterrupted.h"
 #include "datafiles/ThrowFileFailure.h"
 #include "datafiles/UnplacedFiles.h"
+#include "text/RetryInterrupted.h"
 
 namespace {
 
