@@ -37,6 +37,11 @@ struct CrashPoint {
   }
 };
 
+// Shown in test listings as its name rather than as raw bytes.
+void PrintTo(const CrashPoint& row, std::ostream* out) {
+  *out << row.name;
+}
+
 std::string Identifier(std::string name) {
   std::replace(name.begin(), name.end(), '.', '_');
   return name;

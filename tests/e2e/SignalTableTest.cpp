@@ -79,6 +79,11 @@ struct SignalRow {
   }
 };
 
+// Shown in test listings as its name rather than as raw bytes.
+void PrintTo(const SignalRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
 // The job's pid goes beside the work directory, where the test reads it; `fg` waits for the
 // test to say so by a file there.
 constexpr const char* kBackgroundJobScript =

@@ -136,6 +136,11 @@ struct EndingSignal {
   }
 };
 
+// Shown in test listings as its name rather than as raw bytes.
+void PrintTo(const EndingSignal& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class EndingSignalRun : public TerminalTest, public ::testing::WithParamInterface<EndingSignal> {};
 
 TEST_P(EndingSignalRun, GivesTheTerminalBackAndEndsWithTheConventionalStatus) {
@@ -168,6 +173,11 @@ struct UnusableTerminalType {
     return out << type.name;
   }
 };
+
+// Shown in test listings as its name rather than as raw bytes.
+void PrintTo(const UnusableTerminalType& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class UnusableTerminalRun : public TerminalTest,
                             public ::testing::WithParamInterface<UnusableTerminalType> {};

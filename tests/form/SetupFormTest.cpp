@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,11 @@ struct Refusal {
   int prompt;
   std::string answer;
 };
+
+// Shown in test listings as its name rather than as raw bytes.
+void PrintTo(const Refusal& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class RefusedAnswer : public SetupFormTest, public ::testing::WithParamInterface<Refusal> {};
 
