@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "datafiles/FileSystem.h"
 #include "datafiles/LotterySettings.h"
 #include "form/SetupForm.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -55,16 +57,16 @@ class CountingFileSystem : public FileSystem {
 
 CountingFileSystem gFiles;
 
-// The files a confirmed run writes go into a scratch directory of the fuzzer's own.
+// The files a confirmed run writes go into a scratch directory of the fuzzer's own, in memory
+// where there is a file system for it; it is removed when the fuzzer ends normally.
 void EnterScratchDirectory() {
-  static bool entered = false;
-  if (entered) return;
-  std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  std::string path = base + "/lotto-form-fuzz.XXXXXX";
-  Check(mkdtemp(path.data()) != nullptr);
-  Check(chdir(path.c_str()) == 0);
-  SetFileSystem(&gFiles);
-  entered = true;
+  static const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                                ? "/dev/shm"
+                                                : std::filesystem::temp_directory_path();
+  static const ScratchDirectory scratch("lotto-form-fuzz", base);
+  static const WorkingDirectoryScope inside(scratch.Path());
+  static FileSystem* const previous = SetFileSystem(&gFiles);
+  (void)previous;
 }
 
 bool IsDigits(std::string_view text) {

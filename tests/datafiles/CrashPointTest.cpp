@@ -7,7 +7,7 @@
 #include <csignal>
 
 #include "DataFileSets.h"
-#include "ScratchDirectory.h"
+#include "support/ScratchDirectoryTest.h"
 #include "ScriptedFileSystem.h"
 #include "datafiles/DataFiles.h"
 

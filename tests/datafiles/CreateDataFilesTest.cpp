@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "DataFileSets.h"
-#include "ScratchDirectory.h"
+#include "support/ScratchDirectoryTest.h"
 #include "ScriptedFileSystem.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "DataFileSets.h"
-#include "ScratchDirectory.h"
+#include "support/ScratchDirectoryTest.h"
 #include "ScriptedFileSystem.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"

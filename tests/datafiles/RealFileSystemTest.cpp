@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "DataFileSets.h"
-#include "ScratchDirectory.h"
+#include "support/ScratchDirectoryTest.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
 

@@ -32,9 +32,6 @@ struct CrashPoint {
   std::string syscall;
   int when = 0;            // the Nth call of `syscall` on the directory's files
   std::size_t placed = 0;  // data files already renamed into place by then
-  friend std::ostream& operator<<(std::ostream& out, const CrashPoint& point) {
-    return out << point.name;
-  }
 };
 
 // Shown in test listings as its name rather than as raw bytes.

@@ -74,9 +74,6 @@ struct SignalRow {
   bool ends;   // ends before the files are placed; otherwise goes on and writes them
   bool hangupIgnored = false;
   bool ownProcessGroup = false;  // a foreground job, which a stop signal really stops
-  friend std::ostream& operator<<(std::ostream& out, const SignalRow& row) {
-    return out << row.name;
-  }
 };
 
 // Shown in test listings as its name rather than as raw bytes.

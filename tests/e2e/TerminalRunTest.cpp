@@ -131,9 +131,6 @@ struct EndingSignal {
   const char* name;
   int signal;
   int status;  // as the shell reports it: 128 + n for death by signal n
-  friend std::ostream& operator<<(std::ostream& out, const EndingSignal& ending) {
-    return out << ending.name;
-  }
 };
 
 // Shown in test listings as its name rather than as raw bytes.
@@ -169,9 +166,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalRun,
 struct UnusableTerminalType {
   const char* name;
   std::optional<std::string> term;
-  friend std::ostream& operator<<(std::ostream& out, const UnusableTerminalType& type) {
-    return out << type.name;
-  }
 };
 
 // Shown in test listings as its name rather than as raw bytes.

@@ -4,40 +4,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/ScratchDirectoryTest.h"
 #include "text/FileExists.h"
 
 namespace {
 
-class FileExistsTest : public ::testing::Test {
+class FileExistsTest : public ScratchDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fileexists-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    // Make everything removable again before the directory goes.
-    for (const auto& entry : std::filesystem::directory_iterator(dir_, ignored)) {
-      ::chmod(entry.path().c_str(), 0700);
-    }
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return (Directory() / name).string(); }
   std::string MakeFile(const std::string& name, mode_t mode) const {
     std::string path = PathOf(name);
     std::ofstream(path) << "DEFAULT\r\n";
     EXPECT_EQ(::chmod(path.c_str(), mode), 0);
     return path;
   }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(FileExistsTest, TheEmptyNameIsAbsent) {
@@ -65,8 +49,8 @@ TEST_F(FileExistsTest, AnUnreadableFileIsAbsent) {
 }
 
 TEST_F(FileExistsTest, NamesThatOpenNoFileAreAbsent) {
-  std::filesystem::create_directory(dir_ / "WHEEL.LST");
-  std::filesystem::create_symlink(dir_ / "GONE.LOT", dir_ / "LINK.LOT");
+  std::filesystem::create_directory(Directory() / "WHEEL.LST");
+  std::filesystem::create_symlink(Directory() / "GONE.LOT", Directory() / "LINK.LOT");
   MakeFile("PLAIN", 0644);
   const std::string cases[] = {
       PathOf("WHEEL.LST"),        // a directory
@@ -74,7 +58,7 @@ TEST_F(FileExistsTest, NamesThatOpenNoFileAreAbsent) {
       PathOf("LINK.LOT"),         // a link to nothing
       PathOf("NODIR/LOTTO.SET"),  // a missing directory on the way
       PathOf("PLAIN/LOTTO.SET"),  // a file used as a directory
-      dir_.string(),              // the directory itself
+      Directory().string(),       // the directory itself
   };
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
@@ -84,7 +68,7 @@ TEST_F(FileExistsTest, NamesThatOpenNoFileAreAbsent) {
 
 TEST_F(FileExistsTest, ALinkToAFileExists) {
   const std::string target = MakeFile("DEFAULT.LOT", 0644);
-  std::filesystem::create_symlink(target, dir_ / "LINK.LOT");
+  std::filesystem::create_symlink(target, Directory() / "LINK.LOT");
   EXPECT_TRUE(FileExists(ShortText(PathOf("LINK.LOT"))));
 }
 
@@ -115,13 +99,8 @@ TEST_F(FileExistsTest, LeavesNoDescriptorOpen) {
 
 TEST_F(FileExistsTest, ARelativeNameIsTakenInTheCurrentDirectory) {
   MakeFile("LOTTO.DEF", 0644);
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir_);
-  const bool present = FileExists(ShortText("LOTTO.DEF"));
-  const bool absent = FileExists(ShortText("LOTTO.LST"));
-  std::filesystem::current_path(previous);
-  EXPECT_TRUE(present);
-  EXPECT_FALSE(absent);
+  EXPECT_TRUE(FileExists(ShortText("LOTTO.DEF")));
+  EXPECT_FALSE(FileExists(ShortText("LOTTO.LST")));
 }
 
 }  // namespace

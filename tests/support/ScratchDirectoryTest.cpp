@@ -1,29 +1,17 @@
-// The scratch-directory fixture shared by the tests that write real files.
-#include "ScratchDirectory.h"
-
-#include <unistd.h>
+// Filling a scratch directory and reading it back.
+#include "support/ScratchDirectoryTest.h"
 
 #include <fstream>
 #include <sstream>
 
 void ScratchDirectoryTest::SetUp() {
-  previous_ = std::filesystem::current_path();
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "lotto-datafiles-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  directory_ = pattern;
-  std::filesystem::current_path(directory_);
+  directory_ = std::make_unique<ScratchDirectory>("lotto-test");
+  inside_ = std::make_unique<WorkingDirectoryScope>(directory_->Path());
 }
 
 void ScratchDirectoryTest::TearDown() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-  if (!directory_.empty()) {
-    // A test may have left the directory unreadable or its files read-only.
-    std::filesystem::permissions(directory_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(directory_, ignored);
-  }
+  inside_.reset();
+  directory_.reset();
 }
 
 FileContents ScratchDirectoryTest::ReadAll() {
