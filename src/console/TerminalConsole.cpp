@@ -13,7 +13,7 @@
 #include "console/TerminalErrors.h"
 #include "console/TerminalRawMode.h"
 #include "console/TerminalSizeNotice.h"
-#include "text/RetryInterrupted.h"
+#include "text/posix/RetryInterrupted.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "console/TerminalErrors.h"
-#include "console/TerminalOutput.h"
-#include "text/RetryInterrupted.h"
+#include "text/posix/WriteFully.h"
+#include "text/posix/RetryInterrupted.h"
 
 bool CanAddressCursor(const char* term) noexcept {
   return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
@@ -53,7 +53,7 @@ std::size_t TerminalDevice::Read(char* buffer, std::size_t size) const {
 }
 
 void TerminalDevice::Write(std::string_view bytes) const {
-  if (const int error = WriteAll(fd_, bytes); error != 0) {
+  if (const int error = WriteFully(fd_, bytes); error != 0) {
     throw TerminalLost(WithReason("lost the terminal", error));
   }
 }

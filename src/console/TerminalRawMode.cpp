@@ -12,8 +12,8 @@
 
 #include "console/AnsiSequences.h"
 #include "console/TerminalErrors.h"
-#include "console/TerminalOutput.h"
-#include "text/RetryInterrupted.h"
+#include "text/posix/WriteFully.h"
+#include "text/posix/RetryInterrupted.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ int SetTermios(const termios& settings) noexcept {
 void GiveBack() noexcept {
   const int savedErrno = errno;
   if (gModesChanged != 0) {
-    (void)WriteAll(gFd, kScreenModeResets);
+    (void)WriteFully(gFd, kScreenModeResets);
     gModesChanged = 0;
   }
   if (gTermiosChanged != 0) {
@@ -90,7 +90,7 @@ void EnterRawMode(int fd) {
   }
   gModesChanged = 1;
   Fence();
-  if (const int error = WriteAll(gFd, ansi::kAutowrapOff); error != 0) {
+  if (const int error = WriteFully(gFd, ansi::kAutowrapOff); error != 0) {
     LeaveRawMode();
     throw TerminalLost(WithReason("lost the terminal", error));
   }

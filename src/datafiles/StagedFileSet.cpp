@@ -9,7 +9,7 @@
 
 #include "datafiles/ThrowFileFailure.h"
 #include "datafiles/UnplacedFiles.h"
-#include "text/RetryInterrupted.h"
+#include "text/posix/RetryInterrupted.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "console/Console.h"
-#include "console/TerminalOutput.h"
+#include "text/posix/WriteFully.h"
 #include "console/TerminalRawMode.h"
 
 std::string RuntimeErrorReport(int code, std::uint16_t segment, std::uint16_t offset) {
@@ -28,9 +28,9 @@ void FatalErrorStop(const FileFailure& failure) {
     }
   }
   LeaveRawMode();
-  (void)WriteAll(STDOUT_FILENO, RuntimeErrorReport(failure.code, failure.segment, failure.offset));
+  (void)WriteFully(STDOUT_FILENO, RuntimeErrorReport(failure.code, failure.segment, failure.offset));
   const std::string reason = "lotto-setup: " + std::string(failure.what()) + " (runtime error " +
                              std::to_string(failure.code) + ")\n";
-  (void)WriteAll(STDERR_FILENO, reason);
+  (void)WriteFully(STDERR_FILENO, reason);
   ::_exit(failure.code);
 }

@@ -16,7 +16,7 @@
 #include "console/Console.h"
 #include "console/TerminalConsole.h"
 #include "console/TerminalErrors.h"
-#include "console/TerminalOutput.h"
+#include "text/posix/WriteFully.h"
 #include "console/TerminalRawMode.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
@@ -32,7 +32,7 @@ constexpr int kNoTerminal = 1;
 constexpr int kBadCommandLine = 2;
 
 int Complain(std::string_view message) {
-  (void)WriteAll(STDERR_FILENO, "lotto-setup: " + std::string(message) + "\n");
+  (void)WriteFully(STDERR_FILENO, "lotto-setup: " + std::string(message) + "\n");
   return kNoTerminal;
 }
 
@@ -71,11 +71,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   switch (ParseCommandLine(arguments)) {
     case CommandLineAction::kHelp:
-      return WriteAll(STDOUT_FILENO, UsageText()) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+      return WriteFully(STDOUT_FILENO, UsageText()) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
     case CommandLineAction::kVersion:
-      return WriteAll(STDOUT_FILENO, VersionText()) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+      return WriteFully(STDOUT_FILENO, VersionText()) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
     case CommandLineAction::kMisuse:
-      (void)WriteAll(STDERR_FILENO, UsageText());
+      (void)WriteFully(STDERR_FILENO, UsageText());
       return kBadCommandLine;
     case CommandLineAction::kRun:
       break;

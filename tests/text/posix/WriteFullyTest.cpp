@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "console/TerminalOutput.h"
+#include "text/posix/WriteFully.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class InterruptingTimer {
   struct sigaction previous_ {};
 };
 
-TEST(WriteAll, DeliversEveryByteThroughShortAndInterruptedWrites) {
+TEST(WriteFully, DeliversEveryByteThroughShortAndInterruptedWrites) {
   int ends[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
   const int small = 4096;
@@ -62,7 +62,7 @@ TEST(WriteAll, DeliversEveryByteThroughShortAndInterruptedWrites) {
   int error = -1;
   {
     const InterruptingTimer timer;
-    error = WriteAll(ends[0], sent);
+    error = WriteFully(ends[0], sent);
   }
   close(ends[0]);
   reader.join();
@@ -73,7 +73,7 @@ TEST(WriteAll, DeliversEveryByteThroughShortAndInterruptedWrites) {
   EXPECT_TRUE(received == sent);
 }
 
-TEST(WriteAll, GivesTheErrnoOfADescriptorThatTakesNothing) {
+TEST(WriteFully, GivesTheErrnoOfADescriptorThatTakesNothing) {
   struct Case {
     const char* name;
     int fd;
@@ -90,8 +90,8 @@ TEST(WriteAll, GivesTheErrnoOfADescriptorThatTakesNothing) {
       {"pipe without reader", ends[1], EPIPE},
       {"closed descriptor", 1000, EBADF},
   };
-  for (const Case& c : cases) EXPECT_EQ(WriteAll(c.fd, "some bytes"), c.errnum) << c.name;
-  EXPECT_EQ(WriteAll(1000, ""), 0);
+  for (const Case& c : cases) EXPECT_EQ(WriteFully(c.fd, "some bytes"), c.errnum) << c.name;
+  EXPECT_EQ(WriteFully(1000, ""), 0);
   close(full);
   close(ends[1]);
 }
