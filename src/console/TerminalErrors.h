@@ -5,9 +5,6 @@
 #pragma once
 
 #include <stdexcept>
-#include <string>
-#include <string_view>
-#include <system_error>
 
 struct TerminalUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -16,8 +13,3 @@ struct TerminalUnavailable : std::runtime_error {
 struct TerminalLost : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-// "`what`: <the system's words for errnum>".
-inline std::string WithReason(std::string_view what, int errnum) {
-  return std::string(what) + ": " + std::generic_category().message(errnum);
-}

@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "console/Console.h"
+#include "console/ConsolePort.h"
 #include "text/posix/WriteFully.h"
-#include "console/TerminalRawMode.h"
 
 std::string RuntimeErrorReport(int code, std::uint16_t segment, std::uint16_t offset) {
   char report[48];
@@ -27,8 +27,9 @@ void FatalErrorStop(const FileFailure& failure) {
       // A terminal that is gone cannot show the form; the report still goes out.
     }
   }
-  LeaveRawMode();
-  (void)WriteFully(STDOUT_FILENO, RuntimeErrorReport(failure.code, failure.segment, failure.offset));
+  GiveConsoleBack();
+  (void)WriteFully(STDOUT_FILENO,
+                   RuntimeErrorReport(failure.code, failure.segment, failure.offset));
   const std::string reason = "lotto-setup: " + std::string(failure.what()) + " (runtime error " +
                              std::to_string(failure.code) + ")\n";
   (void)WriteFully(STDERR_FILENO, reason);

@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/TerminalConsole.h"
+#include "console/ConsolePort.h"
+#include "console/PlatformConsole.h"
 #include "console/TerminalErrors.h"
-#include "text/posix/WriteFully.h"
-#include "console/TerminalRawMode.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
 #include "form/SetupForm.h"
@@ -25,6 +24,7 @@
 #include "run/FatalErrorStop.h"
 #include "run/PrepareScreen.h"
 #include "run/RestoreScreen.h"
+#include "text/posix/WriteFully.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int Complain(std::string_view message) {
 
 // An exception nothing caught, or one thrown where none may be: the terminal first.
 [[noreturn]] void GiveTerminalBackAndAbort() noexcept {
-  LeaveRawMode();
+  GiveConsoleBack();
   std::abort();
 }
 
@@ -52,7 +52,7 @@ class ConsoleBinding {
 };
 
 int RunOnTerminal() {
-  TerminalConsole console(RemoveUnplacedFilesForSignal);
+  PlatformConsole console(OpenConsolePort(RemoveUnplacedFilesForSignal));
   const ConsoleBinding binding(console);
   PrepareScreen();
   try {

@@ -18,13 +18,12 @@
 // ignored.
 #pragma once
 
-// What an ending handler does besides giving the terminal back, before the process ends: the
-// run passes the removal of data files not yet in place. Must be async-signal-safe.
-using SignalCleanup = void (*)() noexcept;
+#include "console/ConsolePort.h"
 
 // Installs the handlers and makes the self-pipe; throws TerminalUnavailable when the pipe
-// cannot be made. Calling it again only replaces `cleanup`.
-void InstallTerminalSignals(SignalCleanup cleanup);
+// cannot be made. Calling it again only replaces `cleanup`, which an ending handler runs after
+// giving the terminal back.
+void InstallTerminalSignals(EndingCleanup cleanup);
 
 // The descriptor to poll next to the terminal: readable when TakeSignalEvents has something.
 [[nodiscard]] int SignalWakeFd() noexcept;

@@ -1,6 +1,6 @@
 // The signal handlers and the self-pipe. Which events happened is kept in sig_atomic_t flags;
 // the pipe only wakes poll(), so a full pipe loses nothing.
-#include "console/TerminalSignals.h"
+#include "console/posix/TerminalSignals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,14 +9,15 @@
 #include <csignal>
 
 #include "console/TerminalErrors.h"
-#include "console/TerminalRawMode.h"
+#include "console/posix/TerminalRawMode.h"
+#include "text/posix/SystemMessage.h"
 
 namespace {
 
 // The status a run ended by Ctrl-C reports (no key can send it here, but kill -INT can).
 constexpr int kInterruptedStatus = 255;
 
-SignalCleanup gCleanup = nullptr;
+EndingCleanup gCleanup = nullptr;
 int gWakeRead = -1;
 int gWakeWrite = -1;
 volatile std::sig_atomic_t gResized = 0;
@@ -91,12 +92,12 @@ bool IgnoredAtStart(int signal) noexcept {
 
 }  // namespace
 
-void InstallTerminalSignals(SignalCleanup cleanup) {
+void InstallTerminalSignals(EndingCleanup cleanup) {
   gCleanup = cleanup;
   if (gWakeRead >= 0) return;
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw TerminalUnavailable(WithReason("cannot make the signal pipe", errno));
+    throw TerminalUnavailable(WithSystemReason("cannot make the signal pipe", errno));
   }
   gWakeRead = ends[0];
   gWakeWrite = ends[1];

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/TerminalSizeNotice.h"
+#include "console/WindowSizeNotice.h"
 
 namespace {
 
@@ -44,11 +44,6 @@ TEST(FitToWindow, BreaksBetweenWordsAndCutsWhatDoesNotFit) {
       EXPECT_LE(line.size(), static_cast<std::size_t>(c.columns));
     }
   }
-}
-
-TEST(SmallWindowScreen, ClearsInDefaultColoursAndPlacesEachLine) {
-  EXPECT_EQ(SmallWindowScreen(20, 2),
-            "\x1b[0m\x1b[2J\x1b[H\x1b[1;1HPlease make this\x1b[2;1Hwindow at least 80");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// What the terminal shows instead of the form while its window is too small for it: a short
+// What the console shows instead of the form while its window is too small for it: a short
 // request for a larger window, broken into lines and cut so that it fits any size.
 #pragma once
 
@@ -15,7 +15,3 @@ inline constexpr std::string_view kSmallWindowNotice =
 // `text` broken at blanks into at most `rows` lines of at most `columns` characters; a word
 // longer than a line is cut.
 [[nodiscard]] std::vector<std::string> FitToWindow(std::string_view text, int columns, int rows);
-
-// The bytes that show the notice on a window of this size: the screen cleared in the default
-// colours, the notice from the top left, the cursor behind it.
-[[nodiscard]] std::string SmallWindowScreen(int columns, int rows);

@@ -1,7 +1,6 @@
-// Breaking the small-window notice into lines and drawing it.
-#include "console/TerminalSizeNotice.h"
+// Breaking the small-window notice into lines.
+#include "console/WindowSizeNotice.h"
 
-#include "console/AnsiSequences.h"
 #include "console/ScreenModel.h"
 
 bool TooSmallForForm(int columns, int rows) noexcept {
@@ -31,17 +30,4 @@ std::vector<std::string> FitToWindow(std::string_view text, int columns, int row
   }
   if (!line.empty() && lines.size() < static_cast<std::size_t>(rows)) lines.push_back(line);
   return lines;
-}
-
-std::string SmallWindowScreen(int columns, int rows) {
-  std::string bytes;
-  bytes += ansi::kSgrReset;
-  bytes += ansi::kEraseDisplay;
-  bytes += ansi::kCursorHome;
-  const std::vector<std::string> lines = FitToWindow(kSmallWindowNotice, columns, rows);
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    bytes += ansi::CursorPosition(1, static_cast<int>(index) + 1);
-    bytes += lines[index];
-  }
-  return bytes;
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
-#include "console/TerminalRawMode.h"
+#include "console/posix/TerminalRawMode.h"
 
 namespace {
 

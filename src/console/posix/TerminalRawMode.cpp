@@ -1,7 +1,7 @@
 // The raw-mode undo record and the routines over it. The record is plain static data with
 // sig_atomic_t flags, and each flag is raised only once what it guards is complete, so a signal
 // handler that reads it mid-change sees either the old state or the new one.
-#include "console/TerminalRawMode.h"
+#include "console/posix/TerminalRawMode.h"
 
 #include <unistd.h>
 
@@ -12,8 +12,9 @@
 
 #include "console/AnsiSequences.h"
 #include "console/TerminalErrors.h"
-#include "text/posix/WriteFully.h"
 #include "text/posix/RetryInterrupted.h"
+#include "text/posix/SystemMessage.h"
+#include "text/posix/WriteFully.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void EnterRawMode(int fd) {
   if (gSavedValid == 0) {
     termios saved{};
     if (::tcgetattr(fd, &saved) != 0) {
-      throw TerminalUnavailable(WithReason("cannot read the terminal's settings", errno));
+      throw TerminalUnavailable(WithSystemReason("cannot read the terminal's settings", errno));
     }
     gFd = fd;
     gSaved = saved;
@@ -86,13 +87,13 @@ void EnterRawMode(int fd) {
   if (SetTermios(gRaw) != 0) {
     const int error = errno;
     LeaveRawMode();
-    throw TerminalUnavailable(WithReason("cannot set the terminal's settings", error));
+    throw TerminalUnavailable(WithSystemReason("cannot set the terminal's settings", error));
   }
   gModesChanged = 1;
   Fence();
   if (const int error = WriteFully(gFd, ansi::kAutowrapOff); error != 0) {
     LeaveRawMode();
-    throw TerminalLost(WithReason("lost the terminal", error));
+    throw TerminalLost(WithSystemReason("lost the terminal", error));
   }
 }
 
