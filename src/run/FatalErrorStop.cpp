@@ -3,13 +3,11 @@
 // it was; the screen is not cleared.
 #include "run/FatalErrorStop.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "console/Console.h"
 #include "console/ConsolePort.h"
-#include "text/posix/WriteFully.h"
+#include "run/RunPort.h"
 
 std::string RuntimeErrorReport(int code, std::uint16_t segment, std::uint16_t offset) {
   char report[48];
@@ -28,10 +26,9 @@ void FatalErrorStop(const FileFailure& failure) {
     }
   }
   GiveConsoleBack();
-  (void)WriteFully(STDOUT_FILENO,
-                   RuntimeErrorReport(failure.code, failure.segment, failure.offset));
+  (void)WriteStandardOutput(RuntimeErrorReport(failure.code, failure.segment, failure.offset));
   const std::string reason = "lotto-setup: " + std::string(failure.what()) + " (runtime error " +
                              std::to_string(failure.code) + ")\n";
-  (void)WriteFully(STDERR_FILENO, reason);
-  ::_exit(failure.code);
+  (void)WriteStandardError(reason);
+  EndProcess(failure.code);
 }

@@ -4,6 +4,7 @@
 #include "console/Colours.h"
 #include "console/Console.h"
 #include "datafiles/RandomNumbers.h"
+#include "run/RunPort.h"
 
 void PrepareScreen() {
   PrepareScreen(ReadClock());

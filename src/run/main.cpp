@@ -5,8 +5,6 @@
 // Exit status: 0 after a normal run or --help/--version; 1 without a usable terminal or when it
 // is lost; 2 for a bad command line; the runtime error code when a data file cannot be written;
 // 255 after SIGINT; death by the signal for SIGTERM, SIGHUP and SIGQUIT.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -24,7 +22,7 @@
 #include "run/FatalErrorStop.h"
 #include "run/PrepareScreen.h"
 #include "run/RestoreScreen.h"
-#include "text/posix/WriteFully.h"
+#include "run/RunPort.h"
 
 namespace {
 
@@ -32,12 +30,12 @@ constexpr int kNoTerminal = 1;
 constexpr int kBadCommandLine = 2;
 
 int Complain(std::string_view message) {
-  (void)WriteFully(STDERR_FILENO, "lotto-setup: " + std::string(message) + "\n");
+  (void)WriteStandardError("lotto-setup: " + std::string(message) + "\n");
   return kNoTerminal;
 }
 
-// An exception nothing caught, or one thrown where none may be: the terminal first.
-[[noreturn]] void GiveTerminalBackAndAbort() noexcept {
+// An exception nothing caught, or one thrown where none may be: the console first.
+[[noreturn]] void GiveConsoleBackAndAbort() noexcept {
   GiveConsoleBack();
   std::abort();
 }
@@ -71,17 +69,17 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   switch (ParseCommandLine(arguments)) {
     case CommandLineAction::kHelp:
-      return WriteFully(STDOUT_FILENO, UsageText()) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+      return WriteStandardOutput(UsageText()) ? EXIT_SUCCESS : EXIT_FAILURE;
     case CommandLineAction::kVersion:
-      return WriteFully(STDOUT_FILENO, VersionText()) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+      return WriteStandardOutput(VersionText()) ? EXIT_SUCCESS : EXIT_FAILURE;
     case CommandLineAction::kMisuse:
-      (void)WriteFully(STDERR_FILENO, UsageText());
+      (void)WriteStandardError(UsageText());
       return kBadCommandLine;
     case CommandLineAction::kRun:
       break;
   }
 
-  std::set_terminate(GiveTerminalBackAndAbort);
+  std::set_terminate(GiveConsoleBackAndAbort);
   try {
     return RunOnTerminal();
   } catch (const TerminalUnavailable& error) {
