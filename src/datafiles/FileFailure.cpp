@@ -1,14 +1,17 @@
 // A failed file operation in words: "cannot write TICKET1.LOT: No space left on device".
 #include "datafiles/FileFailure.h"
 
-#include <system_error>
-#include <utility>
-
 namespace {
 
-std::string Describe(const std::string& operation, const std::string& path,
-                     std::string_view reason) {
-  std::string text = "cannot " + operation + " " + path;
+// The location of a failure that concerns the directory rather than a data file.
+constexpr std::uint16_t kDirectoryNumber = 0;
+
+std::string PathOf(std::optional<DataFile> file) {
+  return file ? DataFileName(*file) : "the current directory";
+}
+
+std::string Describe(FileOperation operation, const std::string& path, std::string_view reason) {
+  std::string text = std::string("cannot ") + OperationWord(operation) + " " + path;
   if (!reason.empty()) {
     text += ": ";
     text += reason;
@@ -18,23 +21,18 @@ std::string Describe(const std::string& operation, const std::string& path,
 
 }  // namespace
 
-FileFailure::FileFailure(int code, std::uint16_t segment, std::uint16_t offset, std::string path,
-                         std::string operation, int errnum)
-    : std::runtime_error(Describe(
-          operation, path, errnum == 0 ? std::string() : std::generic_category().message(errnum))),
+FileFailure::FileFailure(int code, std::optional<DataFile> file, FileOperation operation,
+                         std::string_view reason)
+    : std::runtime_error(Describe(operation, PathOf(file), reason)),
       code(code),
-      segment(segment),
-      offset(offset),
-      path(std::move(path)),
-      operation(std::move(operation)),
-      errnum(errnum) {}
+      file(file),
+      operation(operation),
+      path(PathOf(file)) {}
 
-FileFailure::FileFailure(int code, std::uint16_t segment, std::uint16_t offset, std::string path,
-                         std::string operation, std::string_view reason)
-    : std::runtime_error(Describe(operation, path, reason)),
-      code(code),
-      segment(segment),
-      offset(offset),
-      path(std::move(path)),
-      operation(std::move(operation)),
-      errnum(0) {}
+std::uint16_t FileFailure::FileNumber() const {
+  return file ? static_cast<std::uint16_t>(*file) : kDirectoryNumber;
+}
+
+std::uint16_t FileFailure::OperationNumber() const {
+  return static_cast<std::uint16_t>(operation);
+}

@@ -26,7 +26,8 @@ void FatalErrorStop(const FileFailure& failure) {
     }
   }
   GiveConsoleBack();
-  (void)WriteStandardOutput(RuntimeErrorReport(failure.code, failure.segment, failure.offset));
+  (void)WriteStandardOutput(
+      RuntimeErrorReport(failure.code, failure.FileNumber(), failure.OperationNumber()));
   const std::string reason = "lotto-setup: " + std::string(failure.what()) + " (runtime error " +
                              std::to_string(failure.code) + ")\n";
   (void)WriteStandardError(reason);

@@ -27,7 +27,7 @@ bool TraceAttachment::Available() {
 std::vector<std::string> TraceAttachment::FileOperationsIn(const std::string& directory,
                                                            pid_t pid) {
   std::vector<std::string> filter = {"-P", directory};
-  for (const DataFile file : DataFilesForRun(6)) {
+  for (const DataFile file : AllDataFiles()) {
     const std::string name = DataFileName(file);
     filter.insert(filter.end(), {"-P", directory + "/" + name});
     filter.insert(filter.end(),

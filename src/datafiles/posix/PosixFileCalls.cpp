@@ -1,5 +1,7 @@
-// The file layer on plain POSIX system calls, one call per operation, so that a tracer sees (and
-// can fail) exactly the operations a run makes.
+// The plain system calls, one per operation, so that a tracer sees (and can fail) exactly the
+// operations a run makes.
+#include "datafiles/posix/PosixFileCalls.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,11 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "datafiles/FileSystem.h"
-
 namespace {
 
-class Posix final : public FileSystem {
+class SystemCalls final : public PosixFileCalls {
  public:
   int OpenDirectory(const char* path) override {
     return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -65,21 +65,21 @@ class Posix final : public FileSystem {
   int Remove(int dirFd, const char* name) override { return ::unlinkat(dirFd, name, 0); }
 };
 
-FileSystem* gInstalled = nullptr;
+PosixFileCalls* gInstalled = nullptr;
 
 }  // namespace
 
-FileSystem& PosixFileSystem() {
-  static Posix posix;
-  return posix;
+PosixFileCalls& SystemFileCalls() {
+  static SystemCalls calls;
+  return calls;
 }
 
-FileSystem& CurrentFileSystem() {
-  return gInstalled != nullptr ? *gInstalled : PosixFileSystem();
+PosixFileCalls& CurrentPosixFileCalls() {
+  return gInstalled != nullptr ? *gInstalled : SystemFileCalls();
 }
 
-FileSystem* SetFileSystem(FileSystem* fileSystem) {
-  FileSystem* previous = gInstalled;
-  gInstalled = fileSystem;
+PosixFileCalls* SetPosixFileCalls(PosixFileCalls* calls) {
+  PosixFileCalls* previous = gInstalled;
+  gInstalled = calls;
   return previous;
 }

@@ -1,4 +1,6 @@
-// The mapping of system error numbers to the runtime error codes of the lottery program's family.
+// The POSIX error numbers mapped to the runtime error codes. An I/O error is a read fault while
+// reading or testing and a write fault otherwise; a number not named here is a general failure
+// (ESTALE, ENOTCONN, ETIMEDOUT, ...).
 #include "datafiles/RuntimeErrorCode.h"
 
 #include <cerrno>

@@ -1,5 +1,5 @@
-// A file layer for tests: passes every operation on to the real one, records it, and can fail the
-// Nth operation with a chosen errno, cut writes short, or run a hook before an operation.
+// The POSIX file port's system calls for tests: passes every call on to the real one, records it,
+// and can fail the Nth call with a chosen errno, cut writes short, or run a hook before a call.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/FileSystem.h"
+#include "datafiles/posix/PosixFileCalls.h"
 
-class ScriptedFileSystem : public FileSystem {
+class ScriptedFileCalls : public PosixFileCalls {
  public:
   struct Call {
     std::string operation;  // "open-directory", "lock", "statvfs", "stat", "read-directory",
@@ -20,8 +20,8 @@ class ScriptedFileSystem : public FileSystem {
     std::string name;       // the file it concerns, when there is one
   };
 
-  ScriptedFileSystem();
-  ~ScriptedFileSystem() override;
+  ScriptedFileCalls();
+  ~ScriptedFileCalls() override;
 
   std::vector<Call> calls;
   std::size_t failAt = 0;  // 1-based number of the call to fail; 0 fails none
@@ -47,8 +47,8 @@ class ScriptedFileSystem : public FileSystem {
   bool Fails(const std::string& operation, const std::string& name);
   std::string NameOf(int fd) const;
 
-  FileSystem& real_;
-  FileSystem* previous_;
+  PosixFileCalls& real_;
+  PosixFileCalls* previous_;
   std::map<int, std::string> names_;  // open descriptor -> file name ("." for a directory)
 };
 

@@ -1,14 +1,16 @@
-// Every file operation of a run failed in turn, with each error a disk can give: the run reports
-// the right code, and every data file is afterwards exactly its old or its new self, never
-// partial or missing, with no temporary left behind.
+// Every system call of a run failed in turn, with each error a disk can give: the run reports
+// the right code at the location of that call, and every data file is afterwards exactly its old
+// or its new self, never partial or missing, with no temporary left behind.
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "DataFileSets.h"
-#include "support/ScratchDirectoryTest.h"
-#include "ScriptedFileSystem.h"
+#include "ScriptedFileCalls.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
+#include "support/ScratchDirectoryTest.h"
 
 namespace {
 
@@ -22,6 +24,32 @@ void PrintTo(const Fault& fault, std::ostream* out) {
   *out << std::strerror(fault.errnum);
 }
 
+// The location the report gives for a failed call, as the program has always numbered it: the
+// data file (0 for the directory) and the operation.
+std::pair<int, int> ReportedLocation(const ScriptedFileCalls::Call& call) {
+  const std::pair<const char*, int> operations[] = {
+      {"open-directory", 0x10}, {"lock", 0x11},   {"statvfs", 0x12}, {"stat", 0x20},
+      {"read-directory", 0x30}, {"create", 0x40}, {"chmod", 0x41},   {"write", 0x42},
+      {"fsync", 0x43},          {"close", 0x44},  {"rename", 0x50},  {"fsync-directory", 0x51},
+  };
+  const std::pair<const char*, int> files[] = {
+      {"LOTTO.SET", 1},   {"LOTTO.DEF", 2},   {"LOTTO.LST", 3}, {"DEFAULT.LOT", 4},
+      {"TICKET1.LOT", 5}, {"TICKET2.LOT", 6}, {"WHEEL.LST", 7},
+  };
+  int operation = -1;
+  for (const auto& [name, number] : operations) {
+    if (call.operation == name) operation = number;
+  }
+  int file = 0;
+  for (const auto& [name, number] : files) {
+    // A temporary's name holds its data file's between dots.
+    if (call.name == name || call.name.find(std::string(".") + name + ".") != std::string::npos) {
+      file = number;
+    }
+  }
+  return {file, operation};
+}
+
 class FaultInjectionTest : public ScratchDirectoryTest,
                            public ::testing::WithParamInterface<Fault> {
  protected:
@@ -30,7 +58,7 @@ class FaultInjectionTest : public ScratchDirectoryTest,
     newFiles_ = ExpectedNewFiles(49, 6);
     // The operations of one clean run over an old set, which is what every faulty run repeats.
     WriteFiles(OldFiles());
-    ScriptedFileSystem recorder;
+    ScriptedFileCalls recorder;
     PrepareRun(49, 6);
     CreateDataFiles();
     cleanRun_ = recorder.calls;
@@ -57,20 +85,20 @@ class FaultInjectionTest : public ScratchDirectoryTest,
   }
 
   FileContents newFiles_;
-  std::vector<ScriptedFileSystem::Call> cleanRun_;
+  std::vector<ScriptedFileCalls::Call> cleanRun_;
 };
 
 TEST_P(FaultInjectionTest, EveryOperationFailedInTurnLeavesOnlyWholeFiles) {
   const Fault fault = GetParam();
   bool renamesBegan = false;
   for (std::size_t failAt = 1; failAt <= cleanRun_.size(); ++failAt) {
-    const ScriptedFileSystem::Call& failing = cleanRun_[failAt - 1];
+    const ScriptedFileCalls::Call& failing = cleanRun_[failAt - 1];
     renamesBegan = renamesBegan || failing.operation == "rename";
     SCOPED_TRACE("operation " + std::to_string(failAt) + ": " + failing.operation + " " +
                  failing.name);
     Empty();
     WriteFiles(OldFiles());
-    ScriptedFileSystem faulty;
+    ScriptedFileCalls faulty;
     faulty.failAt = failAt;
     faulty.failErrno = fault.errnum;
     PrepareRun(49, 6);
@@ -87,7 +115,8 @@ TEST_P(FaultInjectionTest, EveryOperationFailedInTurnLeavesOnlyWholeFiles) {
     } catch (const FileFailure& failure) {
       EXPECT_EQ(failure.code,
                 IsReadingCall(failing.operation) ? fault.codeWhenReading : fault.codeWhenWriting);
-      EXPECT_EQ(failure.errnum, fault.errnum);
+      EXPECT_EQ(std::make_pair(int{failure.FileNumber()}, int{failure.OperationNumber()}),
+                ReportedLocation(failing));
       EXPECT_NE(std::string(failure.what()).find(std::strerror(fault.errnum)), std::string::npos)
           << failure.what();
     }
@@ -111,7 +140,7 @@ TEST_F(InterruptedCallTest, InterruptedOperationIsMadeAgainAndNeverSurfaces) {
   std::size_t operations = 0;
   {
     WriteFiles(OldFiles());
-    ScriptedFileSystem recorder;
+    ScriptedFileCalls recorder;
     PrepareRun(49, 6);
     CreateDataFiles();
     operations = recorder.calls.size();
@@ -120,7 +149,7 @@ TEST_F(InterruptedCallTest, InterruptedOperationIsMadeAgainAndNeverSurfaces) {
     SCOPED_TRACE(failAt);
     Empty();
     WriteFiles(OldFiles());
-    ScriptedFileSystem interrupted;
+    ScriptedFileCalls interrupted;
     interrupted.failAt = failAt;
     interrupted.failErrno = EINTR;
     PrepareRun(49, 6);

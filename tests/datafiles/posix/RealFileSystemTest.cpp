@@ -12,9 +12,9 @@
 #include <fstream>
 
 #include "DataFileSets.h"
-#include "support/ScratchDirectoryTest.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
+#include "support/ScratchDirectoryTest.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <csignal>
 
 #include "DataFileSets.h"
-#include "support/ScratchDirectoryTest.h"
-#include "ScriptedFileSystem.h"
+#include "ScriptedFileCalls.h"
 #include "datafiles/DataFiles.h"
+#include "support/ScratchDirectoryTest.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ class CrashPointTest : public ScratchDirectoryTest {};
 int RunKilledBefore(std::size_t killAt) {
   const pid_t child = fork();
   if (child == 0) {
-    ScriptedFileSystem files;
-    files.before = [&files, killAt](const ScriptedFileSystem::Call&) {
+    ScriptedFileCalls files;
+    files.before = [&files, killAt](const ScriptedFileCalls::Call&) {
       if (files.calls.size() == killAt) raise(SIGKILL);
     };
     PrepareRun(49, 6);
@@ -43,7 +43,7 @@ TEST_F(CrashPointTest, KilledAtEveryOperationLeavesWholeFilesAndTheNextRunSuccee
   WriteFiles(old);
   std::size_t operations = 0;
   {
-    ScriptedFileSystem recorder;
+    ScriptedFileCalls recorder;
     PrepareRun(49, 6);
     CreateDataFiles();
     operations = recorder.calls.size();

@@ -1,28 +1,28 @@
-// The recording, fault-injecting file layer the tests install.
-#include "ScriptedFileSystem.h"
+// The recording, fault-injecting system calls the tests install.
+#include "ScriptedFileCalls.h"
 
 #include <algorithm>
 #include <cerrno>
 
-ScriptedFileSystem::ScriptedFileSystem()
-    : real_(PosixFileSystem()), previous_(SetFileSystem(this)) {}
+ScriptedFileCalls::ScriptedFileCalls()
+    : real_(SystemFileCalls()), previous_(SetPosixFileCalls(this)) {}
 
-ScriptedFileSystem::~ScriptedFileSystem() {
-  SetFileSystem(previous_);
+ScriptedFileCalls::~ScriptedFileCalls() {
+  SetPosixFileCalls(previous_);
 }
 
-bool ScriptedFileSystem::Fails(const std::string& operation, const std::string& name) {
+bool ScriptedFileCalls::Fails(const std::string& operation, const std::string& name) {
   calls.push_back(Call{operation, name});
   if (before) before(calls.back());
   return calls.size() == failAt;
 }
 
-std::string ScriptedFileSystem::NameOf(int fd) const {
+std::string ScriptedFileCalls::NameOf(int fd) const {
   const auto found = names_.find(fd);
   return found == names_.end() ? std::string() : found->second;
 }
 
-int ScriptedFileSystem::OpenDirectory(const char* path) {
+int ScriptedFileCalls::OpenDirectory(const char* path) {
   if (Fails("open-directory", path)) return errno = failErrno, -1;
   const int fd = real_.OpenDirectory(path);
   // Built in place: assigning the literal to a map entry trips a false -Wrestrict in GCC 12.
@@ -30,50 +30,50 @@ int ScriptedFileSystem::OpenDirectory(const char* path) {
   return fd;
 }
 
-int ScriptedFileSystem::Lock(int fd) {
+int ScriptedFileCalls::Lock(int fd) {
   if (Fails("lock", NameOf(fd))) return errno = failErrno, -1;
   return real_.Lock(fd);
 }
 
-int ScriptedFileSystem::StatFileSystem(int fd, struct statvfs* out) {
+int ScriptedFileCalls::StatFileSystem(int fd, struct statvfs* out) {
   if (Fails("statvfs", NameOf(fd))) return errno = failErrno, -1;
   return real_.StatFileSystem(fd, out);
 }
 
-int ScriptedFileSystem::StatName(int dirFd, const char* name, struct stat* out) {
+int ScriptedFileCalls::StatName(int dirFd, const char* name, struct stat* out) {
   if (Fails("stat", name)) return errno = failErrno, -1;
   return real_.StatName(dirFd, name, out);
 }
 
-int ScriptedFileSystem::ReadDirectory(int dirFd, std::vector<std::string>& names) {
+int ScriptedFileCalls::ReadDirectory(int dirFd, std::vector<std::string>& names) {
   if (Fails("read-directory", NameOf(dirFd))) return errno = failErrno, -1;
   return real_.ReadDirectory(dirFd, names);
 }
 
-int ScriptedFileSystem::CreateFile(int dirFd, const char* name, mode_t mode) {
+int ScriptedFileCalls::CreateFile(int dirFd, const char* name, mode_t mode) {
   if (Fails("create", name)) return errno = failErrno, -1;
   const int fd = real_.CreateFile(dirFd, name, mode);
   if (fd >= 0) names_[fd] = name;
   return fd;
 }
 
-int ScriptedFileSystem::ChangeMode(int fd, mode_t mode) {
+int ScriptedFileCalls::ChangeMode(int fd, mode_t mode) {
   if (Fails("chmod", NameOf(fd))) return errno = failErrno, -1;
   return real_.ChangeMode(fd, mode);
 }
 
-ssize_t ScriptedFileSystem::Write(int fd, const void* data, std::size_t size) {
+ssize_t ScriptedFileCalls::Write(int fd, const void* data, std::size_t size) {
   if (Fails("write", NameOf(fd))) return errno = failErrno, -1;
   return real_.Write(fd, data, std::min(size, largestWrite));
 }
 
-int ScriptedFileSystem::Sync(int fd) {
+int ScriptedFileCalls::Sync(int fd) {
   const std::string name = NameOf(fd);
   if (Fails(name == "." ? "fsync-directory" : "fsync", name)) return errno = failErrno, -1;
   return real_.Sync(fd);
 }
 
-int ScriptedFileSystem::Close(int fd) {
+int ScriptedFileCalls::Close(int fd) {
   const std::string name = NameOf(fd);
   const bool fails = Fails(name == "." ? "close-directory" : "close", name);
   names_.erase(fd);
@@ -83,12 +83,12 @@ int ScriptedFileSystem::Close(int fd) {
   return result;
 }
 
-int ScriptedFileSystem::Rename(int dirFd, const char* from, const char* to) {
+int ScriptedFileCalls::Rename(int dirFd, const char* from, const char* to) {
   if (Fails("rename", to)) return errno = failErrno, -1;
   return real_.Rename(dirFd, from, to);
 }
 
-int ScriptedFileSystem::Remove(int dirFd, const char* name) {
+int ScriptedFileCalls::Remove(int dirFd, const char* name) {
   if (Fails("remove", name)) return errno = failErrno, -1;
   return real_.Remove(dirFd, name);
 }

@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include "DataFileSets.h"
-#include "support/ScratchDirectoryTest.h"
-#include "ScriptedFileSystem.h"
+#include "ScriptedFileCalls.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
+#include "support/ScratchDirectoryTest.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ FileFailure RunExpectingFailure() {
     return failure;
   }
   ADD_FAILURE() << "CreateDataFiles succeeded";
-  return FileFailure(0, 0, 0, "", "", 0);
+  return FileFailure(0, std::nullopt, FileOperation::kOpenDirectory, "");
 }
 
 struct Lottery {
@@ -91,7 +91,7 @@ TEST_F(DataFilesTest, ReadOnlyWheelListMattersOnlyForSixPicks) {
 }
 
 TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
-  ScriptedFileSystem recorder;
+  ScriptedFileCalls recorder;
   PrepareRun(49, 6);
   CreateDataFiles();
 
@@ -181,7 +181,7 @@ TEST_F(DataFilesTest, ReadOnlySettingsFileRefusesTheRunEvenForRoot) {
   PrepareRun(49, 6);
   const FileFailure failure = RunExpectingFailure();
   EXPECT_EQ(failure.code, 5);
-  EXPECT_EQ(failure.segment, 1);
+  EXPECT_EQ(failure.file, DataFile::kSettings);
   EXPECT_EQ(failure.path, "LOTTO.SET");
   EXPECT_STREQ(failure.what(), "cannot replace LOTTO.SET: the file is read-only");
   EXPECT_EQ(ReadAll(), before);
@@ -224,7 +224,7 @@ TEST_F(DataFilesTest, FileSystemThatCannotFlushStillGetsTheFiles) {
     Empty();
     std::size_t failAt = 0;
     {
-      ScriptedFileSystem recorder;
+      ScriptedFileCalls recorder;
       PrepareRun(49, 6);
       CreateDataFiles();
       for (std::size_t i = 0; i < recorder.calls.size() && failAt == 0; ++i) {
@@ -233,7 +233,7 @@ TEST_F(DataFilesTest, FileSystemThatCannotFlushStillGetsTheFiles) {
     }
     ASSERT_NE(failAt, 0U);
     Empty();
-    ScriptedFileSystem unflushable;
+    ScriptedFileCalls unflushable;
     unflushable.failAt = failAt;
     unflushable.failErrno = EINVAL;
     PrepareRun(49, 6);
@@ -249,10 +249,10 @@ TEST_F(DataFilesTest, RemovedWorkingDirectoryIsPathNotFound) {
 }
 
 TEST_F(DataFilesTest, DirectoryIsLockedForTheWholeWriting) {
-  ScriptedFileSystem probe;
+  ScriptedFileCalls probe;
   int lockedOut = 0;
   int probes = 0;
-  probe.before = [&](const ScriptedFileSystem::Call& call) {
+  probe.before = [&](const ScriptedFileCalls::Call& call) {
     if (call.operation != "create" && call.operation != "rename") return;
     const int other = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ++probes;
@@ -270,9 +270,9 @@ TEST_F(DataFilesTest, DirectoryIsLockedForTheWholeWriting) {
 
 TEST_F(DataFilesTest, SignalTimeRemovalTakesEveryUnplacedTemporary) {
   WriteFiles(OldFiles());
-  ScriptedFileSystem probe;
+  ScriptedFileCalls probe;
   std::vector<std::string> leftAfterRemoval;
-  probe.before = [&](const ScriptedFileSystem::Call& call) {
+  probe.before = [&](const ScriptedFileCalls::Call& call) {
     if (call.operation != "rename" || call.name != "LOTTO.SET") return;
     RemoveUnplacedFilesForSignal();
     for (const auto& [name, contents] : ReadAll()) {
@@ -287,7 +287,7 @@ TEST_F(DataFilesTest, SignalTimeRemovalTakesEveryUnplacedTemporary) {
 }
 
 TEST_F(DataFilesTest, ShortWritesAreContinued) {
-  ScriptedFileSystem trickle;
+  ScriptedFileCalls trickle;
   trickle.largestWrite = 1;
   const FileContents expected = ExpectedNewFiles(55, 7);
   PrepareRun(55, 7);

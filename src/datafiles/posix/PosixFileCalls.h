@@ -1,7 +1,7 @@
-// The file layer's seam: every file operation of a run goes through one FileSystem, so that tests
-// can install a wrapper that records the operations or fails a chosen one. Each call mirrors one
-// system call: it returns what the call returns (-1 with errno set on failure) and neither
-// retries nor interprets anything; that is the caller's job.
+// The system calls the POSIX file port makes, one call per port operation, behind an interface
+// so that tests can put a wrapper in their place that records the calls or fails a chosen one.
+// Each call mirrors one system call: it returns what the call returns (-1 with errno set on
+// failure) and neither retries nor interprets anything; that is the port's job.
 #pragma once
 
 #include <sys/stat.h>
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-class FileSystem {
+class PosixFileCalls {
  public:
-  FileSystem() = default;
-  FileSystem(const FileSystem&) = delete;
-  FileSystem& operator=(const FileSystem&) = delete;
-  virtual ~FileSystem() = default;
+  PosixFileCalls() = default;
+  PosixFileCalls(const PosixFileCalls&) = delete;
+  PosixFileCalls& operator=(const PosixFileCalls&) = delete;
+  virtual ~PosixFileCalls() = default;
 
   // open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
   virtual int OpenDirectory(const char* path) = 0;
@@ -45,10 +45,9 @@ class FileSystem {
   virtual int Remove(int dirFd, const char* name) = 0;
 };
 
-// The file system the data files are written through: the POSIX one unless a test installed
-// another.
-FileSystem& CurrentFileSystem();
-// Installs `fileSystem` (nullptr puts the POSIX one back) and returns the one it replaces.
-FileSystem* SetFileSystem(FileSystem* fileSystem);
-// The plain POSIX implementation, for wrappers that pass calls on.
-FileSystem& PosixFileSystem();
+// The calls the port makes: the system's unless a test installed others.
+PosixFileCalls& CurrentPosixFileCalls();
+// Installs `calls` (nullptr puts the system's back) and returns the ones it replaces.
+PosixFileCalls* SetPosixFileCalls(PosixFileCalls* calls);
+// The plain system calls, for wrappers that pass calls on.
+PosixFileCalls& SystemFileCalls();
