@@ -22,7 +22,3 @@ void WriteWheelList();
 // Writes `contents` as the new `file` of the run in progress (in full, not yet in place): the
 // replacing itself happens when the whole set is put in place.
 void ReplaceFile(DataFile file, std::string_view contents);
-
-// For a signal or console-control handler that ends the run while files are being written:
-// removes the files written so far that are not yet in place. Async-signal-safe.
-void RemoveUnplacedFilesForSignal() noexcept;

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "datafiles/DataFiles.h"
 #include "datafiles/FilePort.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The registry of temporary files written but not yet renamed into place, kept so that a signal
-// or console-control handler can remove them (RemoveUnplacedFilesForSignal in DataFiles.h). It
-// is a fixed static array of name buffers with a lock-free flag each, so the handler reads it
-// without allocating or locking, on the interrupted thread or on one of its own.
+// or console-control handler can remove them. It is a fixed static array of name buffers with a
+// lock-free flag each, so the handler reads it without allocating or locking, on the interrupted
+// thread or on one of its own.
 #pragma once
 
 #include <cstddef>
@@ -16,3 +16,7 @@ inline constexpr std::size_t kMaxUnplacedName = 63;
 bool RegisterUnplacedFile(DataFile file, const char* name) noexcept;
 // Forgets `file`'s temporary once it is renamed into place or removed.
 void ForgetUnplacedFile(DataFile file) noexcept;
+
+// For a signal or console-control handler that ends the run while files are being written:
+// removes the files written so far that are not yet in place. Async-signal-safe.
+void RemoveUnplacedFilesForSignal() noexcept;

@@ -1,10 +1,11 @@
-// The terminal's events from poll(), the signal flags and the key decoder; its output from the
-// renderer.
+// The terminal's events from poll(), the signal flags and the key decoder, its output from the
+// renderer; and the console port's entries on POSIX, which open the terminal and give it back.
 #include "console/posix/TerminalPort.h"
 
 #include <poll.h>
 
 #include <cerrno>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -112,4 +113,12 @@ void TerminalPort::GiveBack() noexcept {
 void TerminalPort::Send(std::string bytes) {
   if (!setAgain_.empty()) bytes.insert(0, std::exchange(setAgain_, {}));
   if (!bytes.empty()) device_.Write(bytes);
+}
+
+std::unique_ptr<ConsolePort> OpenConsolePort(EndingCleanup cleanup) {
+  return std::make_unique<TerminalPort>(cleanup);
+}
+
+void GiveConsoleBack() noexcept {
+  LeaveRawMode();
 }

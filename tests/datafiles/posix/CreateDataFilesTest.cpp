@@ -12,6 +12,7 @@
 #include "ScriptedFileCalls.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
+#include "datafiles/UnplacedFiles.h"
 #include "support/ScratchDirectoryTest.h"
 
 namespace {

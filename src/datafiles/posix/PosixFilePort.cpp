@@ -1,14 +1,13 @@
 // The file port on POSIX: the directory by its descriptor and every name taken relative to it,
 // each operation one system call (through PosixFileCalls) made again when a signal interrupts
 // it, the data files' permissions as mode bits.
-#include "datafiles/FilePort.h"
-
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "datafiles/FilePort.h"
 #include "datafiles/posix/PosixFileCalls.h"
 #include "text/posix/RetryInterrupted.h"
 #include "text/posix/SystemMessage.h"

@@ -1,10 +1,9 @@
 // The run port on POSIX: the real-time clock in local time, descriptors 1 and 2, and _exit.
-#include "run/RunPort.h"
-
 #include <unistd.h>
 
 #include <ctime>
 
+#include "run/RunPort.h"
 #include "text/posix/WriteFully.h"
 
 ClockReading ReadClock() noexcept {

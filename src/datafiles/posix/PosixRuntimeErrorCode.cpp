@@ -1,9 +1,9 @@
 // The POSIX error numbers mapped to the runtime error codes. An I/O error is a read fault while
 // reading or testing and a write fault otherwise; a number not named here is a general failure
 // (ESTALE, ENOTCONN, ETIMEDOUT, ...).
-#include "datafiles/RuntimeErrorCode.h"
-
 #include <cerrno>
+
+#include "datafiles/RuntimeErrorCode.h"
 
 int RuntimeErrorCode(int errnum, FileOperation operation) {
   switch (errnum) {

@@ -1,12 +1,11 @@
 // FileExists on POSIX: open for reading, look at what opened, close. The file is never read, and
 // nothing is left open or pending for later file operations.
-#include "text/FileExists.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string>
 
+#include "text/FileExists.h"
 #include "text/posix/UniqueDescriptor.h"
 
 bool FileExists(const ShortText& name) {
