@@ -1,6 +1,6 @@
-// The fatal error stop. The screen is brought up to date and the terminal given back first, so
-// the report lands right behind what the form last showed and the shell finds its terminal as
-// it was; the screen is not cleared.
+// The screen is brought up to date and the console given back first, so that the report lands
+// right behind what the form last showed and the shell finds its terminal as it was; the screen
+// is not cleared.
 #include "run/FatalErrorStop.h"
 
 #include <cstdio>
@@ -22,7 +22,7 @@ void FatalErrorStop(const FileFailure& failure) {
     try {
       console->Flush();
     } catch (...) {
-      // A terminal that is gone cannot show the form; the report still goes out.
+      // A console that is gone cannot show the form; the report still goes out.
     }
   }
   GiveConsoleBack();

@@ -1,6 +1,6 @@
 // The run's start-up on the bound console: light grey on black, a clear screen and the random
-// generator seeded once from the clock. Break checking is already off: the terminal console
-// runs in raw mode, where no key raises a signal.
+// generator seeded once from the clock. It does less than its name says: the console's own
+// settings (break checking off among them) are made by the console port when it opens.
 #pragma once
 
 #include "run/Clock.h"

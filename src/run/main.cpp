@@ -1,6 +1,6 @@
-// The entry of lotto-setup: the command line, then the one interactive run on the terminal:
-// start-up, the setup form (which writes the data files), the closing clear, and the terminal
-// given back on every way out.
+// The entry of lotto-setup: the command line, then the one interactive run on the platform's
+// console: start-up, the setup form (which writes the data files), the closing clear, and the
+// console given back on every way out.
 //
 // Exit status: 0 after a normal run or --help/--version; 1 without a usable terminal or when it
 // is lost; 2 for a bad command line; the runtime error code when a data file cannot be written;
