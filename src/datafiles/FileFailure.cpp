@@ -21,13 +21,13 @@ std::string Describe(FileOperation operation, const std::string& path, std::stri
 
 }  // namespace
 
-FileFailure::FileFailure(int code, std::optional<DataFile> file, FileOperation operation,
-                         std::string_view reason)
-    : std::runtime_error(Describe(operation, PathOf(file), reason)),
-      code(code),
-      file(file),
-      operation(operation),
-      path(PathOf(file)) {}
+FileFailure::FileFailure(int errorCode, std::optional<DataFile> failedFile,
+                         FileOperation failedOperation, std::string_view reason)
+    : std::runtime_error(Describe(failedOperation, PathOf(failedFile), reason)),
+      code(errorCode),
+      file(failedFile),
+      operation(failedOperation),
+      path(PathOf(failedFile)) {}
 
 std::uint16_t FileFailure::FileNumber() const {
   return file ? static_cast<std::uint16_t>(*file) : kDirectoryNumber;

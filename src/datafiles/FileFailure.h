@@ -16,7 +16,7 @@
 struct FileFailure : std::runtime_error {
   // `reason` is the system's words for a failed call, or why the run refuses although no call
   // failed (a read-only data file, say); an empty one says nothing more.
-  FileFailure(int code, std::optional<DataFile> file, FileOperation operation,
+  FileFailure(int errorCode, std::optional<DataFile> failedFile, FileOperation failedOperation,
               std::string_view reason);
 
   // The location the report shows: the data file's number (0 for the directory) and the
