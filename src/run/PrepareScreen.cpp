@@ -10,7 +10,11 @@ void PrepareScreen() {
 }
 
 void PrepareScreen(const ClockReading& clock) {
+  PrepareScreen(ClockSeed(clock));
+}
+
+void PrepareScreen(std::uint64_t seed) {
   SetColours(7, 0);
   ClearScreen();
-  SeedRandom(ClockSeed(clock.hours, clock.minutes, clock.seconds, clock.hundredths));
+  SeedRandom(seed);
 }
