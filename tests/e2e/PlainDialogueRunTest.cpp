@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,17 @@ constexpr std::string_view kPrompts[] = {
     "HOW MANY MINIMUM HITS FOR WIN (2-4): ",
 };
 constexpr std::string_view kConfirmPrompt = "  IS THIS OK (Y/N) ? : ";
+
+// True when the words of `stty -a` hold `flag` as it is (not negated).
+bool HasFlag(const std::string& sttyWords, const std::string& flag) {
+  std::istringstream words(sttyWords);
+  std::string word;
+  while (words >> word) {
+    if (!word.empty() && word.back() == ';') word.pop_back();
+    if (word == flag) return true;
+  }
+  return false;
+}
 
 class PlainDialogueRun : public formdriver::FormTest {
  protected:
@@ -99,13 +111,15 @@ class PlainDialogueRun : public formdriver::FormTest {
   void TearDown() override {
     if (HasStarted()) {
       EXPECT_EQ(Recording().Bytes().find('\x1b'), std::string::npos) << Recording().Bytes();
-      if (Session().ExitStatus()) {
+      if (Session().ExitStatus() && settingsAsBefore_) {
         EXPECT_EQ(Session().SttyAfter(), Session().SttyBefore());
       }
     }
     FormTest::TearDown();
   }
   bool HasStarted() const { return started_; }
+  // Off for a test that changes the settings before the program starts.
+  bool settingsAsBefore_ = true;
   TmuxSession& Start(TmuxOptions options) {
     started_ = true;
     mark_ = 0;
@@ -208,6 +222,41 @@ TEST_F(PlainDialogueRun, CtrlCEndsItWithNothingWritten) {
     EXPECT_TRUE(DataFileNames().empty());
     EXPECT_EQ(Recording().Bytes().find('\x1b'), std::string::npos);
     EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  }
+}
+
+TEST_F(PlainDialogueRun, EveryEndingSignalGivesTheTerminalBackWithNothingWritten) {
+  struct Case {
+    const char* name;
+    int signal;
+    int status;  // as the pane's shell reports it: 128 + n for a death by signal n
+  };
+  const Case cases[] = {
+      {"SIGINT ends with 255, as Ctrl-C does", SIGINT, 255},
+      {"SIGTERM", SIGTERM, 128 + SIGTERM},
+      {"SIGHUP", SIGHUP, 128 + SIGHUP},
+      {"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
+  };
+  settingsAsBefore_ = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A terminal whose Ctrl-C is off: the dialogue switches it on, and must switch it off again.
+    TmuxOptions options;
+    options.ownProcessGroup = true;
+    options.outputOnTerminal = true;
+    options.environment = {{"TERM", "dumb"}};
+    options.command = {"sh", "-c", "stty -isig && stty -g > ../stty-user && exec \"$0\" --plain",
+                       LOTTO_SETUP_PATH};
+    const TmuxSession& session = Start(options);
+    ASSERT_TRUE(AnswerAll({"OHIO", "49"}));
+    ASSERT_TRUE(WaitForPrompt(kPrompts[2]));
+    EXPECT_TRUE(HasFlag(session.SttyWordsNow(), "isig")) << session.SttyWordsNow();
+    session.Signal(c.signal);
+    ASSERT_TRUE(WaitForExit());
+    EXPECT_EQ(session.ExitStatus(), c.status);
+    EXPECT_EQ(session.Stderr(), "");
+    EXPECT_TRUE(DataFileNames().empty());
+    EXPECT_EQ(session.SttyAfter(), golden::Contents(session.WorkDirectory() + "/../stty-user"));
   }
 }
 
