@@ -3,6 +3,7 @@
 // give the input again, which catches every character typing would drop or change.
 #include "console/TypedText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ std::variant<ShortText, UntypedText> TypedText(std::string_view utf8) {
   std::vector<Key> keys;
   decoder.Feed(utf8, keys);
   decoder.Timeout(keys);
-  for (const Key& key : keys) {
-    if (!key.hasCode || key.code < kFirstCharacter) return UntypedText::kNotPrintable;
+  if (std::any_of(keys.begin(), keys.end(),
+                  [](const Key& key) { return !key.hasCode || key.code < kFirstCharacter; })) {
+    return UntypedText::kNotPrintable;
   }
   std::string retyped;
   for (const Key& key : keys) cp437::AppendUtf8(key.code, retyped);

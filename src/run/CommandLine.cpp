@@ -160,7 +160,11 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
         break;
       case Slot::kSeed:
         line.seed = SeedValue(value);
-        if (!line.seed) return Misuse(spelt + ": " + QuotedValue(value) + " is not " + kSeedRange);
+        if (!line.seed) {
+          std::string complaint = spelt;
+          complaint.append(": ").append(QuotedValue(value)).append(" is not ").append(kSeedRange);
+          return Misuse(std::move(complaint));
+        }
         break;
       case Slot::kAnswer:
         if (auto complaint = AcceptAnswerOption(option->question, value, line.answers)) {

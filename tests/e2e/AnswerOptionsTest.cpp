@@ -119,7 +119,7 @@ std::vector<answercases::Refusal> QuestionRefusals() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryQuestion, RefusedOption, ::testing::ValuesIn(QuestionRefusals()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AnswerOptionsTest, AcceptsTheEdgesOfEveryRuleAsTheFormDoes) {
   for (const answercases::Acceptance& c : answercases::kAcceptances) {

@@ -152,7 +152,7 @@ TEST_P(PlainRefusal, RingsSaysWhatTheQuestionAcceptsAndAsksAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryQuestion, PlainRefusal, ::testing::ValuesIn(answercases::kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PlainDialogueTest, AcceptsTheEdgesOfEveryRuleAndRepeatsThemAsTheFormShowsThem) {
   for (const answercases::Acceptance& c : answercases::kAcceptances) {

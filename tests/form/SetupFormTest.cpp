@@ -214,7 +214,7 @@ TEST_P(RefusedAnswer, RingsOnceAndAsksAgainOnAWipedRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryQuestion, RefusedAnswer, ::testing::ValuesIn(answercases::kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetupFormTest, RingsTheBellWithTheCursorAtTheAnswer) {
   std::vector<std::pair<int, int>> at;
