@@ -5,10 +5,6 @@
 #include "console/Console.h"
 #include "datafiles/RandomNumbers.h"
 
-void PrepareScreen() {
-  PrepareScreen(ReadClock());
-}
-
 void PrepareScreen(const ClockReading& clock) {
   PrepareScreen(ClockSeed(clock));
 }

@@ -7,8 +7,6 @@
 
 #include "run/Clock.h"
 
-// Seeds from the clock as it reads now.
-void PrepareScreen();
 // Seeds from `clock`.
 void PrepareScreen(const ClockReading& clock);
 // Seeds with `seed`.
