@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -271,6 +273,26 @@ TEST_F(PlainDialogueRun, TheEndOfInputSaysSoInOneLine) {
             "lotto-setup: the input ended before the answers were confirmed; no file was "
             "written\n");
   EXPECT_TRUE(DataFileNames().empty());
+}
+
+TEST_F(PlainDialogueRun, AFileFailureIsTheFatalStopAsInTheForm) {
+  TmuxSession& session = StartPlain({});
+  // A directory where the settings file belongs: the data files cannot be written.
+  std::filesystem::create_directory(session.WorkDirectory() + "/LOTTO.SET");
+  ASSERT_TRUE(AnswerAll({"OHIO", "49", "6", "N", "3"}));
+  ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
+  Type("Y\r");
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 5);
+  const std::vector<std::string> lines = Lines();
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_EQ(lines[lines.size() - 2], "CREATING FILES..");
+  EXPECT_TRUE(
+      std::regex_match(lines.back(), std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+      << session.Screen();
+  EXPECT_EQ(CountLines(session.Stderr()), 1) << session.Stderr();
+  EXPECT_NE(session.Stderr().find("(runtime error 5)"), std::string::npos) << session.Stderr();
+  EXPECT_EQ(DataFileNames(), std::vector<std::string>{"LOTTO.SET"});
 }
 
 TEST_F(PlainDialogueRun, AskedForOnATerminalThatCouldShowTheForm) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FormDriver.h"
@@ -48,6 +50,31 @@ TEST_F(SeededForm, TheFormAndTheOptionsGiveTheSameFilesForTheSameSeed) {
   EXPECT_TRUE(golden::SameFiles(typed, golden::Directory("six-picks")));
   std::filesystem::remove_all(typed);
   std::filesystem::remove_all(given);
+}
+
+TEST_F(SeededForm, ADirectoryThatCannotBeEnteredStopsTheRunBeforeAnythingIsShown) {
+  struct Case {
+    const char* why;
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+  };
+  const Case cases[] = {
+      {"the form", {}},
+      {"the plain dialogue", {{"TERM", "dumb"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TmuxOptions options;
+    options.command = {LOTTO_SETUP_PATH, "-C", "nowhere"};
+    options.environment = c.environment;
+    options.outputOnTerminal = true;
+    const TmuxSession& session = Start(options);
+    ASSERT_TRUE(WaitForExit());
+    EXPECT_EQ(session.ExitStatus(), 2);
+    EXPECT_EQ(session.Stderr(), "lotto-setup: -C: \"nowhere\": No such file or directory\n");
+    EXPECT_EQ(Recording().Bytes(), "");
+    EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+    EXPECT_TRUE(DataFileNames().empty());
+  }
 }
 
 }  // namespace
