@@ -83,6 +83,11 @@ class ConsolePort {
 // console-control event ends the run.
 [[nodiscard]] std::unique_ptr<ConsolePort> OpenConsolePort(EndingCleanup cleanup);
 
+// Has the platform's ending events (the ending signals, console-control events) answered for a
+// run that does without the console: by `cleanup`, then the end the event calls for. Throws
+// TerminalUnavailable when the handlers cannot be put in place.
+void InstallEndingHandlers(EndingCleanup cleanup);
+
 // Gives the console back where no port object is at hand: the fatal stop, an exception nothing
 // caught, a signal or console-control handler. Async-signal-safe, and safe to call twice or
 // when no console was opened.

@@ -4,14 +4,13 @@
 #include "console/Colours.h"
 #include "console/Console.h"
 #include "datafiles/RandomNumbers.h"
-#include "run/RunPort.h"
-
-void PrepareScreen() {
-  PrepareScreen(ReadClock());
-}
 
 void PrepareScreen(const ClockReading& clock) {
+  PrepareScreen(ClockSeed(clock));
+}
+
+void PrepareScreen(std::uint64_t seed) {
   SetColours(7, 0);
   ClearScreen();
-  SeedRandom(ClockSeed(clock.hours, clock.minutes, clock.seconds, clock.hundredths));
+  SeedRandom(seed);
 }

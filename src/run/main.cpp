@@ -1,12 +1,16 @@
-// The entry of lotto-setup: the command line, then the one interactive run on the platform's
-// console: start-up, the setup form (which writes the data files), the closing clear, and the
-// console given back on every way out.
+// The entry of lotto-setup: the command line, the directory it names, then one run: by default
+// the interactive one on the platform's console (start-up, the setup form, which writes the data
+// files, the closing clear, and the console given back on every way out), or the plain
+// dialogue, or the files written from the answers on the command line (RunWithoutForm.h).
 //
 // Exit status: 0 after a normal run or --help/--version; 1 without a usable terminal or when it
-// is lost; 2 for a bad command line; the runtime error code when a data file cannot be written;
+// is lost, or when the plain dialogue's input ends or fails; 2 for a bad command line or a
+// directory that cannot be entered; the runtime error code when a data file cannot be written;
 // 255 after SIGINT; death by the signal for SIGTERM, SIGHUP and SIGQUIT.
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +22,14 @@
 #include "datafiles/FileFailure.h"
 #include "datafiles/UnplacedFiles.h"
 #include "form/SetupForm.h"
+#include "run/AnswerOptions.h"
+#include "run/Clock.h"
 #include "run/CommandLine.h"
 #include "run/FatalErrorStop.h"
 #include "run/PrepareScreen.h"
 #include "run/RestoreScreen.h"
 #include "run/RunPort.h"
+#include "run/RunWithoutForm.h"
 
 namespace {
 
@@ -49,10 +56,10 @@ class ConsoleBinding {
   ~ConsoleBinding() { BindConsole(nullptr); }
 };
 
-int RunOnTerminal() {
+int RunOnTerminal(std::uint64_t seed) {
   PlatformConsole console(OpenConsolePort(RemoveUnplacedFilesForSignal));
   const ConsoleBinding binding(console);
-  PrepareScreen();
+  PrepareScreen(seed);
   try {
     RunSetupForm();
   } catch (const FileFailure& failure) {
@@ -67,21 +74,36 @@ int RunOnTerminal() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  switch (ParseCommandLine(arguments)) {
+  const CommandLine commandLine = ParseCommandLine(arguments, std::getenv("TERM"));
+  switch (commandLine.action) {
     case CommandLineAction::kHelp:
       return WriteStandardOutput(UsageText()) ? EXIT_SUCCESS : EXIT_FAILURE;
     case CommandLineAction::kVersion:
       return WriteStandardOutput(VersionText()) ? EXIT_SUCCESS : EXIT_FAILURE;
     case CommandLineAction::kMisuse:
-      (void)WriteStandardError(UsageText());
+      (void)WriteStandardError("lotto-setup: " + commandLine.complaint + "\n" + UsageHint());
       return kBadCommandLine;
-    case CommandLineAction::kRun:
+    default:
       break;
   }
+  if (const auto& directory = commandLine.directory) {
+    if (const std::optional<std::string> reason = EnterDirectory(directory->second)) {
+      (void)Complain(directory->first + ": " + QuotedValue(directory->second) + ": " + *reason);
+      return kBadCommandLine;
+    }
+  }
+  const std::uint64_t seed = commandLine.seed ? *commandLine.seed : ClockSeed(ReadClock());
 
   std::set_terminate(GiveConsoleBackAndAbort);
   try {
-    return RunOnTerminal();
+    switch (commandLine.action) {
+      case CommandLineAction::kAnswers:
+        return RunFromAnswers(commandLine.answers, seed);
+      case CommandLineAction::kPlain:
+        return RunPlainOnStandardStreams(seed);
+      default:
+        return RunOnTerminal(seed);
+    }
   } catch (const TerminalUnavailable& error) {
     return Complain(error.what());
   } catch (const TerminalLost& error) {

@@ -119,6 +119,11 @@ std::unique_ptr<ConsolePort> OpenConsolePort(EndingCleanup cleanup) {
   return std::make_unique<TerminalPort>(cleanup);
 }
 
+void InstallEndingHandlers(EndingCleanup cleanup) {
+  // The console's own handlers: with raw mode never entered they give nothing of it back.
+  InstallTerminalSignals(cleanup);
+}
+
 void GiveConsoleBack() noexcept {
   LeaveRawMode();
 }

@@ -1,9 +1,14 @@
-// The run port on POSIX: the real-time clock in local time, descriptors 1 and 2, and _exit.
+// The run port on POSIX: the real-time clock in local time, chdir, descriptors 0, 1 and 2, and
+// _exit.
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 
 #include "run/RunPort.h"
+#include "run/posix/CanonicalInput.h"
+#include "run/posix/StandardLines.h"
+#include "text/posix/SystemMessage.h"
 #include "text/posix/WriteFully.h"
 
 ClockReading ReadClock() noexcept {
@@ -15,12 +20,25 @@ ClockReading ReadClock() noexcept {
                       static_cast<int>(now.tv_nsec / 10'000'000)};
 }
 
+std::optional<std::string> EnterDirectory(const std::string& path) {
+  if (::chdir(path.c_str()) == 0) return std::nullopt;
+  return SystemMessage(errno);
+}
+
 bool WriteStandardOutput(std::string_view text) noexcept {
   return WriteFully(STDOUT_FILENO, text) == 0;
 }
 
 bool WriteStandardError(std::string_view text) noexcept {
   return WriteFully(STDERR_FILENO, text) == 0;
+}
+
+std::unique_ptr<form::LineChannel> OpenStandardLines() {
+  return std::make_unique<StandardLines>(STDIN_FILENO, STDOUT_FILENO);
+}
+
+void RestoreStandardInput() noexcept {
+  RestoreInputSettings();
 }
 
 void EndProcess(int status) noexcept {

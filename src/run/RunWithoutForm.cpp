@@ -1,0 +1,63 @@
+// The runs without the form. The ending handlers are the form's own, with a clean-up that also
+// gives standard input its settings back; the console is never opened, so they give back nothing
+// of it.
+#include "run/RunWithoutForm.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/ConsolePort.h"
+#include "datafiles/DataFiles.h"
+#include "datafiles/FileFailure.h"
+#include "datafiles/RandomNumbers.h"
+#include "datafiles/UnplacedFiles.h"
+#include "form/PlainDialogue.h"
+#include "run/FatalErrorStop.h"
+#include "run/RunPort.h"
+
+namespace {
+
+constexpr int kStreamFailure = 1;
+
+void CleanUpForSignal() noexcept {
+  RestoreStandardInput();
+  RemoveUnplacedFilesForSignal();
+}
+
+int Complain(std::string_view message) {
+  (void)WriteStandardError("lotto-setup: " + std::string(message) + "\n");
+  return kStreamFailure;
+}
+
+}  // namespace
+
+int RunFromAnswers(const LotterySettings& answers, std::uint64_t seed) {
+  InstallEndingHandlers(CleanUpForSignal);
+  SeedRandom(seed);
+  gLotterySettings = answers;
+  try {
+    CreateDataFiles();
+  } catch (const FileFailure& failure) {
+    FatalErrorStop(failure);
+  }
+  return 0;
+}
+
+int RunPlainOnStandardStreams(std::uint64_t seed) {
+  InstallEndingHandlers(CleanUpForSignal);
+  SeedRandom(seed);
+  const std::unique_ptr<form::LineChannel> lines = OpenStandardLines();
+  try {
+    if (!RunPlainDialogue(*lines)) {
+      return Complain("the input ended before the answers were confirmed; no file was written");
+    }
+  } catch (const FileFailure& failure) {
+    // The stop ends the process at once: the input's settings go back first.
+    RestoreStandardInput();
+    FatalErrorStop(failure);
+  } catch (const StreamFailure& failure) {
+    return Complain(failure.what());
+  }
+  return 0;
+}
