@@ -26,3 +26,5 @@ foreach(folder console datafiles)
                                                         GTest::gtest_main)
   gtest_discover_tests(${folder}_windows_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 endforeach()
+
+include(cmake/WineTerminalTests.cmake)
