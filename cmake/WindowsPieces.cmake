@@ -1,6 +1,9 @@
 # The Windows build while the program's platform code is POSIX only: the parts of the Windows
 # console and file realisation that stand on their own (key events, cells, error codes), in the
 # libraries and folders they will keep, with their tests run under wine.
+# windows.h without the parts the program does not use (among them a global `byte` and the
+# min and max macros, which collide with ordinary C++).
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/cmake/run-under-wine.sh
                                   ${CMAKE_BINARY_DIR}/wine)
 

@@ -16,8 +16,8 @@ WORD ConsoleAttribute(TextAttribute attribute) {
   return static_cast<WORD>(attribute & kWithoutBlink);
 }
 
-WCHAR ConsoleCharacter(std::uint8_t byte) {
-  return static_cast<WCHAR>(cp437::ToUnicode(byte));
+WCHAR ConsoleCharacter(std::uint8_t character) {
+  return static_cast<WCHAR>(cp437::ToUnicode(character));
 }
 
 CHAR_INFO ConsoleCell(const Cell& cell) {
@@ -29,7 +29,7 @@ CHAR_INFO ConsoleCell(const Cell& cell) {
 
 std::optional<std::uint8_t> Cp437ByteOf(WCHAR character) {
   if (character >= kFirstSurrogate && character <= kLastSurrogate) return std::nullopt;
-  const auto byte = cp437::FromUnicode(character);
-  if (!byte || *byte < 0x20) return std::nullopt;
-  return byte;
+  const auto pcCharacter = cp437::FromUnicode(character);
+  if (!pcCharacter || *pcCharacter < 0x20) return std::nullopt;
+  return pcCharacter;
 }

@@ -16,9 +16,9 @@
 #include "console/TextAttribute.h"
 
 [[nodiscard]] WORD ConsoleAttribute(TextAttribute attribute);
-// The UTF-16 unit of the character the PC shows for `byte` (every one of them lies in the Basic
-// Multilingual Plane).
-[[nodiscard]] WCHAR ConsoleCharacter(std::uint8_t byte);
+// The UTF-16 unit of the character the PC shows for the byte `character` (every one lies in the
+// Basic Multilingual Plane).
+[[nodiscard]] WCHAR ConsoleCharacter(std::uint8_t character);
 [[nodiscard]] CHAR_INFO ConsoleCell(const Cell& cell);
 // The byte of a typed UTF-16 unit, or nothing when the PC has no such character (control
 // characters and surrogate halves included).
