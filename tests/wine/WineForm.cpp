@@ -9,7 +9,6 @@
 #include "e2e/ProcessRun.h"
 
 namespace wineform {
-namespace {
 
 bool WineAvailable() {
   try {
@@ -19,13 +18,10 @@ bool WineAvailable() {
   }
 }
 
-// The name wine gives a path of the host: its drive Z: is the root.
 std::string WindowsPath(std::string path) {
   std::replace(path.begin(), path.end(), '/', '\\');
   return "Z:" + path;
 }
-
-}  // namespace
 
 bool ShownAs(int shown, int expected) {
   if (expected == formdriver::kFgLightGrey) return shown == expected || shown == 39;

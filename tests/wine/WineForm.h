@@ -24,6 +24,11 @@
 
 namespace wineform {
 
+// True when wine can be run here.
+[[nodiscard]] bool WineAvailable();
+// The name wine gives a path of the host: its drive Z: is the root.
+[[nodiscard]] std::string WindowsPath(std::string path);
+
 // True when `shown`, an SGR colour code from the capture, is how wine shows `expected`.
 [[nodiscard]] bool ShownAs(int shown, int expected);
 // ColouredScreen::InColours through ShownAs: a blank shows its background only.
