@@ -1,0 +1,162 @@
+// The Windows build's form under wine in a real terminal: a whole run and its seven files byte
+// for byte, a refused answer asked again, the editing keys, a declined confirmation starting
+// over, and a read-only settings file stopping the run with status 5 and the report on standard
+// output, nothing changed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "WineForm.h"
+
+namespace wineform {
+namespace {
+
+using namespace formdriver;
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kAllFiles = {"DEFAULT.LOT", "LOTTO.DEF",   "LOTTO.LST", "LOTTO.SET",
+                                            "TICKET1.LOT", "TICKET2.LOT", "WHEEL.LST"};
+
+using WineForm = WineFormTest;
+
+TEST_F(WineForm, ACompleteRunLeavesTheSevenFilesAndABlankScreen) {
+  const TmuxSession& session = StartUnderWine();
+  ASSERT_TRUE(WaitForQuestion(0));
+  const ColouredScreen form = Screen();
+  EXPECT_EQ(form.Text(30, 2, 17), " ZAV LOTTO SETUP ") << form.Describe();
+  EXPECT_TRUE(ShownInColours(form, 30, 2, 17, kFgBlack, kBgLightGrey)) << form.Describe();
+  EXPECT_TRUE(ShownInColours(form, kPromptColumn, 6, 37, kFgLightGrey, kBgBlack))
+      << form.Describe();
+  ASSERT_TRUE(Answer(kNewYork));
+  ASSERT_TRUE(WaitForConfirmation());
+  const ColouredScreen answered = Screen();
+  EXPECT_EQ(answered.Text(kAnswerColumn, 6, 8), "NEW YORK") << answered.Describe();
+  EXPECT_TRUE(ShownInColours(answered, kAnswerColumn, 6, 8, kFgYellow, kBgBlack))
+      << answered.Describe();
+  EXPECT_TRUE(ShownInColours(answered, kConfirmColumn, kConfirmRow, 23, kFgLightCyan, kBgBlack))
+      << answered.Describe();
+  session.SendBytes("Y\r");
+  ASSERT_TRUE(WaitForExit());
+
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  EXPECT_EQ(session.Stdout(), "");
+  EXPECT_EQ(session.Stderr(), "");
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  const ColouredScreen end = Screen();
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(end.Text(1, row, 80), std::string(80, ' ')) << "row " << row << "\n"
+                                                          << end.Describe();
+    EXPECT_TRUE(ShownInColours(end, 1, row, 80, kFgLightGrey, kBgBlack)) << "row " << row << "\n"
+                                                                         << end.Describe();
+  }
+  EXPECT_TRUE(CursorAt(1, 1)) << Where();
+
+  EXPECT_EQ(DataFileNames(), kAllFiles);
+  EXPECT_EQ(DataFile("LOTTO.SET"), kNewYorkSettings);
+  EXPECT_EQ(DataFile("LOTTO.DEF"), "DEFAULT\r\n");
+  EXPECT_EQ(DataFile("LOTTO.LST"), "DEFAULT\r\nTICKET1\r\nTICKET2\r\n");
+  EXPECT_EQ(DataFile("WHEEL.LST"), "WHEEL\r\nWHEEL1\r\nWHEEL2\r\n");
+  for (const char* ticket : {"DEFAULT.LOT", "TICKET1.LOT", "TICKET2.LOT"}) {
+    SCOPED_TRACE(ticket);
+    const std::string contents = DataFile(ticket);
+    EXPECT_TRUE(IsTicketFile(contents, 6, 49)) << contents;
+    EXPECT_EQ(contents.size(), 95u);
+  }
+}
+
+TEST_F(WineForm, ARefusedAnswerIsAskedAgain) {
+  const TmuxSession& session = StartUnderWine();
+  ASSERT_TRUE(Answer(kNewYork, 0, 1));
+  ASSERT_TRUE(WaitForQuestion(1));
+  // No bell to wait for under wine: the answer is seen on the screen, then wiped.
+  session.SendBytes("56");
+  ASSERT_TRUE(WaitForEcho(kAnswerColumn, kQuestions[1].row, "56"));
+  session.SendBytes("\r");
+  ASSERT_TRUE(WaitForQuestion(1));
+  EXPECT_EQ(session.Row(kQuestions[2].row - 1), "") << Where();
+  ASSERT_TRUE(Answer(kNewYork, 1, 5));
+  ASSERT_TRUE(Confirm("Y"));
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  EXPECT_EQ(DataFile("LOTTO.SET"), kNewYorkSettings);
+}
+
+TEST_F(WineForm, EditingKeysChangeTheAnswerAndOtherKeysAreIgnored) {
+  const TmuxSession& session = StartUnderWine();
+  ASSERT_TRUE(WaitForQuestion(0));
+  const int row = kQuestions[0].row;
+  const struct {
+    std::string bytes;
+    std::string echo;
+    const char* why;
+  } steps[] = {
+      {"OHXX", "OHXX", "typed"},
+      {"\x7f", "OHX", "Backspace as DEL"},
+      {"\x08", "OH", "Backspace as BS (Ctrl-H)"},
+      {"\x1b[A", "OH", "an arrow is ignored"},
+      {"\x1bOP", "OH", "a function key is ignored"},
+      {"\x1b", "", "Esc alone takes the whole line"},
+      {"ohio", "ohio", "typed again"},
+      {"\x13", "ohi", "Ctrl-S is Backspace"},
+      {"o", "ohio", "typed"},
+      {"\x01", "", "Ctrl-A takes the whole line"},
+      {"\x1b[15~", "", "another function key"},
+      {"ohio", "ohio", "typed once more"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.why);
+    session.SendBytes(step.bytes);
+    ASSERT_TRUE(WaitForEcho(kAnswerColumn, row, step.echo));
+  }
+  session.SendBytes("\r");
+  ASSERT_TRUE(Answer(kNewYork, 1, 5));
+  ASSERT_TRUE(Confirm("Y"));
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nY\r\n3\r\n");
+}
+
+TEST_F(WineForm, ADeclinedConfirmationStartsOver) {
+  const TmuxSession& session = StartUnderWine();
+  ASSERT_TRUE(Answer(kNewYork));
+  ASSERT_TRUE(Confirm("N"));
+  ASSERT_TRUE(WaitForQuestion(0));
+  for (int later = 1; later < 5; ++later) {
+    EXPECT_EQ(session.Row(kQuestions[later].row - 1), "") << Where();
+  }
+  EXPECT_EQ(session.Row(kConfirmRow - 1), "") << Where();
+  EXPECT_TRUE(DataFileNames().empty());
+  ASSERT_TRUE(Answer({"ohio", "33", "5", "n", "2"}));
+  ASSERT_TRUE(Confirm("Y"));
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n33\r\n5\r\nN\r\n2\r\n");
+}
+
+TEST_F(WineForm, AReadOnlySettingsFileStopsTheRunWithStatusFiveAndChangesNothing) {
+  const TmuxSession& session = StartUnderWine();
+  constexpr std::string_view kOldSettings = "OLD STATE NAME\r\n40\r\n5\r\nN\r\n2\r\n";
+  // Wine shows a file without write permission as one with the read-only attribute.
+  const fs::path settings = fs::path(session.WorkDirectory()) / "LOTTO.SET";
+  std::ofstream(settings, std::ios::binary) << kOldSettings;
+  fs::permissions(settings, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_TRUE(Answer(kNewYork));
+  ASSERT_TRUE(Confirm("Y"));
+  ASSERT_TRUE(WaitForExit());
+
+  EXPECT_EQ(session.ExitStatus(), 5) << session.Stderr();
+  EXPECT_TRUE(std::regex_match(session.Stdout(),
+                               std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << session.Stdout();
+  EXPECT_NE(session.Stderr().find("LOTTO.SET"), std::string::npos) << session.Stderr();
+  EXPECT_EQ(Screen().Text(35, 23, 16), kCreatingFiles) << Where();
+  EXPECT_EQ(DataFileNames(), std::vector<std::string>{"LOTTO.SET"});
+  EXPECT_EQ(DataFile("LOTTO.SET"), kOldSettings);
+}
+
+}  // namespace
+}  // namespace wineform
