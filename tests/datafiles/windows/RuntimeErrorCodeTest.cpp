@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "datafiles/windows/RuntimeErrorCode.h"
+#include "datafiles/RuntimeErrorCode.h"
 
 namespace {
 
+// The port carries GetLastError's DWORD as an int.
+int Code(DWORD windowsError, FileOperation operation) {
+  return RuntimeErrorCode(static_cast<int>(windowsError), operation);
+}
+
 struct CodeCase {
-  unsigned long windowsError;
+  DWORD windowsError;
   int code;
   const char* why;
 };
@@ -47,26 +52,26 @@ TEST(WindowsRuntimeErrorCode, ErrorNumbersMapToTheProgramsCodes) {
   };
   for (const auto& [windowsError, code, why] : cases) {
     SCOPED_TRACE(why);
-    EXPECT_EQ(RuntimeErrorCode(windowsError, FileOperation::kWrite), code) << windowsError;
-    EXPECT_EQ(RuntimeErrorCode(windowsError, FileOperation::kTestName), code) << windowsError;
+    EXPECT_EQ(Code(windowsError, FileOperation::kWrite), code) << windowsError;
+    EXPECT_EQ(Code(windowsError, FileOperation::kTestName), code) << windowsError;
   }
 }
 
 TEST(WindowsRuntimeErrorCode, DeviceIoErrorIsAReadFaultOnlyWhileReadingOrTesting) {
-  EXPECT_EQ(RuntimeErrorCode(ERROR_IO_DEVICE, FileOperation::kWrite), 160);
-  EXPECT_EQ(RuntimeErrorCode(ERROR_IO_DEVICE, FileOperation::kRename), 160);
-  EXPECT_EQ(RuntimeErrorCode(ERROR_IO_DEVICE, FileOperation::kTestName), 161);
-  EXPECT_EQ(RuntimeErrorCode(ERROR_IO_DEVICE, FileOperation::kReadDirectory), 161);
+  EXPECT_EQ(Code(ERROR_IO_DEVICE, FileOperation::kWrite), 160);
+  EXPECT_EQ(Code(ERROR_IO_DEVICE, FileOperation::kRename), 160);
+  EXPECT_EQ(Code(ERROR_IO_DEVICE, FileOperation::kTestName), 161);
+  EXPECT_EQ(Code(ERROR_IO_DEVICE, FileOperation::kReadDirectory), 161);
 }
 
 TEST(WindowsRuntimeErrorCode, EveryErrorNumberGivesAnExitStatusThatReportsAFailure) {
   // Error numbers run far beyond what an exit status holds; the codes must stay in 1..255.
-  for (unsigned long windowsError = 0; windowsError < 0x4000; ++windowsError) {
-    const int code = RuntimeErrorCode(windowsError, FileOperation::kWrite);
+  for (DWORD windowsError = 0; windowsError < 0x4000; ++windowsError) {
+    const int code = Code(windowsError, FileOperation::kWrite);
     ASSERT_GE(code, 1) << windowsError;
     ASSERT_LE(code, 255) << windowsError;
   }
-  EXPECT_EQ(RuntimeErrorCode(0xFFFFFFFFUL, FileOperation::kWrite), 162);
+  EXPECT_EQ(Code(0xFFFFFFFF, FileOperation::kWrite), 162);
 }
 
 }  // namespace
