@@ -128,8 +128,8 @@ class WindowsDirectory final : public PortDirectory {
 
   FileOutcome ListNames(std::vector<std::string>& names) override {
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileExW(L"*", FindExInfoBasic, &found,
-                                             FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search =
+        ::FindFirstFileExW(L"*", FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
       if (::GetLastError() == ERROR_FILE_NOT_FOUND) return {};
       return LastError();
@@ -166,14 +166,12 @@ class WindowsDirectory final : public PortDirectory {
   }
 
   FileOutcome Replace(const std::string& temporary, const std::string& name) override {
-    return OutcomeOf(::MoveFileExW(WideFromNarrow(temporary).c_str(),
-                                   WideFromNarrow(name).c_str(),
+    return OutcomeOf(::MoveFileExW(WideFromNarrow(temporary).c_str(), WideFromNarrow(name).c_str(),
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
   }
 
   FileOutcome Remove(const std::string& name) override {
-    if (!::DeleteFileW(WideFromNarrow(name).c_str()) &&
-        ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+    if (!::DeleteFileW(WideFromNarrow(name).c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
       return LastError();
     }
     return {};
