@@ -1,0 +1,27 @@
+// The console-control events a Windows console program must answer, the counterpart of the
+// POSIX signals. Windows calls the handler on a thread of its own, created for the event, while
+// the program's thread runs on.
+//
+//   CTRL_C_EVENT CTRL_BREAK_EVENT     while the form runs: nothing (the prompts ignore the break
+//                                     key); without the form: give back, clean up, end with 255
+//   CTRL_CLOSE_EVENT                  give back, clean up, end with 255: the window was closed,
+//   CTRL_LOGOFF_EVENT                 the user logs off or the system shuts down, and no data
+//   CTRL_SHUTDOWN_EVENT               file may be written after that
+//
+// An ending handler ends the process itself, so that no data file is put in place once it has
+// begun; a second event that comes meanwhile waits for that end.
+#pragma once
+
+#include <windows.h>
+
+#include "console/ConsolePort.h"
+
+// Installs the handler (once) and sets what it does: `form` says whether the form runs, which
+// ignores Ctrl-C and Ctrl-Break. Calling it again replaces `cleanup` and `form`. Throws
+// TerminalUnavailable when the handler cannot be installed.
+void InstallConsoleControl(EndingCleanup cleanup, bool form);
+
+// For a read of the console that ended early (a console read cut short by Ctrl-C, which Windows
+// ends before the handler runs): waits at most `milliseconds` for an ending handler to have begun.
+// True when one has; the process is then about to end.
+[[nodiscard]] bool AwaitEndingEvent(DWORD milliseconds) noexcept;
