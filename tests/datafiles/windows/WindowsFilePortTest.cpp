@@ -1,0 +1,211 @@
+// The data files written through the Windows file port on a real directory: the whole set byte
+// for byte, the refusals that leave everything as it was (the read-only attribute, a directory
+// of a data file's name), what a crashed run left behind, the lock, and the port's operations
+// one by one where Windows differs from POSIX.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "DataFileSets.h"
+#include "datafiles/DataFiles.h"
+#include "datafiles/FileFailure.h"
+#include "datafiles/FilePort.h"
+#include "datafiles/StagedFileSet.h"
+#include "datafiles/UnplacedFiles.h"
+#include "support/ScratchDirectoryTest.h"
+
+namespace {
+
+using WindowsFilesTest = ScratchDirectoryTest;
+
+constexpr const char* kLockName = ".lotto-setup.lock";
+
+// Runs CreateDataFiles and returns the failure it ends with; fails the test when it succeeds.
+FileFailure RunExpectingFailure() {
+  try {
+    CreateDataFiles();
+  } catch (const FileFailure& failure) {
+    return failure;
+  }
+  ADD_FAILURE() << "CreateDataFiles succeeded";
+  return FileFailure(0, std::nullopt, FileOperation::kOpenDirectory, "");
+}
+
+void SetReadOnly(const char* name, bool readOnly) {
+  EXPECT_TRUE(
+      ::SetFileAttributesA(name, readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL))
+      << name;
+}
+
+std::unique_ptr<PortDirectory> OpenHere() {
+  std::unique_ptr<PortDirectory> directory;
+  EXPECT_FALSE(PlatformFilePort().OpenDirectory(directory).Failed());
+  return directory;
+}
+
+TEST_F(WindowsFilesTest, WritesTheWholeSetByteForByte) {
+  for (const int pickCount : {5, 6, 7}) {
+    SCOPED_TRACE(pickCount);
+    Empty();
+    WriteFiles(OldFiles());
+    FileContents expected = ExpectedNewFiles(49, pickCount);
+    // Five and seven picks leave an old wheel list alone.
+    if (!PlaysWheels(pickCount)) expected["WHEEL.LST"] = OldFiles()["WHEEL.LST"];
+    PrepareRun(49, pickCount);
+    CreateDataFiles();
+    EXPECT_EQ(ReadAll(), expected) << "nothing else is left: no temporary, no lock";
+  }
+}
+
+TEST_F(WindowsFilesTest, TheReadOnlyAttributeRefusesTheRunWithFiveBeforeAnythingIsWritten) {
+  for (const char* name : {"LOTTO.SET", "WHEEL.LST", "TICKET2.LOT"}) {
+    SCOPED_TRACE(name);
+    Empty();
+    WriteFiles(OldFiles());
+    SetReadOnly(name, true);
+    const FileContents before = ReadAll();
+    PrepareRun(49, 6);
+    const FileFailure failure = RunExpectingFailure();
+    EXPECT_EQ(failure.code, 5);
+    EXPECT_EQ(failure.path, name);
+    EXPECT_EQ(failure.operation, FileOperation::kRefuseReadOnly);
+    EXPECT_EQ(ReadAll(), before);
+    SetReadOnly(name, false);
+  }
+}
+
+TEST_F(WindowsFilesTest, ADirectoryOfADataFilesNameRefusesTheRunWithFive) {
+  WriteFiles(OldFiles());
+  std::filesystem::remove("TICKET1.LOT");
+  std::filesystem::create_directory("TICKET1.LOT");
+  WriteFile("TICKET1.LOT\\inside", "x");
+  const FileContents before = ReadAll();
+  PrepareRun(49, 6);
+  const FileFailure failure = RunExpectingFailure();
+  EXPECT_EQ(failure.code, 5);
+  EXPECT_EQ(failure.path, "TICKET1.LOT");
+  EXPECT_EQ(ReadAll(), before);
+  EXPECT_EQ(ReadFile("TICKET1.LOT\\inside"), "x");
+}
+
+TEST_F(WindowsFilesTest, LeftoversOfACrashedRunAreRemovedAndNothingElse) {
+  const FileContents unrelated = {
+      {"NOTES.TXT", "mine\r\n"},
+      {".lotto-setup-other", "mine\r\n"},
+      {".lotto-setup-tmp.NOTES.TXT.12", "not a data file's temporary\r\n"},
+      {".lotto-setup-tmp.LOTTO.SET.12x", "not a number\r\n"},
+  };
+  WriteFiles(unrelated);
+  WriteFile(".lotto-setup-tmp.TICKET1.LOT.99999", " 1  2  3");
+  WriteFile(".lotto-setup-tmp.LOTTO.SET.4711", "HALF");
+  FileContents expected = ExpectedNewFiles(49, 6);
+  PrepareRun(49, 6);
+  CreateDataFiles();
+  expected.insert(unrelated.begin(), unrelated.end());
+  EXPECT_EQ(ReadAll(), expected);
+}
+
+TEST_F(WindowsFilesTest, TheLockHoldsOffASecondRunUntilTheFirstEnds) {
+  auto first = std::make_unique<StagedFileSet>(PlatformFilePort(), DataFilesForRun(6));
+  // Held without sharing: nobody else opens it, and it goes with its holder.
+  const HANDLE probe = ::CreateFileA(kLockName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(probe, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+
+  std::atomic<bool> secondIn{false};
+  std::thread second([&] {
+    const StagedFileSet set(PlatformFilePort(), DataFilesForRun(6));
+    secondIn = true;
+  });
+  // A chance for the second to get in, which it must not take.
+  ::Sleep(300);
+  EXPECT_FALSE(secondIn.load());
+  first.reset();
+  second.join();
+  EXPECT_TRUE(secondIn.load());
+  EXPECT_EQ(ReadAll(), FileContents{}) << "the lock file is gone with the last run";
+}
+
+TEST_F(WindowsFilesTest, TheSignalTimeRemovalTakesEveryUnplacedTemporary) {
+  WriteFiles(OldFiles());
+  {
+    StagedFileSet set(PlatformFilePort(), DataFilesForRun(6));
+    set.Stage(DataFile::kSettings, "NEW\r\n");
+    set.Stage(DataFile::kDefaultSet, "DEFAULT\r\n");
+    RemoveUnplacedFilesForSignal();
+    for (const auto& [name, contents] : ReadAll()) EXPECT_FALSE(LooksTemporary(name)) << name;
+  }
+  EXPECT_EQ(ReadAll(), OldFiles());
+}
+
+TEST_F(WindowsFilesTest, NamesAreLookedUpForWhatTheyAre) {
+  WriteFile("PLAIN", "x");
+  WriteFile("READONLY", "x");
+  SetReadOnly("READONLY", true);
+  std::filesystem::create_directory("FOLDER");
+  const auto directory = OpenHere();
+  const struct {
+    const char* name;
+    NameInfo::Kind kind;
+    bool readOnly;
+  } cases[] = {
+      {"PLAIN", NameInfo::Kind::kFile, false},
+      {"READONLY", NameInfo::Kind::kFile, true},
+      {"FOLDER", NameInfo::Kind::kDirectory, false},
+      {"ABSENT", NameInfo::Kind::kAbsent, false},
+  };
+  for (const auto& [name, kind, readOnly] : cases) {
+    SCOPED_TRACE(name);
+    NameInfo info;
+    ASSERT_FALSE(directory->LookUp(name, info).Failed());
+    EXPECT_EQ(info.kind, kind);
+    EXPECT_EQ(info.readOnly, readOnly);
+  }
+  SetReadOnly("READONLY", false);
+}
+
+TEST_F(WindowsFilesTest, TheOperationsWhereWindowsDiffers) {
+  WriteFile("LOTTO.SET", "OLD\r\n");
+  const auto directory = OpenHere();
+  bool readOnly = true;
+  EXPECT_FALSE(directory->TestReadOnly(readOnly).Failed());
+  EXPECT_FALSE(readOnly);
+
+  std::unique_ptr<PortFile> file;
+  const FileOutcome existing = directory->CreateExclusive("LOTTO.SET", std::nullopt, file);
+  ASSERT_TRUE(existing.Failed()) << "an existing name is never taken";
+  EXPECT_EQ(existing.Error().number, ERROR_FILE_EXISTS);
+  EXPECT_FALSE(existing.Error().message.empty());
+
+  ASSERT_FALSE(directory->CreateExclusive("NEW.TMP", std::nullopt, file).Failed());
+  EXPECT_FALSE(file->KeepPermissions(0644).Failed());
+  EXPECT_FALSE(file->Write("NEW\r\n").Failed());
+  EXPECT_FALSE(file->Flush().Failed());
+  EXPECT_FALSE(file->Close().Failed());
+  EXPECT_FALSE(directory->Replace("NEW.TMP", "LOTTO.SET").Failed());
+  EXPECT_FALSE(directory->Sync().Failed());
+  EXPECT_EQ(ReadFile("LOTTO.SET"), "NEW\r\n") << "written as it is, no CR added";
+  EXPECT_EQ(::GetFileAttributesA("LOTTO.SET") &
+                (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+            0U);
+
+  EXPECT_FALSE(directory->Remove("LOTTO.SET").Failed());
+  EXPECT_FALSE(directory->Remove("LOTTO.SET").Failed()) << "a name gone already is removed";
+  EXPECT_EQ(ReadAll(), FileContents{});
+}
+
+TEST_F(WindowsFilesTest, TheSignalTimeRemovalTakesANameInTheCurrentDirectory) {
+  WriteFile(".lotto-setup-tmp.LOTTO.SET.7", "HALF");
+  RemoveNameForSignal(".lotto-setup-tmp.LOTTO.SET.7");
+  RemoveNameForSignal(".lotto-setup-tmp.LOTTO.SET.7");
+  EXPECT_EQ(ReadAll(), FileContents{});
+}
+
+}  // namespace
