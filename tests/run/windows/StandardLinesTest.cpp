@@ -1,0 +1,110 @@
+// The plain dialogue's lines on real Windows handles: anonymous pipes for input that is not a
+// console (a script's answers), the end of such input, a failing stream; and the console's line
+// mode, which switches on only what the dialogue needs.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "run/RunPort.h"
+#include "run/windows/ConsoleLineMode.h"
+#include "run/windows/StandardLines.h"
+
+namespace {
+
+struct Pipe {
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+  Pipe() { EXPECT_TRUE(::CreatePipe(&read, &write, nullptr, 1 << 16)); }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  ~Pipe() {
+    CloseRead();
+    CloseWrite();
+  }
+  void Send(const std::string& bytes) const {
+    DWORD written = 0;
+    ASSERT_TRUE(
+        ::WriteFile(write, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    ASSERT_EQ(written, bytes.size());
+  }
+  void CloseRead() {
+    if (read != nullptr) ::CloseHandle(read);
+    read = nullptr;
+  }
+  void CloseWrite() {
+    if (write != nullptr) ::CloseHandle(write);
+    write = nullptr;
+  }
+  // What was written to the pipe so far; the write end must be closed.
+  std::string Drain() const {
+    std::string bytes;
+    char buffer[256];
+    DWORD got = 0;
+    while (::ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got != 0) {
+      bytes.append(buffer, got);
+    }
+    return bytes;
+  }
+};
+
+TEST(WindowsStandardLines, SplitsTheInputIntoLinesAndEndsEachOnTheOutput) {
+  Pipe input;
+  Pipe output;
+  input.Send("OHIO\r\n49\n\n6");
+  input.CloseWrite();
+  {
+    StandardLines lines(input.read, output.write);
+    EXPECT_EQ(lines.ReadLine(), "OHIO");
+    EXPECT_EQ(lines.ReadLine(), "49");
+    EXPECT_EQ(lines.ReadLine(), "");
+    EXPECT_EQ(lines.ReadLine(), "6") << "a last line without its end counts";
+    EXPECT_EQ(lines.ReadLine(), std::nullopt) << "a pipe whose writer is gone has ended";
+    EXPECT_EQ(lines.ReadLine(), std::nullopt);
+    lines.Write("ZAV LOTTO SETUP\n");
+  }
+  output.CloseWrite();
+  // Nothing echoed the answers' line ends, so each one read is ended on the output; a LF stays
+  // a LF.
+  EXPECT_EQ(output.Drain(), "\n\n\n\nZAV LOTTO SETUP\n");
+}
+
+TEST(WindowsStandardLines, AFailedStreamIsAStreamFailure) {
+  Pipe input;
+  Pipe output;
+  output.CloseRead();
+  StandardLines lines(input.read, output.write);
+  EXPECT_THROW(lines.Write("ZAV LOTTO SETUP\n"), StreamFailure);
+  // Reading the write end of a pipe fails.
+  StandardLines unreadable(input.write, output.write);
+  EXPECT_THROW((void)unreadable.ReadLine(), StreamFailure);
+}
+
+TEST(LineInputMode, SwitchesOnLineInputAndCtrlCAndLeavesEchoAlone) {
+  const struct {
+    DWORD original;
+    DWORD line;
+    const char* why;
+  } cases[] = {
+      {0x1F7, 0x1F7, "a console in its usual mode is not touched"},
+      {0x1F0, 0x1F3, "left raw by another program (the form's modes without line input)"},
+      {ENABLE_LINE_INPUT, ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT,
+       "Ctrl-C switched off: it must end the dialogue"},
+      {ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT, ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT,
+       "echo off stays off, as the user has it"},
+  };
+  for (const auto& [original, line, why] : cases) {
+    SCOPED_TRACE(why);
+    EXPECT_EQ(LineInputMode(original), line);
+  }
+}
+
+TEST(ConsoleLineModeScope, LeavesWhatIsNoConsoleAlone) {
+  Pipe input;
+  const ConsoleLineModeScope scope(input.read);
+  EXPECT_FALSE(scope.Console());
+  RestoreConsoleInputMode();
+  RestoreConsoleInputMode();
+}
+
+}  // namespace
