@@ -1,14 +1,24 @@
 // Running the Windows program under wine for the terminal tests: the checks for what is
-// needed, the command through the runner script that keeps the shared wine prefix, and the
-// colours as wine's console shows them.
+// needed, the command through the runner script that keeps the shared wine prefix, wine's debug
+// file where the bells are counted, and the colours as wine's console shows them.
 #include "WineForm.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "e2e/ProcessRun.h"
 
 namespace wineform {
+namespace {
+
+// Wine's own messages of a session, beside its work directory.
+constexpr const char* kDebugFile = "wine-debug.log";
+// What wine's console says for each bell written to it.
+constexpr std::string_view kBellMessage = "fixme:console:write_console beep";
+
+}  // namespace
 
 bool WineAvailable() {
   try {
@@ -39,6 +49,44 @@ bool ShownInColours(const formdriver::ColouredScreen& screen, int column, int ro
   return true;
 }
 
+TmuxOptions UnderWine(TmuxOptions options, WineStart start) {
+  std::vector<std::string> program = options.command;
+  if (program.empty()) program = {LOTTO_WINDOWS_SETUP_PATH};
+  // Wine draws the console on the terminal its program's standard output is, so wine's own
+  // standard output is the terminal; its standard error, where its messages go, is the debug
+  // file. The program's streams are sent to the session's files the Windows way, by cmd.
+  std::string shell = "exec >/dev/tty 2>../" + std::string(kDebugFile);
+  for (int line = 0; line < start.linesBefore; ++line) {
+    shell += " && echo 'a line of the shell'";
+  }
+  shell += " && exec \"$@\"";
+  options.command = {"sh", "-c", shell, "under-wine", LOTTO_WINE_RUNNER, LOTTO_WINE_PREFIX};
+  if (start.streamsToFiles) {
+    std::string line = WindowsPath(program.front());
+    for (std::size_t i = 1; i < program.size(); ++i) line += " " + program[i];
+    options.command.insert(options.command.end(),
+                           {"cmd", "/c", line + " > ..\\stdout 2> ..\\stderr"});
+  } else {
+    options.command.insert(options.command.end(), program.begin(), program.end());
+    // A Ctrl-C typed in the pane reaches the program's process group, not the session's
+    // wrapper that records how the program ended.
+    options.ownProcessGroup = true;
+  }
+  options.environment.emplace_back("LANG", "C.UTF-8");
+  options.environment.emplace_back("LC_ALL", std::nullopt);
+  options.environment.emplace_back("WINEDEBUG", "-all,fixme+console");
+  return options;
+}
+
+int Bells(const TmuxSession& session) {
+  std::ifstream log(std::filesystem::path(session.WorkDirectory()).parent_path() / kDebugFile);
+  int bells = 0;
+  for (std::string line; std::getline(log, line);) {
+    if (line.find(kBellMessage) != std::string::npos) ++bells;
+  }
+  return bells;
+}
+
 void WineFormTest::SetUp() {
   FormTest::SetUp();
   if (IsSkipped()) return;
@@ -48,31 +96,17 @@ void WineFormTest::SetUp() {
   }
 }
 
-TmuxSession& WineFormTest::StartUnderWine(TmuxOptions options) {
-  // Wine draws the console on the terminal its program's standard output is. So the program's
-  // streams are sent to the session's files the Windows way, by cmd, while wine's own are the
-  // terminal: the console is the pane, and standard output and error land where the session
-  // reads them.
-  std::string program = WindowsPath(options.command.empty() ? std::string(LOTTO_WINDOWS_SETUP_PATH)
-                                                            : options.command.front());
-  for (std::size_t i = 1; i < options.command.size(); ++i) program += " " + options.command[i];
-  options.command = {"sh",
-                     "-c",
-                     "exec >/dev/tty 2>&1 && exec \"$@\"",
-                     "under-wine",
-                     LOTTO_WINE_RUNNER,
-                     LOTTO_WINE_PREFIX,
-                     "cmd",
-                     "/c",
-                     program + " > ..\\stdout 2> ..\\stderr"};
-  options.environment.emplace_back("LANG", "C.UTF-8");
-  options.environment.emplace_back("LC_ALL", std::nullopt);
-  return Start(std::move(options));
+TmuxSession& WineFormTest::StartUnderWine(TmuxOptions options, WineStart start) {
+  return Start(UnderWine(std::move(options), start));
 }
 
 formdriver::ColouredScreen WineFormTest::Screen() const {
   return formdriver::ColouredScreen(Session().Tmux({"capture-pane", "-p", "-e", "-N"}), 80, 25,
                                     formdriver::Cell{' ', 39, 49});
+}
+
+bool WineFormTest::WaitForBells(int count) const {
+  return TmuxSession::WaitUntil([&] { return Bells() >= count; });
 }
 
 }  // namespace wineform

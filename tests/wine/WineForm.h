@@ -8,9 +8,15 @@
 // - colours: attribute 07 is drawn in the terminal's default colours (SGR 0), and a black
 //   background as the default or as black depending on the cell before; ShownInColours compares
 //   through that.
-// - the bell: WriteConsoleW of code 7 reaches the terminal as nothing, so no bell is counted.
+// - the bell: wine's console drops the bell written to it (WriteConsoleW of code 7) instead of
+//   sending a BEL to the terminal, but says so on its debug channel, "fixme:console". The
+//   sessions have that channel on and wine's own messages written to a file of their own, where
+//   Bells() counts the bells the program rang through the console.
 // - the console exists only while standard input is the terminal, and the window's size is
 //   read once at start (a resized pane sends no window event).
+// - a Ctrl-C typed in the pane reaches every wine program of the terminal as a control event;
+//   cmd, which sends the program's streams to the session's files, ends on it. A session where
+//   Ctrl-C is typed starts the program without cmd, its streams on the terminal.
 // - the erased ends of rows: wine ends each row it draws with an erase to the end of the line
 //   in the terminal's default colours, where tmux then reports no cells; Screen() fills them in
 //   so.
@@ -21,6 +27,7 @@
 #include <string>
 
 #include "e2e/FormDriver.h"
+#include "e2e/TmuxSession.h"
 
 namespace wineform {
 
@@ -35,13 +42,31 @@ namespace wineform {
 [[nodiscard]] bool ShownInColours(const formdriver::ColouredScreen& screen, int column, int row,
                                   int length, int foreground, int background);
 
+// How the program is started under wine.
+struct WineStart {
+  // The program's standard output and error in the session's files (through cmd), or on the
+  // terminal (wine alone, in a process group of its own: for a session where Ctrl-C is typed).
+  bool streamsToFiles = true;
+  // Lines the shell writes to the terminal before the program starts, so that it starts with
+  // the cursor further down.
+  int linesBefore = 0;
+};
+
+// `options` with its command (the Windows program and its arguments, lotto-setup.exe when
+// empty) run under wine as `start` says, and wine's environment.
+[[nodiscard]] TmuxOptions UnderWine(TmuxOptions options, WineStart start = {});
+// The bells the program of `session` rang through wine's console so far.
+[[nodiscard]] int Bells(const TmuxSession& session);
+
 class WineFormTest : public formdriver::FormTest {
  protected:
   void SetUp() override;
-  // Starts the Windows program (`options.command`, lotto-setup.exe when empty) under wine.
-  TmuxSession& StartUnderWine(TmuxOptions options = {});
+  // Starts the Windows program in an 80x25 pane, recorded from its first byte.
+  TmuxSession& StartUnderWine(TmuxOptions options = {}, WineStart start = {});
   // The pane's cells as wine leaves them (the erased ends of rows in the default colours).
   [[nodiscard]] formdriver::ColouredScreen Screen() const;
+  [[nodiscard]] int Bells() const { return wineform::Bells(Session()); }
+  bool WaitForBells(int count) const;
 };
 
 }  // namespace wineform

@@ -1,7 +1,8 @@
 // The Windows build's form under wine in a real terminal: a whole run and its seven files byte
-// for byte, a refused answer asked again, the editing keys, a declined confirmation starting
-// over, and a read-only settings file stopping the run with status 5 and the report on standard
-// output, nothing changed.
+// for byte, a refused answer rung at and asked again, the editing keys, a declined confirmation
+// starting over, a read-only settings file stopping the run with status 5 and the report on
+// standard output, nothing changed; the form at the window's top left wherever the shell left
+// the cursor, and the notice in a window too small for it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,11 +73,13 @@ TEST_F(WineForm, ARefusedAnswerIsAskedAgain) {
   const TmuxSession& session = StartUnderWine();
   ASSERT_TRUE(Answer(kNewYork, 0, 1));
   ASSERT_TRUE(WaitForQuestion(1));
-  // No bell to wait for under wine: the answer is seen on the screen, then wiped.
+  EXPECT_EQ(Bells(), 0) << "an accepted answer rings nothing";
   session.SendBytes("56");
   ASSERT_TRUE(WaitForEcho(kAnswerColumn, kQuestions[1].row, "56"));
   session.SendBytes("\r");
+  ASSERT_TRUE(WaitForBells(1));
   ASSERT_TRUE(WaitForQuestion(1));
+  EXPECT_EQ(Bells(), 1);
   EXPECT_EQ(session.Row(kQuestions[2].row - 1), "") << Where();
   ASSERT_TRUE(Answer(kNewYork, 1, 5));
   ASSERT_TRUE(Confirm("Y"));
@@ -118,6 +121,7 @@ TEST_F(WineForm, EditingKeysChangeTheAnswerAndOtherKeysAreIgnored) {
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
   EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nY\r\n3\r\n");
+  EXPECT_EQ(Bells(), 0) << "editing keys and ignored keys ring nothing";
 }
 
 TEST_F(WineForm, ADeclinedConfirmationStartsOver) {
@@ -156,6 +160,38 @@ TEST_F(WineForm, AReadOnlySettingsFileStopsTheRunWithStatusFiveAndChangesNothing
   EXPECT_EQ(Screen().Text(35, 23, 16), kCreatingFiles) << Where();
   EXPECT_EQ(DataFileNames(), std::vector<std::string>{"LOTTO.SET"});
   EXPECT_EQ(DataFile("LOTTO.SET"), kOldSettings);
+}
+
+TEST_F(WineForm, TheFormLandsAtTheTopLeftOfTheWindowWhereverTheCursorStood) {
+  // Wine's console takes the terminal's cursor for its own top left; the first paint of the
+  // whole window puts the form where it belongs all the same.
+  const TmuxSession& session = StartUnderWine({}, {.linesBefore = 6});
+  ASSERT_TRUE(WaitForQuestion(0));
+  const ColouredScreen form = Screen();
+  EXPECT_EQ(form.Text(30, 2, 17), " ZAV LOTTO SETUP ") << form.Describe();
+  EXPECT_EQ(session.Row(0), "") << "the shell's lines are painted over" << Where();
+  EXPECT_EQ(session.Row(kQuestions[0].row - 1), BareRow(kPromptColumn, kQuestions[0].prompt));
+}
+
+TEST(WineSmallWindow, ShowsTheNoticeInsteadOfTheFormAndDropsTheKeys) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  if (!WineAvailable()) GTEST_SKIP() << "wine is not installed";
+  if (!fs::exists(LOTTO_WINDOWS_SETUP_PATH)) {
+    GTEST_SKIP() << LOTTO_WINDOWS_SETUP_PATH << " is not built";
+  }
+  TmuxOptions options;
+  options.columns = 60;
+  options.rows = 20;
+  const TmuxSession session(UnderWine(options));
+  ASSERT_TRUE(session.WaitForText("Please make this window at least 80 columns by 23 rows."))
+      << session.Screen();
+  EXPECT_EQ(session.Cursor(), (CursorPosition{55, 0}));
+  // Typed at a window that does not show the form: nothing is taken, nothing rings.
+  session.SendBytes("OHIO\r");
+  ASSERT_FALSE(session.WaitForText("ENTER STATE NAME", std::chrono::milliseconds(500)));
+  EXPECT_EQ(session.Screen().find("OHIO"), std::string::npos) << session.Screen();
+  EXPECT_EQ(Bells(session), 0);
+  EXPECT_TRUE(fs::is_empty(session.WorkDirectory()));
 }
 
 }  // namespace

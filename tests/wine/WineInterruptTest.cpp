@@ -1,0 +1,55 @@
+// Ctrl-C under wine, which delivers it to the program as a console-control event: at the form's
+// prompts it does nothing and the run goes on; in the plain dialogue, in the console's own line
+// mode, it ends the run with status 255 and nothing written. Wine's cmd would end on the same
+// Ctrl-C, so these sessions start the program without it, its streams on the terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "WineForm.h"
+
+namespace wineform {
+namespace {
+
+using namespace formdriver;
+namespace fs = std::filesystem;
+
+using WineInterrupt = WineFormTest;
+
+constexpr WineStart kOnTheTerminal{.streamsToFiles = false};
+
+TEST_F(WineInterrupt, CtrlCAtAPromptDoesNothing) {
+  const TmuxSession& session = StartUnderWine({}, kOnTheTerminal);
+  ASSERT_TRUE(WaitForQuestion(0));
+  session.SendBytes("oh");
+  ASSERT_TRUE(WaitForEcho(kAnswerColumn, kQuestions[0].row, "oh"));
+  session.SendBytes("\x03");
+  session.SendBytes("io");
+  ASSERT_TRUE(WaitForEcho(kAnswerColumn, kQuestions[0].row, "ohio"));
+  session.SendBytes("\r");
+  ASSERT_TRUE(Answer(kNewYork, 1, 5));
+  ASSERT_TRUE(Confirm("Y"));
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nY\r\n3\r\n");
+}
+
+TEST_F(WineInterrupt, CtrlCEndsThePlainDialogueWithNothingWritten) {
+  TmuxOptions plain;
+  plain.command = {LOTTO_WINDOWS_SETUP_PATH, "--plain"};
+  const TmuxSession& session = StartUnderWine(plain, kOnTheTerminal);
+  ASSERT_TRUE(session.WaitForText("ENTER STATE NAME FOR LOTTERY       :")) << session.Screen();
+  // The console's own line editing: DEL takes back the x before Enter.
+  session.SendBytes("ohx\x7fio\r");
+  ASSERT_TRUE(session.WaitForText("ENTER STATE NAME FOR LOTTERY       : ohio")) << session.Screen();
+  ASSERT_TRUE(session.WaitForText("HOW MANY NUMBERS IN LOTTERY (33-55):")) << session.Screen();
+  session.SendBytes("\x03");
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 255);
+  EXPECT_TRUE(fs::is_empty(session.WorkDirectory()));
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
+}  // namespace
+}  // namespace wineform
