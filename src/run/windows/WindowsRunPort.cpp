@@ -5,7 +5,7 @@
 
 #include "run/RunPort.h"
 #include "run/windows/ConsoleLineMode.h"
-#include "run/windows/StandardLines.h"
+#include "run/windows/WindowsStandardLines.h"
 #include "text/windows/EndThisProcess.h"
 #include "text/windows/SystemMessage.h"
 #include "text/windows/WideText.h"
@@ -41,8 +41,8 @@ bool WriteStandardError(std::string_view text) noexcept {
 }
 
 std::unique_ptr<form::LineChannel> OpenStandardLines() {
-  return std::make_unique<StandardLines>(::GetStdHandle(STD_INPUT_HANDLE),
-                                         ::GetStdHandle(STD_OUTPUT_HANDLE));
+  return std::make_unique<WindowsStandardLines>(::GetStdHandle(STD_INPUT_HANDLE),
+                                                ::GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
 void RestoreStandardInput() noexcept {

@@ -1,5 +1,5 @@
 // Reading lines with ReadFile into a buffer and writing with the write-all loop.
-#include "run/windows/StandardLines.h"
+#include "run/windows/WindowsStandardLines.h"
 
 #include "console/windows/ConsoleControl.h"
 #include "text/windows/SystemMessage.h"
@@ -13,16 +13,16 @@ constexpr DWORD kControlHandlerWaitMs = 250;
 
 }  // namespace
 
-StandardLines::StandardLines(HANDLE input, HANDLE output) noexcept
+WindowsStandardLines::WindowsStandardLines(HANDLE input, HANDLE output) noexcept
     : input_(input), output_(output), lineMode_(input) {}
 
-void StandardLines::Write(std::string_view bytes) {
+void WindowsStandardLines::Write(std::string_view bytes) {
   if (const DWORD error = WriteFully(output_, bytes); error != ERROR_SUCCESS) {
     throw StreamFailure(WithSystemReason("cannot write to standard output", error));
   }
 }
 
-void StandardLines::ReadMore() {
+void WindowsStandardLines::ReadMore() {
   char buffer[LineBuffer::kMaxLineBytes];
   DWORD got = 0;
   const bool done = ::ReadFile(input_, buffer, sizeof buffer, &got, nullptr) != FALSE;
@@ -49,7 +49,7 @@ void StandardLines::ReadMore() {
   if (!cutShort) buffer_.End();
 }
 
-std::optional<std::string> StandardLines::ReadLine() {
+std::optional<std::string> WindowsStandardLines::ReadLine() {
   while (buffer_.NeedsInput()) ReadMore();
   std::optional<std::string> line = buffer_.NextLine();
   if (line && !lineMode_.Console()) Write("\n");

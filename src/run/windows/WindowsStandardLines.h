@@ -19,9 +19,9 @@
 #include "run/RunPort.h"
 #include "run/windows/ConsoleLineMode.h"
 
-class StandardLines : public form::LineChannel {
+class WindowsStandardLines : public form::LineChannel {
  public:
-  StandardLines(HANDLE input, HANDLE output) noexcept;
+  WindowsStandardLines(HANDLE input, HANDLE output) noexcept;
 
   // Throws StreamFailure.
   void Write(std::string_view bytes) override;

@@ -8,7 +8,7 @@
 
 #include "run/RunPort.h"
 #include "run/windows/ConsoleLineMode.h"
-#include "run/windows/StandardLines.h"
+#include "run/windows/WindowsStandardLines.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST(WindowsStandardLines, SplitsTheInputIntoLinesAndEndsEachOnTheOutput) {
   input.Send("OHIO\r\n49\n\n6");
   input.CloseWrite();
   {
-    StandardLines lines(input.read, output.write);
+    WindowsStandardLines lines(input.read, output.write);
     EXPECT_EQ(lines.ReadLine(), "OHIO");
     EXPECT_EQ(lines.ReadLine(), "49");
     EXPECT_EQ(lines.ReadLine(), "");
@@ -73,10 +73,10 @@ TEST(WindowsStandardLines, AFailedStreamIsAStreamFailure) {
   Pipe input;
   Pipe output;
   output.CloseRead();
-  StandardLines lines(input.read, output.write);
+  WindowsStandardLines lines(input.read, output.write);
   EXPECT_THROW(lines.Write("ZAV LOTTO SETUP\n"), StreamFailure);
   // Reading the write end of a pipe fails.
-  StandardLines unreadable(input.write, output.write);
+  WindowsStandardLines unreadable(input.write, output.write);
   EXPECT_THROW((void)unreadable.ReadLine(), StreamFailure);
 }
 
