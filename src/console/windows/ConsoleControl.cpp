@@ -46,6 +46,12 @@ BOOL WINAPI OnControlEvent(DWORD event) {
   }
 }
 
+LONG WINAPI OnCrash(EXCEPTION_POINTERS*) {
+  GiveConsoleBack();
+  if (const EndingCleanup cleanup = gCleanup.load()) cleanup();
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
 }  // namespace
 
 void InstallConsoleControl(EndingCleanup cleanup, bool form) {
@@ -57,6 +63,7 @@ void InstallConsoleControl(EndingCleanup cleanup, bool form) {
     throw TerminalUnavailable(
         WithSystemReason("cannot answer the console's control events", ::GetLastError()));
   }
+  (void)::SetUnhandledExceptionFilter(OnCrash);
   gInstalled.store(true);
 }
 

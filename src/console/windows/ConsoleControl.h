@@ -10,15 +10,19 @@
 //
 // An ending handler ends the process itself, so that no data file is put in place once it has
 // begun; a second event that comes meanwhile waits for that end.
+//
+// A crash (an exception of the processor or the system that nothing handles, the counterpart of
+// SIGSEGV and its kin) gives the console back and cleans up too, then goes on to the system's
+// own end of the process, which reports it.
 #pragma once
 
 #include <windows.h>
 
 #include "console/ConsolePort.h"
 
-// Installs the handler (once) and sets what it does: `form` says whether the form runs, which
-// ignores Ctrl-C and Ctrl-Break. Calling it again replaces `cleanup` and `form`. Throws
-// TerminalUnavailable when the handler cannot be installed.
+// Installs the handler and the crash filter (once) and sets what they do: `form` says whether the
+// form runs, which ignores Ctrl-C and Ctrl-Break. Calling it again replaces `cleanup` and `form`.
+// Throws TerminalUnavailable when the handler cannot be installed.
 void InstallConsoleControl(EndingCleanup cleanup, bool form);
 
 // For a read of the console that ended early (a console read cut short by Ctrl-C, which Windows
