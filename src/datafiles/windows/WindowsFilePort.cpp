@@ -87,6 +87,19 @@ NameInfo InfoOf(DWORD attributes) {
   return info;
 }
 
+// Whether the file `name` can be replaced at all: Windows puts no file in the place of one that
+// is open anywhere (the lottery program reading it, an editor, however they share it), nor of
+// one the user may not delete. Asked before anything is written, so that such a file refuses
+// the run as a whole instead of stopping it halfway through putting the files in place. The file
+// is opened for deleting and shared with nobody, which fails while any other handle is open, and
+// closed at once.
+FileOutcome TestReplaceable(const std::string& name) {
+  UniqueHandle probe(::CreateFileW(WideFromNarrow(name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!probe.Valid()) return LastError();
+  return {};
+}
+
 class WindowsDirectory final : public PortDirectory {
  public:
   explicit WindowsDirectory(UniqueHandle directory) : directory_(std::move(directory)) {}
@@ -153,13 +166,17 @@ class WindowsDirectory final : public PortDirectory {
       return LastError();
     }
     info = InfoOf(data.dwFileAttributes);
+    if (info.kind == NameInfo::Kind::kFile && !info.readOnly) return TestReplaceable(name);
     return {};
   }
 
   FileOutcome CreateExclusive(const std::string& name, std::optional<FilePermissions>,
                               std::unique_ptr<PortFile>& file) override {
-    UniqueHandle created(::CreateFileW(WideFromNarrow(name).c_str(), GENERIC_WRITE, 0, nullptr,
-                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Shared for deleting alone, so that the control handler can remove it while it is still
+    // being written; nobody else reads or writes it.
+    UniqueHandle created(::CreateFileW(WideFromNarrow(name).c_str(), GENERIC_WRITE,
+                                       FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!created.Valid()) return LastError();
     file = std::make_unique<WindowsFile>(std::move(created));
     return {};

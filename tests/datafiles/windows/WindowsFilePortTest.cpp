@@ -94,6 +94,35 @@ TEST_F(WindowsFilesTest, ADirectoryOfADataFilesNameRefusesTheRunWithFive) {
   EXPECT_EQ(ReadFile("TICKET1.LOT\\inside"), "x");
 }
 
+TEST_F(WindowsFilesTest, AFileAnotherProgramHoldsOpenRefusesTheRunBeforeAnythingIsWritten) {
+  // The lottery program reading its tickets, say: Windows would put no file in its place, after
+  // the files before it were already put in theirs.
+  const struct {
+    DWORD sharing;
+    const char* why;
+  } cases[] = {
+      {FILE_SHARE_READ | FILE_SHARE_WRITE, "held without letting it be deleted"},
+      {FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+       "held open at all: even then the old file cannot be replaced"},
+  };
+  for (const auto& [sharing, why] : cases) {
+    SCOPED_TRACE(why);
+    Empty();
+    WriteFiles(OldFiles());
+    const HANDLE reader = ::CreateFileA("TICKET2.LOT", GENERIC_READ, sharing, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    const FileContents before = ReadAll();
+    PrepareRun(49, 6);
+    const FileFailure failure = RunExpectingFailure();
+    ::CloseHandle(reader);
+    EXPECT_EQ(failure.code, 5);
+    EXPECT_EQ(failure.path, "TICKET2.LOT");
+    EXPECT_EQ(failure.operation, FileOperation::kTestName);
+    EXPECT_EQ(ReadAll(), before);
+  }
+}
+
 TEST_F(WindowsFilesTest, LeftoversOfACrashedRunAreRemovedAndNothingElse) {
   const FileContents unrelated = {
       {"NOTES.TXT", "mine\r\n"},
@@ -205,6 +234,18 @@ TEST_F(WindowsFilesTest, TheSignalTimeRemovalTakesANameInTheCurrentDirectory) {
   WriteFile(".lotto-setup-tmp.LOTTO.SET.7", "HALF");
   RemoveNameForSignal(".lotto-setup-tmp.LOTTO.SET.7");
   RemoveNameForSignal(".lotto-setup-tmp.LOTTO.SET.7");
+  EXPECT_EQ(ReadAll(), FileContents{});
+}
+
+TEST_F(WindowsFilesTest, TheSignalTimeRemovalTakesATemporaryStillBeingWritten) {
+  // The control handler runs on a thread of its own, while the run may be writing.
+  const auto directory = OpenHere();
+  std::unique_ptr<PortFile> file;
+  ASSERT_FALSE(
+      directory->CreateExclusive(".lotto-setup-tmp.LOTTO.SET.7", std::nullopt, file).Failed());
+  EXPECT_FALSE(file->Write("HALF").Failed());
+  RemoveNameForSignal(".lotto-setup-tmp.LOTTO.SET.7");
+  file.reset();
   EXPECT_EQ(ReadAll(), FileContents{});
 }
 
