@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "console/windows/ConsoleCells.h"
 
@@ -67,10 +68,10 @@ bool ConsoleFrame::Knows(const ScreenModel& screen) const {
 }
 
 std::vector<CellBlock> ConsoleFrame::Changes(const ScreenModel& screen) {
-  std::vector<CellBlock> blocks;
+  // The first and last changed column of each row, -1 where nothing changed.
+  std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(rows_), {-1, -1});
   for (int row = 0; row < rows_; ++row) {
-    int first = -1;
-    int last = -1;
+    auto& [first, last] = spans[static_cast<std::size_t>(row)];
     for (int column = 0; column < ScreenModel::kColumns; ++column) {
       if (screen.At(column + 1, row + 1) == front_[IndexOf(column, row, ScreenModel::kColumns)]) {
         continue;
@@ -78,18 +79,36 @@ std::vector<CellBlock> ConsoleFrame::Changes(const ScreenModel& screen) {
       if (first < 0) first = column;
       last = column;
     }
-    if (first < 0) continue;
+  }
+  std::vector<CellBlock> blocks;
+  for (int top = 0; top < rows_;) {
+    if (spans[static_cast<std::size_t>(top)].first < 0) {
+      ++top;
+      continue;
+    }
+    // Changed rows next to each other go out as one block over all their changed columns.
+    int bottom = top;
+    int first = spans[static_cast<std::size_t>(top)].first;
+    int last = spans[static_cast<std::size_t>(top)].second;
+    while (bottom + 1 < rows_ && spans[static_cast<std::size_t>(bottom + 1)].first >= 0) {
+      ++bottom;
+      first = std::min(first, spans[static_cast<std::size_t>(bottom)].first);
+      last = std::max(last, spans[static_cast<std::size_t>(bottom)].second);
+    }
     CellBlock block;
     block.column = first;
-    block.row = row;
+    block.row = top;
     block.columns = last - first + 1;
-    block.rows = 1;
-    for (int column = first; column <= last; ++column) {
-      const Cell& cell = screen.At(column + 1, row + 1);
-      front_[IndexOf(column, row, ScreenModel::kColumns)] = cell;
-      block.cells.push_back(ConsoleCell(cell));
+    block.rows = bottom - top + 1;
+    for (int row = top; row <= bottom; ++row) {
+      for (int column = first; column <= last; ++column) {
+        const Cell& cell = screen.At(column + 1, row + 1);
+        front_[IndexOf(column, row, ScreenModel::kColumns)] = cell;
+        block.cells.push_back(ConsoleCell(cell));
+      }
     }
     blocks.push_back(std::move(block));
+    top = bottom + 1;
   }
   return blocks;
 }

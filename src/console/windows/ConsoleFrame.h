@@ -1,8 +1,9 @@
 // ConsoleFrame: what the Windows console window shows of the screen model, and the blocks of
 // cells that bring it up to date, for WriteConsoleOutputW. It keeps a copy of the cells last
 // handed out (the front buffer), so that after the first paint only the rows that changed are
-// written, each from its first to its last changed cell. Plain code, which tests drive
-// in-process; the console port writes the blocks.
+// written, from their first to their last changed cell, rows next to each other in one block
+// (an echo is one cell). Plain code, which tests drive in-process; the console port writes the
+// blocks.
 //
 // The first paint covers the whole window, from its top left, in as few blocks as the console
 // takes (one for any usual window): a console that draws itself on a terminal (wine's) places
@@ -36,7 +37,8 @@ class ConsoleFrame {
   // of the window blank in light grey on black, as the cleared screen is. From now on the frame
   // knows what the window shows.
   [[nodiscard]] std::vector<CellBlock> Repaint(const ScreenModel& screen, int columns, int rows);
-  // The cells of `screen` that differ from what the window shows: one block per changed row.
+  // The cells of `screen` that differ from what the window shows: one block per run of changed
+  // rows.
   // Only while the frame knows the window, and for a screen of the rows it was painted with.
   [[nodiscard]] std::vector<CellBlock> Changes(const ScreenModel& screen);
 

@@ -145,6 +145,32 @@ TEST(ConsoleFrame, AfterTheFirstPaintOnlyTheChangedSpanOfEachChangedRowIsWritten
   window.Apply(blocks);
   EXPECT_EQ(window.Text(9, 7, 11), L"A         B");
   EXPECT_TRUE(frame.Changes(screen).empty());
+
+  // Rows next to each other: one block over the changed columns of both.
+  screen.MoveCursor(30, 14);
+  screen.WriteText("D");
+  screen.MoveCursor(40, 15);
+  screen.WriteText("E");
+  blocks = frame.Changes(screen);
+  ASSERT_EQ(blocks.size(), 1U);
+  EXPECT_EQ(blocks[0].row, 13);
+  EXPECT_EQ(blocks[0].rows, 2);
+  EXPECT_EQ(blocks[0].column, 29);
+  EXPECT_EQ(blocks[0].columns, 11);
+  window.Apply(blocks);
+  EXPECT_EQ(window.At(29, 13).Char.UnicodeChar, L'D');
+  EXPECT_EQ(window.At(39, 14).Char.UnicodeChar, L'E');
+  EXPECT_EQ(window.At(39, 13).Char.UnicodeChar, L' ') << "the unchanged cells stay as they were";
+
+  // The closing clear: the rows that held something, and no other.
+  screen.SetAttribute(0x07);
+  screen.ClearScreen();
+  blocks = frame.Changes(screen);
+  for (const CellBlock& block : blocks) {
+    EXPECT_FALSE(block.row <= 2 && 2 < block.row + block.rows) << "row 3 was blank already";
+  }
+  window.Apply(blocks);
+  for (const CHAR_INFO& cell : window.cells) EXPECT_EQ(cell.Char.UnicodeChar, L' ');
 }
 
 TEST(ConsoleFrame, KnowsTheWindowOnlyUntilForgottenAndForTheRowsItPainted) {
