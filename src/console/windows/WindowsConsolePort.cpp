@@ -10,7 +10,7 @@
 #include "console/windows/ConsoleCells.h"
 #include "console/windows/ConsoleControl.h"
 #include "console/windows/ConsoleModes.h"
-#include "console/windows/KeyEvents.h"
+#include "console/windows/ConsoleRecords.h"
 #include "text/windows/SystemMessage.h"
 
 namespace {
@@ -95,28 +95,7 @@ WindowSize WindowsConsolePort::Size() {
 }
 
 std::optional<ConsoleEvent> WindowsConsolePort::TakeWindowEvent() {
-  if (!records_.empty() && records_.front().EventType == WINDOW_BUFFER_SIZE_EVENT) {
-    records_.pop_front();
-    return Resized();
-  }
-  if (WindowMoved()) return Resized();
-  return std::nullopt;
-}
-
-std::optional<ConsoleEvent> WindowsConsolePort::TakeRecords() {
-  ConsoleEvent typed{ConsoleEvent::Kind::kKeys, {}, {}};
-  while (!records_.empty()) {
-    const INPUT_RECORD& record = records_.front();
-    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-      // The keys typed before it go first; the resize is told next.
-      if (!typed.keys.empty()) return typed;
-      records_.pop_front();
-      return Resized();
-    }
-    if (record.EventType == KEY_EVENT) TranslateKeyEvent(record.Event.KeyEvent, typed.keys);
-    records_.pop_front();
-  }
-  if (!typed.keys.empty()) return typed;
+  if (TakeWindowRecord(records_) || WindowMoved()) return Resized();
   return std::nullopt;
 }
 
@@ -139,7 +118,9 @@ ConsoleEvent WindowsConsolePort::NextEvent(std::optional<std::chrono::millisecon
   const ULONGLONG start = ::GetTickCount64();
   try {
     for (;;) {
-      if (std::optional<ConsoleEvent> event = TakeRecords()) return *std::move(event);
+      if (std::optional<ConsoleEvent> event = TakeConsoleEvent(records_)) {
+        return *std::move(event);
+      }
       DWORD wait = kWindowWatchMs;
       if (timeout) {
         const ULONGLONG waited = ::GetTickCount64() - start;

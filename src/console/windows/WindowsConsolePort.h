@@ -2,7 +2,7 @@
 // (not VT sequences, which not every console honours). It opens the console's own input and
 // screen buffer (CONIN$ and CONOUT$, whatever the standard handles were redirected to), has the
 // control events answered, and keeps the console in the form's modes for as long as it lives.
-// Keys come from ReadConsoleInputW as key events, translated by TranslateKeyEvent; the screen
+// Keys come from ReadConsoleInputW as key events, made events by TakeConsoleEvent; the screen
 // goes out with WriteConsoleOutputW in the blocks ConsoleFrame gives, at the top left of the
 // window the screen buffer shows, the cursor placed with SetConsoleCursorPosition.
 //
@@ -46,8 +46,6 @@ class WindowsConsolePort final : public ConsolePort {
   // The window as the screen buffer shows it now. Throws TerminalLost.
   [[nodiscard]] SMALL_RECT CurrentWindow() const;
   [[nodiscard]] bool WindowMoved() const;
-  // The event the records read so far make, if any: keys up to a window event, or that event.
-  [[nodiscard]] std::optional<ConsoleEvent> TakeRecords();
   // Waits at most `wait` for input and reads what there is. False when nothing came.
   [[nodiscard]] bool ReadRecords(DWORD wait);
   void Write(const std::vector<CellBlock>& blocks);
