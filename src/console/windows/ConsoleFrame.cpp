@@ -71,29 +71,32 @@ std::vector<CellBlock> ConsoleFrame::Changes(const ScreenModel& screen) {
   // The first and last changed column of each row, -1 where nothing changed.
   std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(rows_), {-1, -1});
   for (int row = 0; row < rows_; ++row) {
-    auto& [first, last] = spans[static_cast<std::size_t>(row)];
+    std::pair<int, int>& span = spans[static_cast<std::size_t>(row)];
     for (int column = 0; column < ScreenModel::kColumns; ++column) {
       if (screen.At(column + 1, row + 1) == front_[IndexOf(column, row, ScreenModel::kColumns)]) {
         continue;
       }
-      if (first < 0) first = column;
-      last = column;
+      if (span.first < 0) span.first = column;
+      span.second = column;
     }
   }
+  const auto changed = [&spans](int row) {
+    return spans[static_cast<std::size_t>(row)].first >= 0;
+  };
   std::vector<CellBlock> blocks;
   for (int top = 0; top < rows_;) {
-    if (spans[static_cast<std::size_t>(top)].first < 0) {
+    if (!changed(top)) {
       ++top;
       continue;
     }
     // Changed rows next to each other go out as one block over all their changed columns.
     int bottom = top;
-    int first = spans[static_cast<std::size_t>(top)].first;
-    int last = spans[static_cast<std::size_t>(top)].second;
-    while (bottom + 1 < rows_ && spans[static_cast<std::size_t>(bottom + 1)].first >= 0) {
-      ++bottom;
-      first = std::min(first, spans[static_cast<std::size_t>(bottom)].first);
-      last = std::max(last, spans[static_cast<std::size_t>(bottom)].second);
+    while (bottom + 1 < rows_ && changed(bottom + 1)) ++bottom;
+    int first = ScreenModel::kColumns;
+    int last = -1;
+    for (int row = top; row <= bottom; ++row) {
+      first = std::min(first, spans[static_cast<std::size_t>(row)].first);
+      last = std::max(last, spans[static_cast<std::size_t>(row)].second);
     }
     CellBlock block;
     block.column = first;
