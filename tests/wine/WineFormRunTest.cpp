@@ -179,19 +179,32 @@ TEST(WineSmallWindow, ShowsTheNoticeInsteadOfTheFormAndDropsTheKeys) {
   if (!fs::exists(LOTTO_WINDOWS_SETUP_PATH)) {
     GTEST_SKIP() << LOTTO_WINDOWS_SETUP_PATH << " is not built";
   }
-  TmuxOptions options;
-  options.columns = 60;
-  options.rows = 20;
-  const TmuxSession session(UnderWine(options));
-  ASSERT_TRUE(session.WaitForText("Please make this window at least 80 columns by 23 rows."))
-      << session.Screen();
-  EXPECT_EQ(session.Cursor(), (CursorPosition{55, 0}));
-  // Typed at a window that does not show the form: nothing is taken, nothing rings.
-  session.SendBytes("OHIO\r");
-  ASSERT_FALSE(session.WaitForText("ENTER STATE NAME", std::chrono::milliseconds(500)));
-  EXPECT_EQ(session.Screen().find("OHIO"), std::string::npos) << session.Screen();
-  EXPECT_EQ(Bells(session), 0);
-  EXPECT_TRUE(fs::is_empty(session.WorkDirectory()));
+  const struct {
+    int columns;
+    std::string lastLine;
+    CursorPosition cursor;
+    const char* why;
+  } cases[] = {
+      {60, "Please make this window at least 80 columns by 23 rows.", {55, 0}, "one line"},
+      {5, "rows.", {4, 9}, "broken into words, the last filling its row: the cursor on its end"},
+  };
+  for (const auto& [columns, lastLine, cursor, why] : cases) {
+    SCOPED_TRACE(why);
+    TmuxOptions options;
+    options.columns = columns;
+    options.rows = 20;
+    const TmuxSession session(UnderWine(options));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Row(cursor.row) == lastLine; }))
+        << session.Screen();
+    EXPECT_TRUE(session.WaitUntil([&] { return session.Cursor() == cursor; })) << session.Screen();
+    // Typed at a window that does not show the form: nothing is taken, nothing rings.
+    session.SendBytes("OHIO\r");
+    ASSERT_FALSE(session.WaitForText("ENTER", std::chrono::milliseconds(500)));
+    EXPECT_EQ(session.Screen().find("OHIO"), std::string::npos) << session.Screen();
+    EXPECT_EQ(Bells(session), 0);
+    EXPECT_EQ(session.ExitStatus(), std::nullopt) << "it waits for a larger window";
+    EXPECT_TRUE(fs::is_empty(session.WorkDirectory()));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "console/TerminalErrors.h"
@@ -53,13 +54,6 @@ ConsoleEvent Resized() {
   return ConsoleEvent{ConsoleEvent::Kind::kResized, {}, {}};
 }
 
-// The handlers go in before the modes change, so that no event finds the console changed
-// without them.
-HANDLE WithControlInstalled(HANDLE input, EndingCleanup cleanup) {
-  InstallConsoleControl(cleanup, true);
-  return input;
-}
-
 }  // namespace
 
 WindowsConsolePort::WindowsConsolePort(EndingCleanup cleanup)
@@ -70,7 +64,10 @@ WindowsConsolePort::WindowsConsolePort(EndingCleanup cleanup)
         WithSystemReason("no console to run on: its screen buffer", ::GetLastError()));
   }
   window_ = buffer.srWindow;
-  EnterFormMode(WithControlInstalled(input_.Get(), cleanup), output_.Get());
+  // The handler goes in before the modes change, so that no event finds the console changed
+  // without it.
+  InstallConsoleControl(cleanup, true);
+  EnterFormMode(input_.Get(), output_.Get());
 }
 
 WindowsConsolePort::~WindowsConsolePort() {
@@ -175,8 +172,10 @@ void WindowsConsolePort::PresentNotice(const std::vector<std::string>& lines) {
   Write(ConsoleFrame::Filled(Width(window_), Height(window_), StartAttributes(), lines));
   frame_.Forget();
   cursor_.reset();
-  const int last = static_cast<int>(lines.size());
-  PlaceCursor(last == 0 ? 1 : static_cast<int>(lines.back().size()) + 1, std::max(last, 1));
+  // Behind the last line, or on its last cell where it fills the row.
+  const int row = std::max(static_cast<int>(lines.size()), 1);
+  const int behind = lines.empty() ? 1 : static_cast<int>(lines.back().size()) + 1;
+  PlaceCursor(std::min(behind, Width(window_)), row);
 }
 
 void WindowsConsolePort::Bell() {
