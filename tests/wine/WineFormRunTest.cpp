@@ -188,15 +188,16 @@ TEST(WineSmallWindow, ShowsTheNoticeInsteadOfTheFormAndDropsTheKeys) {
       {60, "Please make this window at least 80 columns by 23 rows.", {55, 0}, "one line"},
       {5, "rows.", {4, 9}, "broken into words, the last filling its row: the cursor on its end"},
   };
-  for (const auto& [columns, lastLine, cursor, why] : cases) {
-    SCOPED_TRACE(why);
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.why);
     TmuxOptions options;
-    options.columns = columns;
+    options.columns = row.columns;
     options.rows = 20;
     const TmuxSession session(UnderWine(options));
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Row(cursor.row) == lastLine; }))
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Row(row.cursor.row) == row.lastLine; }))
         << session.Screen();
-    EXPECT_TRUE(session.WaitUntil([&] { return session.Cursor() == cursor; })) << session.Screen();
+    EXPECT_TRUE(session.WaitUntil([&] { return session.Cursor() == row.cursor; }))
+        << session.Screen();
     // Typed at a window that does not show the form: nothing is taken, nothing rings.
     session.SendBytes("OHIO\r");
     ASSERT_FALSE(session.WaitForText("ENTER", std::chrono::milliseconds(500)));

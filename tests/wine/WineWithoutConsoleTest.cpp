@@ -53,7 +53,7 @@ TEST_F(WineWithoutConsole, TheFormSaysSoInOneLineAndEndsWithOne) {
 TEST_F(WineWithoutConsole, ThePlainDialogueTakesItsAnswersThroughAPipe) {
   const ScratchDirectory directory("lotto-wine");
   const ProcessResult result = Run(
-      "printf '%s\\n' ohio 56 49 6 n 3 y | $RUN \"$SETUP\" --plain --seed 42", directory.String());
+      R"(printf '%s\n' ohio 56 49 6 n 3 y | $RUN "$SETUP" --plain --seed 42)", directory.String());
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "");
   const std::string& out = result.out;

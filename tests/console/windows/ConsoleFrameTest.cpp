@@ -32,13 +32,15 @@ struct Window {
       for (int row = 0; row < block.rows; ++row) {
         for (int column = 0; column < block.columns; ++column) {
           At(block.column + column, block.row + row) =
-              block.cells[static_cast<std::size_t>(row * block.columns + column)];
+              block.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(block.columns) +
+                          static_cast<std::size_t>(column)];
         }
       }
     }
   }
   CHAR_INFO& At(int column, int row) {
-    return cells[static_cast<std::size_t>(row * columns + column)];
+    return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                 static_cast<std::size_t>(column)];
   }
   std::wstring Text(int column, int row, int length) {
     std::wstring text;

@@ -34,7 +34,7 @@ FileFailure RunExpectingFailure() {
     return failure;
   }
   ADD_FAILURE() << "CreateDataFiles succeeded";
-  return FileFailure(0, std::nullopt, FileOperation::kOpenDirectory, "");
+  return {0, std::nullopt, FileOperation::kOpenDirectory, ""};
 }
 
 void SetReadOnly(const char* name, bool readOnly) {

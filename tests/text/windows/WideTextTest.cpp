@@ -10,7 +10,7 @@ namespace {
 
 TEST(WideText, AsciiGoesBothWaysUnchanged) {
   for (const std::string text : {"", "LOTTO.SET", ".lotto-setup-tmp.TICKET1.LOT.4711",
-                                 "Z:\\tmp\\lotto dir\\", "Access denied"}) {
+                                 R"(Z:\tmp\lotto dir\)", "Access denied"}) {
     SCOPED_TRACE(text);
     const std::wstring wide = WideFromNarrow(text);
     EXPECT_EQ(wide, std::wstring(text.begin(), text.end()));
