@@ -64,8 +64,9 @@ TmuxOptions UnderWine(TmuxOptions options, WineStart start) {
   if (start.streamsToFiles) {
     std::string line = WindowsPath(program.front());
     for (std::size_t i = 1; i < program.size(); ++i) line += " " + program[i];
-    options.command.insert(options.command.end(),
-                           {"cmd", "/c", line + " > ..\\stdout 2> ..\\stderr"});
+    line += " > ..\\stdout 2> ..\\stderr";
+    if (!start.consoleColours.empty()) line = "color " + start.consoleColours + " & " + line;
+    options.command.insert(options.command.end(), {"cmd", "/c", line});
   } else {
     options.command.insert(options.command.end(), program.begin(), program.end());
     // A Ctrl-C typed in the pane reaches the program's process group, not the session's

@@ -50,6 +50,9 @@ struct WineStart {
   // Lines the shell writes to the terminal before the program starts, so that it starts with
   // the cursor further down.
   int linesBefore = 0;
+  // The console's text attributes, as cmd's `color` sets them (two hex digits, background
+  // first), before the program starts; empty for the console's own. Needs the streams in files.
+  std::string consoleColours;
 };
 
 // `options` with its command (the Windows program and its arguments, lotto-setup.exe when

@@ -24,6 +24,9 @@ const std::vector<std::string> kAllFiles = {"DEFAULT.LOT", "LOTTO.DEF",   "LOTTO
 
 using WineForm = WineFormTest;
 
+// A blue background as tmux reports it.
+constexpr int kBgBlue = 44;
+
 TEST_F(WineForm, ACompleteRunLeavesTheSevenFilesAndABlankScreen) {
   const TmuxSession& session = StartUnderWine();
   ASSERT_TRUE(WaitForQuestion(0));
@@ -162,10 +165,36 @@ TEST_F(WineForm, AReadOnlySettingsFileStopsTheRunWithStatusFiveAndChangesNothing
   EXPECT_EQ(DataFile("LOTTO.SET"), kOldSettings);
 }
 
+TEST_F(WineForm, TheNormalEndClearsTheWindowInTheColoursTheConsoleHad) {
+  // White on blue, as some consoles start; the form keeps its own colours all the same.
+  WineStart whiteOnBlue;
+  whiteOnBlue.consoleColours = "1F";
+  const TmuxSession& session = StartUnderWine({}, whiteOnBlue);
+  ASSERT_TRUE(WaitForQuestion(0));
+  const ColouredScreen form = Screen();
+  EXPECT_TRUE(ShownInColours(form, 30, 2, 17, kFgBlack, kBgLightGrey)) << form.Describe();
+  EXPECT_TRUE(ShownInColours(form, kPromptColumn, 6, 37, kFgLightGrey, kBgBlack))
+      << form.Describe();
+  ASSERT_TRUE(Answer(kNewYork));
+  ASSERT_TRUE(Confirm("Y"));
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  const ColouredScreen end = Screen();
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(end.Text(1, row, 80), std::string(80, ' ')) << "row " << row << "\n"
+                                                          << end.Describe();
+    EXPECT_TRUE(end.InColours(1, row, 80, kFgWhite, kBgBlue)) << "row " << row << "\n"
+                                                              << end.Describe();
+  }
+  EXPECT_TRUE(CursorAt(1, 1)) << Where();
+}
+
 TEST_F(WineForm, TheFormLandsAtTheTopLeftOfTheWindowWhereverTheCursorStood) {
   // Wine's console takes the terminal's cursor for its own top left; the first paint of the
   // whole window puts the form where it belongs all the same.
-  const TmuxSession& session = StartUnderWine({}, {.linesBefore = 6});
+  WineStart belowTheShellsLines;
+  belowTheShellsLines.linesBefore = 6;
+  const TmuxSession& session = StartUnderWine({}, belowTheShellsLines);
   ASSERT_TRUE(WaitForQuestion(0));
   const ColouredScreen form = Screen();
   EXPECT_EQ(form.Text(30, 2, 17), " ZAV LOTTO SETUP ") << form.Describe();
@@ -181,23 +210,44 @@ TEST(WineSmallWindow, ShowsTheNoticeInsteadOfTheFormAndDropsTheKeys) {
   }
   const struct {
     int columns;
+    std::string consoleColours;
     std::string lastLine;
     CursorPosition cursor;
     const char* why;
   } cases[] = {
-      {60, "Please make this window at least 80 columns by 23 rows.", {55, 0}, "one line"},
-      {5, "rows.", {4, 9}, "broken into words, the last filling its row: the cursor on its end"},
+      {60, "", "Please make this window at least 80 columns by 23 rows.", {55, 0}, "one line"},
+      {5,
+       "",
+       "rows.",
+       {4, 9},
+       "broken into words, the last filling its row: the cursor on its end"},
+      {60,
+       "1F",
+       "Please make this window at least 80 columns by 23 rows.",
+       {55, 0},
+       "in the colours the console had: white on blue"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.why);
     TmuxOptions options;
     options.columns = row.columns;
     options.rows = 20;
-    const TmuxSession session(UnderWine(options));
+    WineStart start;
+    start.consoleColours = row.consoleColours;
+    const TmuxSession session(UnderWine(options, start));
     ASSERT_TRUE(session.WaitUntil([&] { return session.Row(row.cursor.row) == row.lastLine; }))
         << session.Screen();
     EXPECT_TRUE(session.WaitUntil([&] { return session.Cursor() == row.cursor; }))
         << session.Screen();
+    if (!row.consoleColours.empty()) {
+      const ColouredScreen notice(session.Tmux({"capture-pane", "-p", "-e", "-N"}), row.columns,
+                                  options.rows, Cell{' ', 39, 49});
+      for (int line = 1; line <= options.rows; ++line) {
+        EXPECT_TRUE(notice.InColours(1, line, row.columns, kFgWhite, kBgBlue))
+            << "row " << line << "\n"
+            << notice.Describe();
+      }
+    }
     // Typed at a window that does not show the form: nothing is taken, nothing rings.
     session.SendBytes("OHIO\r");
     ASSERT_FALSE(session.WaitForText("ENTER", std::chrono::milliseconds(500)));

@@ -17,10 +17,14 @@ namespace fs = std::filesystem;
 
 using WineInterrupt = WineFormTest;
 
-constexpr WineStart kOnTheTerminal{.streamsToFiles = false};
+WineStart OnTheTerminal() {
+  WineStart start;
+  start.streamsToFiles = false;
+  return start;
+}
 
 TEST_F(WineInterrupt, CtrlCAtAPromptDoesNothing) {
-  const TmuxSession& session = StartUnderWine({}, kOnTheTerminal);
+  const TmuxSession& session = StartUnderWine({}, OnTheTerminal());
   ASSERT_TRUE(WaitForQuestion(0));
   session.SendBytes("oh");
   ASSERT_TRUE(WaitForEcho(kAnswerColumn, kQuestions[0].row, "oh"));
@@ -38,7 +42,7 @@ TEST_F(WineInterrupt, CtrlCAtAPromptDoesNothing) {
 TEST_F(WineInterrupt, CtrlCEndsThePlainDialogueWithNothingWritten) {
   TmuxOptions plain;
   plain.command = {LOTTO_WINDOWS_SETUP_PATH, "--plain"};
-  const TmuxSession& session = StartUnderWine(plain, kOnTheTerminal);
+  const TmuxSession& session = StartUnderWine(plain, OnTheTerminal());
   ASSERT_TRUE(session.WaitForText("ENTER STATE NAME FOR LOTTERY       :")) << session.Screen();
   // The console's own line editing: DEL takes back the x before Enter.
   session.SendBytes("ohx\x7fio\r");
