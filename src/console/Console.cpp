@@ -26,14 +26,28 @@ void BindConsole(ConsoleBackend* backend) {
   }
 }
 
-ConsoleBackend* BoundConsole() { return gConsole; }
+ConsoleBackend* BoundConsole() {
+  return gConsole;
+}
 
-void SetAttribute(TextAttribute attribute) { Bound().Screen().SetAttribute(attribute); }
-TextAttribute CurrentAttribute() { return Bound().Screen().Attribute(); }
-void ClearScreen() { Bound().Screen().ClearScreen(); }
-void MoveCursor(int column, int row) { Bound().Screen().MoveCursor(column, row); }
-void WriteText(const ShortText& text) { Bound().Screen().WriteText(text.View()); }
-void WriteLineEnd() { Bound().Screen().WriteLineEnd(); }
+void SetAttribute(TextAttribute attribute) {
+  Bound().Screen().SetAttribute(attribute);
+}
+TextAttribute CurrentAttribute() {
+  return Bound().Screen().Attribute();
+}
+void ClearScreen() {
+  Bound().Screen().ClearScreen();
+}
+void MoveCursor(int column, int row) {
+  Bound().Screen().MoveCursor(column, row);
+}
+void WriteText(const ShortText& text) {
+  Bound().Screen().WriteText(text.View());
+}
+void WriteLineEnd() {
+  Bound().Screen().WriteLineEnd();
+}
 
 ShortText ReadLine() {
   ConsoleBackend& console = Bound();

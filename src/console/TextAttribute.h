@@ -8,6 +8,12 @@ using TextAttribute = std::uint8_t;
 
 constexpr TextAttribute kLightGreyOnBlack = 0x07;
 
-constexpr int ForegroundOf(TextAttribute attribute) { return attribute & 0x0F; }
-constexpr int BackgroundOf(TextAttribute attribute) { return (attribute >> 4) & 0x07; }
-constexpr bool BlinkOf(TextAttribute attribute) { return (attribute & 0x80) != 0; }
+constexpr int ForegroundOf(TextAttribute attribute) {
+  return attribute & 0x0F;
+}
+constexpr int BackgroundOf(TextAttribute attribute) {
+  return (attribute >> 4) & 0x07;
+}
+constexpr bool BlinkOf(TextAttribute attribute) {
+  return (attribute & 0x80) != 0;
+}

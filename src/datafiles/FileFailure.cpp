@@ -18,23 +18,24 @@ std::string Describe(const std::string& operation, const std::string& path,
 
 }  // namespace
 
-FileFailure::FileFailure(int code, std::uint16_t segment, std::uint16_t offset, std::string path,
-                         std::string operation, int errnum)
+FileFailure::FileFailure(int errorCode, std::uint16_t atSegment, std::uint16_t atOffset,
+                         std::string fileName, std::string operationName, int errorNumber)
     : std::runtime_error(Describe(
-          operation, path, errnum == 0 ? std::string() : std::generic_category().message(errnum))),
-      code(code),
-      segment(segment),
-      offset(offset),
-      path(std::move(path)),
-      operation(std::move(operation)),
-      errnum(errnum) {}
+          operationName, fileName,
+          errorNumber == 0 ? std::string() : std::generic_category().message(errorNumber))),
+      code(errorCode),
+      segment(atSegment),
+      offset(atOffset),
+      path(std::move(fileName)),
+      operation(std::move(operationName)),
+      errnum(errorNumber) {}
 
-FileFailure::FileFailure(int code, std::uint16_t segment, std::uint16_t offset, std::string path,
-                         std::string operation, std::string_view reason)
-    : std::runtime_error(Describe(operation, path, reason)),
-      code(code),
-      segment(segment),
-      offset(offset),
-      path(std::move(path)),
-      operation(std::move(operation)),
+FileFailure::FileFailure(int errorCode, std::uint16_t atSegment, std::uint16_t atOffset,
+                         std::string fileName, std::string operationName, std::string_view reason)
+    : std::runtime_error(Describe(operationName, fileName, reason)),
+      code(errorCode),
+      segment(atSegment),
+      offset(atOffset),
+      path(std::move(fileName)),
+      operation(std::move(operationName)),
       errnum(0) {}

@@ -9,12 +9,12 @@
 #include <string_view>
 
 struct FileFailure : std::runtime_error {
-  FileFailure(int code, std::uint16_t segment, std::uint16_t offset, std::string path,
-              std::string operation, int errnum);
+  FileFailure(int errorCode, std::uint16_t atSegment, std::uint16_t atOffset, std::string fileName,
+              std::string operationName, int errorNumber);
   // For a refusal that no failed call caused (a read-only data file, say): errnum is 0 and
   // `reason` says why.
-  FileFailure(int code, std::uint16_t segment, std::uint16_t offset, std::string path,
-              std::string operation, std::string_view reason);
+  FileFailure(int errorCode, std::uint16_t atSegment, std::uint16_t atOffset, std::string fileName,
+              std::string operationName, std::string_view reason);
 
   int code;               // runtime error code, 1..255 (the process's exit status)
   std::uint16_t segment;  // which data file (stable for a build)

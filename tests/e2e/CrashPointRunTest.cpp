@@ -32,9 +32,6 @@ struct CrashPoint {
   std::string syscall;
   int when = 0;            // the Nth call of `syscall` on the directory's files
   std::size_t placed = 0;  // data files already renamed into place by then
-  friend std::ostream& operator<<(std::ostream& out, const CrashPoint& point) {
-    return out << point.name;
-  }
 };
 
 // Shown in test listings as its name rather than as raw bytes.
@@ -118,6 +115,6 @@ TEST_P(CrashPointRun, LeavesWholeFilesAndTheNextRunSucceeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileOperations, CrashPointRun, ::testing::ValuesIn(CrashPoints()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace

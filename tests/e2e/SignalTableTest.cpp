@@ -74,9 +74,6 @@ struct SignalRow {
   bool ends;   // ends before the files are placed; otherwise goes on and writes them
   bool hangupIgnored = false;
   bool ownProcessGroup = false;  // a foreground job, which a stop signal really stops
-  friend std::ostream& operator<<(std::ostream& out, const SignalRow& row) {
-    return out << row.name;
-  }
 };
 
 // Shown in test listings as its name rather than as raw bytes.
@@ -337,6 +334,6 @@ INSTANTIATE_TEST_SUITE_P(
                   Moment::kAtPrompt, 0, 0, false},
         SignalRow{"AsyncListOfAShellWithoutJobControlIgnoresSigint", Event::kAsyncWithoutJobControl,
                   Moment::kAtPrompt, SIGINT, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

@@ -131,9 +131,6 @@ struct EndingSignal {
   const char* name;
   int signal;
   int status;  // as the shell reports it: 128 + n for death by signal n
-  friend std::ostream& operator<<(std::ostream& out, const EndingSignal& ending) {
-    return out << ending.name;
-  }
 };
 
 // Shown in test listings as its name rather than as raw bytes.
@@ -164,14 +161,11 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalRun,
                                            EndingSignal{"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
                                            EndingSignal{"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
                                            EndingSignal{"SIGABRT", SIGABRT, 128 + SIGABRT}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 struct UnusableTerminalType {
   const char* name;
   std::optional<std::string> term;
-  friend std::ostream& operator<<(std::ostream& out, const UnusableTerminalType& type) {
-    return out << type.name;
-  }
 };
 
 // Shown in test listings as its name rather than as raw bytes.
@@ -200,6 +194,6 @@ INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminalRun,
                          ::testing::Values(UnusableTerminalType{"Dumb", "dumb"},
                                            UnusableTerminalType{"Empty", ""},
                                            UnusableTerminalType{"Unset", std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
