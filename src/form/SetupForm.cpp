@@ -3,7 +3,6 @@
 // before a "Y".
 #include "form/SetupForm.h"
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -14,11 +13,12 @@
 #include "form/AnswerRules.h"
 #include "form/FormLayout.h"
 #include "form/PromptCycle.h"
+#include "form/Questions.h"
 
 namespace form {
 namespace {
 
-constexpr PromptField Question(int row, std::string_view prompt) {
+constexpr PromptField QuestionField(int row, std::string_view prompt) {
   return PromptField{kQuestionColumn, row, prompt, kLightGrey, kYellow};
 }
 
@@ -31,25 +31,14 @@ void DrawHeader() {
   SetColours(kLightGrey, kBlack);
 }
 
-void AskStateName() {
-  const PromptField field = Question(kStateNameRow, kStateNamePrompt);
+// Asks `question` until its rule accepts the answer, which it then shows and stores.
+void Ask(const Question& question) {
+  const PromptField field = QuestionField(question.row, question.prompt);
   for (;;) {
-    gLotterySettings.StateName = ReadAnswer(field);
-    if (IsStateName(gLotterySettings.StateName)) {
-      ShowAccepted(gLotterySettings.StateName);
+    if (const std::optional<ShortText> shown =
+            question.accept(ReadAnswer(field), gLotterySettings)) {
+      ShowAccepted(*shown);
       return;
-    }
-    RefuseAnswer();
-  }
-}
-
-std::int16_t AskNumber(int row, std::string_view prompt, const NumberRule& rule) {
-  const PromptField field = Question(row, prompt);
-  for (;;) {
-    const ShortText answer = ReadAnswer(field);
-    if (const std::optional<std::int16_t> value = NumberAnswer(answer, rule)) {
-      ShowAccepted(answer);
-      return *value;
     }
     RefuseAnswer();
   }
@@ -64,14 +53,6 @@ ShortText AskYesNo(const PromptField& field) {
     }
     RefuseAnswer();
   }
-}
-
-void AskQuestions() {
-  AskStateName();
-  gLotterySettings.NumberCount = AskNumber(kNumberCountRow, kNumberCountPrompt, kNumberCountRule);
-  gLotterySettings.PickCount = AskNumber(kPickCountRow, kPickCountPrompt, kPickCountRule);
-  gLotterySettings.BonusDrawn = AskYesNo(Question(kBonusRow, kBonusPrompt));
-  gLotterySettings.MinimumHits = AskNumber(kMinimumHitsRow, kMinimumHitsPrompt, kMinimumHitsRule);
 }
 
 bool Confirmed() {
@@ -89,7 +70,7 @@ void RunSetupForm() {
     // A new pass keeps nothing of a declined one.
     gLotterySettings = LotterySettings{};
     DrawHeader();
-    AskQuestions();
+    for (const Question& question : Questions()) Ask(question);
   } while (!Confirmed());
   MoveCursor(kCreatingColumn, kCreatingRow);
   SetColours(kWhite, kBlack);

@@ -17,3 +17,4 @@ struct ClockReading {
 // The generator's seed from a reading: the four fields packed a byte each, hours highest, as the
 // PC clock reports them. Distinct readings give distinct seeds.
 [[nodiscard]] std::uint64_t ClockSeed(int hours, int minutes, int seconds, int hundredths) noexcept;
+[[nodiscard]] std::uint64_t ClockSeed(const ClockReading& clock) noexcept;

@@ -1,21 +1,217 @@
-// Reading the command line and the texts it can ask for.
+// Reading the command line and the texts it can ask for. Arguments are read left to right and
+// the first thing wrong is the one complained about; a value is judged where it stands.
 #include "run/CommandLine.h"
 
-CommandLineAction ParseCommandLine(const std::vector<std::string_view>& arguments) {
-  if (arguments.empty()) return CommandLineAction::kRun;
-  if (arguments.size() == 1 && arguments[0] == "--help") return CommandLineAction::kHelp;
-  if (arguments.size() == 1 && arguments[0] == "--version") return CommandLineAction::kVersion;
-  return CommandLineAction::kMisuse;
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "run/AnswerOptions.h"
+
+namespace {
+
+enum class Kind {
+  kAlone,  // --help, --version: the only argument
+  kFlag,   // --plain
+  kValue,  // everything else: the value follows, or comes after "=" in a long option
+};
+
+// What an option is about; -C and --directory are one option spelt two ways.
+enum class Slot { kHelp, kVersion, kPlain, kDirectory, kSeed, kAnswer };
+
+struct Option {
+  std::string_view name;
+  Kind kind;
+  Slot slot;
+  std::size_t question = 0;  // kAnswer: which one
+};
+
+constexpr std::array<Option, 11> kOptions = {{
+    {"--help", Kind::kAlone, Slot::kHelp},
+    {"--version", Kind::kAlone, Slot::kVersion},
+    {"--plain", Kind::kFlag, Slot::kPlain},
+    {"-C", Kind::kValue, Slot::kDirectory},
+    {"--directory", Kind::kValue, Slot::kDirectory},
+    {"--seed", Kind::kValue, Slot::kSeed},
+    {kAnswerOptions[0], Kind::kValue, Slot::kAnswer, 0},
+    {kAnswerOptions[1], Kind::kValue, Slot::kAnswer, 1},
+    {kAnswerOptions[2], Kind::kValue, Slot::kAnswer, 2},
+    {kAnswerOptions[3], Kind::kValue, Slot::kAnswer, 3},
+    {kAnswerOptions[4], Kind::kValue, Slot::kAnswer, 4},
+}};
+
+const std::string kSeedRange =
+    "a number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
+
+const Option* FindOption(std::string_view name) {
+  const auto* const found = std::find_if(kOptions.begin(), kOptions.end(),
+                                         [&](const Option& option) { return option.name == name; });
+  return found == kOptions.end() ? nullptr : found;
+}
+
+// The seed's value: decimal digits only (leading zeros allowed), no more than 64 bits.
+std::optional<std::uint64_t> SeedValue(std::string_view text) {
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// What an option's value must be, for the complaint about a missing one.
+std::string WhatItTakes(const Option& option) {
+  switch (option.slot) {
+    case Slot::kDirectory:
+      return "an existing directory";
+    case Slot::kSeed:
+      return kSeedRange;
+    case Slot::kAnswer:
+      return form::Questions().at(option.question).accepts;
+    default:
+      return "";
+  }
+}
+
+// Which options have been given so far.
+struct Given {
+  bool help = false;
+  bool version = false;
+  bool plain = false;
+  bool directory = false;
+  bool seed = false;
+  std::array<bool, form::kQuestionCount> answers{};
+
+  bool& Of(const Option& option) {
+    switch (option.slot) {
+      case Slot::kHelp:
+        return help;
+      case Slot::kVersion:
+        return version;
+      case Slot::kPlain:
+        return plain;
+      case Slot::kDirectory:
+        return directory;
+      case Slot::kSeed:
+        return seed;
+      case Slot::kAnswer:
+        break;
+    }
+    return answers.at(option.question);
+  }
+};
+
+CommandLine Misuse(std::string complaint) {
+  CommandLine line;
+  line.action = CommandLineAction::kMisuse;
+  line.complaint = std::move(complaint);
+  return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, const char* term) {
+  CommandLine line;
+  Given given;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    std::string_view name = argument;
+    std::optional<std::string_view> attached;
+    if (argument.starts_with("--")) {
+      if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+        name = argument.substr(0, equals);
+        attached = argument.substr(equals + 1);
+      }
+    }
+    const Option* const option = FindOption(name);
+    if (option == nullptr) {
+      if (argument.size() > 1 && argument.front() == '-') {
+        return Misuse(PrintableValue(name) + ": no such option");
+      }
+      return Misuse(QuotedValue(argument) + ": not an option; the program takes options only");
+    }
+    const std::string spelt(name);
+    bool& seen = given.Of(*option);
+    if (seen) return Misuse(spelt + ": given twice");
+    seen = true;
+
+    if (option->kind != Kind::kValue) {
+      if (attached) return Misuse(spelt + ": takes no value");
+      if (option->kind == Kind::kAlone && arguments.size() != 1) {
+        return Misuse(spelt + ": takes no other arguments");
+      }
+      continue;
+    }
+    std::string_view value;
+    if (attached) {
+      value = *attached;
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      return Misuse(spelt + ": needs a value: " + WhatItTakes(*option));
+    }
+    switch (option->slot) {
+      case Slot::kDirectory:
+        line.directory.emplace(spelt, std::string(value));
+        break;
+      case Slot::kSeed:
+        line.seed = SeedValue(value);
+        if (!line.seed) {
+          std::string complaint = spelt;
+          complaint.append(": ").append(QuotedValue(value)).append(" is not ").append(kSeedRange);
+          return Misuse(std::move(complaint));
+        }
+        break;
+      case Slot::kAnswer:
+        if (auto complaint = AcceptAnswerOption(option->question, value, line.answers)) {
+          return Misuse(std::move(*complaint));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  if (given.help) line.action = CommandLineAction::kHelp;
+  if (given.version) line.action = CommandLineAction::kVersion;
+  const auto answered = std::count(given.answers.begin(), given.answers.end(), true);
+  if (answered == 0) {
+    const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
+    if (given.plain || dumb) line.action = CommandLineAction::kPlain;
+    return line;
+  }
+  if (const auto* const missing = std::find(given.answers.begin(), given.answers.end(), false);
+      missing != given.answers.end()) {
+    const auto question = static_cast<std::size_t>(missing - given.answers.begin());
+    return Misuse(std::string(kAnswerOptions.at(question)) + ": missing (" +
+                  form::Questions().at(question).accepts + "); the five answers go together");
+  }
+  if (given.plain) {
+    return Misuse("--plain: asks the questions itself, so it cannot go with the answers");
+  }
+  line.action = CommandLineAction::kAnswers;
+  return line;
+}
+
+std::string UsageHint() {
+  return "Usage: lotto-setup [OPTION]...  ('lotto-setup --help' lists the options)\n";
 }
 
 std::string UsageText() {
-  return "Usage: lotto-setup [--help | --version]\n"
+  return "Usage: lotto-setup [-C DIR] [--seed N] [--plain]\n"
+         "       lotto-setup [-C DIR] [--seed N] --state NAME --numbers N --picks N\n"
+         "                   --bonus Y|N --hits N\n"
+         "       lotto-setup --help | --version\n"
          "\n"
-         "Sets up the ZAV lottery program for the lottery you play. A full-screen form asks\n"
-         "for the state's name, how many numbers are drawn from, how many a ticket picks,\n"
-         "whether a bonus number is drawn and how many hits make a win. After you confirm,\n"
-         "the data files are written into the current directory, replacing files of the\n"
-         "same names:\n"
+         "Sets up the ZAV lottery program for the lottery you play. A full-screen form\n"
+         "asks for the state's name, how many numbers are drawn from, how many a ticket\n"
+         "picks, whether a bonus number is drawn and how many hits make a win. After you\n"
+         "confirm, the data files are written into the current directory, replacing the\n"
+         "files of the same names:\n"
          "\n"
          "  LOTTO.SET    the settings\n"
          "  LOTTO.DEF    the ticket-set lists\n"
@@ -25,8 +221,24 @@ std::string UsageText() {
          "  TICKET2.LOT\n"
          "  WHEEL.LST    the wheel list, for lotteries where six numbers are picked\n"
          "\n"
-         "  --help       show this text and end\n"
-         "  --version    show the version and end\n";
+         "Given all five answers as options, it writes the files from them instead, shows\n"
+         "nothing and needs no terminal; each answer is judged as the form judges it.\n"
+         "--plain asks the form's questions line by line, without cursor movement or\n"
+         "colour, for screen readers and simple terminals; it is also what TERM=dumb gets.\n"
+         "The seed is a whole number from 0 to 18446744073709551615: the same answers and\n"
+         "seed give the same files byte for byte.\n"
+         "\n"
+         "Options, each given at most once (a long option also as --name=VALUE):\n"
+         "  --state NAME         the state's name, 4 to 16 characters  --state \"new york\"\n"
+         "  --numbers N          how many numbers, 33 to 55            --numbers 49\n"
+         "  --picks N            how many a ticket picks, 5 to 7       --picks 6\n"
+         "  --bonus Y|N          whether a bonus number is drawn       --bonus yes\n"
+         "  --hits N             how many hits make a win, 2 to 4      --hits 3\n"
+         "  --plain              the questions line by line            --plain\n"
+         "  -C, --directory DIR  the files go into DIR, not here       -C /srv/lotto\n"
+         "  --seed N             tickets from seed N, not the clock    --seed 42\n"
+         "  --help               show this text and end                --help\n"
+         "  --version            show the version and end              --version\n";
 }
 
 std::string VersionText() {

@@ -5,12 +5,12 @@
 #include "console/Console.h"
 #include "datafiles/RandomNumbers.h"
 
-void PrepareScreen() {
-  PrepareScreen(ReadClock());
+void PrepareScreen(const ClockReading& clock) {
+  PrepareScreen(ClockSeed(clock));
 }
 
-void PrepareScreen(const ClockReading& clock) {
+void PrepareScreen(std::uint64_t seed) {
   SetColours(7, 0);
   ClearScreen();
-  SeedRandom(ClockSeed(clock.hours, clock.minutes, clock.seconds, clock.hundredths));
+  SeedRandom(seed);
 }

@@ -1,12 +1,15 @@
-// The entry of lotto-setup: the command line, then the one interactive run on the terminal:
-// start-up, the setup form (which writes the data files), the closing clear, and the terminal
-// given back on every way out.
+// The entry of lotto-setup: the command line, the directory it names, then one run: by default
+// the interactive one on the terminal (start-up, the setup form, which writes the data files,
+// the closing clear, and the terminal given back on every way out), or the plain dialogue, or
+// the files written from the answers on the command line (RunWithoutForm.h).
 //
 // Exit status: 0 after a normal run or --help/--version; 1 without a usable terminal or when it
-// is lost; 2 for a bad command line; the runtime error code when a data file cannot be written;
+// is lost, or when the plain dialogue's input ends or fails; 2 for a bad command line or a
+// directory that cannot be entered; the runtime error code when a data file cannot be written;
 // 255 after SIGINT; death by the signal for SIGTERM, SIGHUP and SIGQUIT.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -21,10 +24,14 @@
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
 #include "form/SetupForm.h"
+#include "run/AnswerOptions.h"
+#include "run/Clock.h"
 #include "run/CommandLine.h"
 #include "run/FatalErrorStop.h"
 #include "run/PrepareScreen.h"
 #include "run/RestoreScreen.h"
+#include "run/RunWithoutForm.h"
+#include "run/WorkingDirectory.h"
 
 namespace {
 
@@ -51,10 +58,10 @@ class ConsoleBinding {
   ~ConsoleBinding() { BindConsole(nullptr); }
 };
 
-int RunOnTerminal() {
+int RunOnTerminal(std::uint64_t seed) {
   TerminalConsole console(RemoveUnplacedFilesForSignal);
   const ConsoleBinding binding(console);
-  PrepareScreen();
+  PrepareScreen(seed);
   try {
     RunSetupForm();
   } catch (const FileFailure& failure) {
@@ -69,21 +76,36 @@ int RunOnTerminal() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  switch (ParseCommandLine(arguments)) {
+  const CommandLine commandLine = ParseCommandLine(arguments, std::getenv("TERM"));
+  switch (commandLine.action) {
     case CommandLineAction::kHelp:
       return WriteAll(STDOUT_FILENO, UsageText()) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
     case CommandLineAction::kVersion:
       return WriteAll(STDOUT_FILENO, VersionText()) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
     case CommandLineAction::kMisuse:
-      (void)WriteAll(STDERR_FILENO, UsageText());
+      (void)WriteAll(STDERR_FILENO, "lotto-setup: " + commandLine.complaint + "\n" + UsageHint());
       return kBadCommandLine;
-    case CommandLineAction::kRun:
+    default:
       break;
   }
+  if (const auto& directory = commandLine.directory) {
+    if (const int error = EnterDirectory(directory->second); error != 0) {
+      (void)Complain(WithReason(directory->first + ": " + QuotedValue(directory->second), error));
+      return kBadCommandLine;
+    }
+  }
+  const std::uint64_t seed = commandLine.seed ? *commandLine.seed : ClockSeed(ReadClock());
 
   std::set_terminate(GiveTerminalBackAndAbort);
   try {
-    return RunOnTerminal();
+    switch (commandLine.action) {
+      case CommandLineAction::kAnswers:
+        return RunFromAnswers(commandLine.answers, seed);
+      case CommandLineAction::kPlain:
+        return RunPlainOnStandardStreams(seed);
+      default:
+        return RunOnTerminal(seed);
+    }
   } catch (const TerminalUnavailable& error) {
     return Complain(error.what());
   } catch (const TerminalLost& error) {

@@ -191,8 +191,7 @@ TEST_P(UnusableTerminalRun, SaysSoInOneLineAndShowsAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminalRun,
-                         ::testing::Values(UnusableTerminalType{"Dumb", "dumb"},
-                                           UnusableTerminalType{"Empty", ""},
+                         ::testing::Values(UnusableTerminalType{"Empty", ""},
                                            UnusableTerminalType{"Unset", std::nullopt}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 

@@ -100,7 +100,8 @@ void TmuxSession::WriteWrapper(const TmuxOptions& options) const {
   script << R"(sh -c 'echo $$ > "$0.tmp" && mv "$0.tmp" "$0" && exec "$@"' )" << dir << "/pid";
   for (const std::string& arg : options.command) script << " " << ShellQuoted(arg);
   if (options.inputFromNull) script << " < /dev/null";
-  script << " > " << dir << "/stdout 2> " << dir << "/stderr\n";
+  if (!options.outputOnTerminal) script << " > " << dir << "/stdout";
+  script << " 2> " << dir << "/stderr\n";
   script << "status=$?\n";
   script << "stty -g > " << dir << "/stty-after 2> /dev/null\n";
   script << "terminal=$?\n";

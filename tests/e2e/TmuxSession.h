@@ -31,6 +31,9 @@ struct TmuxOptions {
   int columns = 80;
   int rows = 25;
   bool inputFromNull = false;  // standard input from /dev/null instead of the terminal
+  // Standard output left on the terminal instead of recorded (Stdout() is then empty), for a
+  // program that talks on its standard streams; standard error is recorded all the same.
+  bool outputOnTerminal = false;
   bool ignoreHangup = false;   // start the program with SIGHUP ignored, as nohup does
   // The wrapper catches SIGHUP itself, so that it outlives a closed terminal and records how
   // the program ended; the program still gets the hangup with its default action.

@@ -18,6 +18,7 @@
 #include "console/ScriptedConsole.h"
 #include "datafiles/FileFailure.h"
 #include "datafiles/LotterySettings.h"
+#include "form/AnswerCases.h"
 #include "form/SetupForm.h"
 
 namespace {
@@ -48,7 +49,7 @@ const std::vector<Prompt>& Prompts() {
   };
   return prompts;
 }
-constexpr int kConfirmation = 5;
+using answercases::kConfirmation;
 
 // Answers that pass every question and confirm.
 std::vector<std::string> GoodAnswers() {
@@ -188,16 +189,7 @@ TEST_F(SetupFormTest, KeepsTheLayoutOnTheSmallestScreen) {
 
 // A refused answer, then a good one: one bell, the question asked again on a wiped row, and the
 // form goes on as if only the good answer had been typed.
-struct Refusal {
-  const char* name;
-  int prompt;
-  std::string answer;
-};
-
-// Shown in test listings as its name rather than as raw bytes.
-void PrintTo(const Refusal& row, std::ostream* out) {
-  *out << row.name;
-}
+using answercases::Refusal;
 
 class RefusedAnswer : public SetupFormTest, public ::testing::WithParamInterface<Refusal> {};
 
@@ -221,41 +213,8 @@ TEST_P(RefusedAnswer, RingsOnceAndAsksAgainOnAWipedRow) {
   EXPECT_EQ(gLotterySettings.MinimumHits, 3);
 }
 
-const Refusal kRefusals[] = {
-    {"StateBlanksOnly", 0, "     "},
-    {"StateJustEnter", 0, ""},
-    {"StateThreeCharacters", 0, "abc"},
-    {"StateSeventeenAfterTrimming", 0, "  abcdefghijklmnopq "},
-    {"CountJustEnter", 1, ""},
-    {"Count32", 1, "32"},
-    {"Count56", 1, "56"},
-    {"CountOneDigit", 1, "7"},
-    {"CountThreeDigits", 1, "049"},
-    {"CountPlusSign", 1, "+5"},
-    {"CountMinusSign", 1, "-4"},
-    {"CountHex", 1, "0x"},
-    {"CountInnerBlank", 1, "4 9"},
-    {"CountLetters", 1, "ab"},
-    {"PicksLeadingZero", 2, "05"},
-    {"Picks4", 2, "4"},
-    {"Picks8", 2, "8"},
-    {"PicksJustEnter", 2, ""},
-    {"PicksSign", 2, "+6"},
-    {"BonusMaybe", 3, "maybe"},
-    {"BonusJustEnter", 3, ""},
-    {"BonusBlanksOnly", 3, "   "},
-    {"BonusDigit", 3, "1"},
-    {"HitsLeadingZero", 4, "05"},
-    {"Hits1", 4, "1"},
-    {"Hits5", 4, "5"},
-    {"HitsLetter", 4, "x"},
-    {"ConfirmMaybe", kConfirmation, "maybe"},
-    {"ConfirmJustEnter", kConfirmation, ""},
-    {"ConfirmOther", kConfirmation, "ok"},
-};
-
-INSTANTIATE_TEST_SUITE_P(EveryQuestion, RefusedAnswer, ::testing::ValuesIn(kRefusals),
-                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryQuestion, RefusedAnswer, ::testing::ValuesIn(answercases::kRefusals),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetupFormTest, RingsTheBellWithTheCursorAtTheAnswer) {
   std::vector<std::pair<int, int>> at;
@@ -268,30 +227,7 @@ TEST_F(SetupFormTest, RingsTheBellWithTheCursorAtTheAnswer) {
 }
 
 TEST_F(SetupFormTest, AcceptsTheEdgesOfEveryRule) {
-  struct Case {
-    const char* name;
-    int prompt;
-    std::string typed;
-    std::string shown;
-    std::string stored;
-  };
-  const Case cases[] = {
-      {"four characters", 0, "iowa", "IOWA", "IOWA"},
-      {"sixteen characters", 0, "abcdefghijklmnop", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
-      {"inner blanks kept", 0, "  new  york ", "NEW  YORK", "NEW  YORK"},
-      {"count 33", 1, "33", "33", "33"},
-      {"count 55", 1, "55", "55", "55"},
-      {"count trimmed", 1, " 49 ", "49", "49"},
-      {"picks 5", 2, "5", "5", "5"},
-      {"picks 7", 2, "7", "7", "7"},
-      {"bonus yes", 3, "yes", "Yes", "Y"},
-      {"bonus yellow", 3, "Yellow", "Yes", "Y"},
-      {"bonus n", 3, "n", "No ", "N"},
-      {"bonus nope", 3, "NOPE", "No ", "N"},
-      {"hits 2", 4, "2", "2", "2"},
-      {"hits 4", 4, "4", "4", "4"},
-  };
-  for (const Case& c : cases) {
+  for (const answercases::Acceptance& c : answercases::kAcceptances) {
     SCOPED_TRACE(c.name);
     ScriptedConsole console;
     BindConsole(&console);

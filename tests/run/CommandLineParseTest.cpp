@@ -1,12 +1,26 @@
-// Reading the command line.
+// Reading the command line: which run it asks for, the values it carries, and the one-line
+// complaint about anything wrong, which always names the option.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "run/CommandLine.h"
 
 namespace {
+
+const std::vector<std::string_view> kFiveAnswers = {
+    "--state", "ohio", "--numbers", "49", "--picks", "6", "--bonus", "n", "--hits", "3"};
+
+// Four characters and blanks: a name once trimmed, but more than the form's line takes.
+const std::string kOverlongName = "IOWA" + std::string(123, ' ');
+
+std::vector<std::string_view> FiveAnswersAnd(std::vector<std::string_view> more) {
+  more.insert(more.begin(), kFiveAnswers.begin(), kFiveAnswers.end());
+  return more;
+}
 
 struct ParseCase {
   std::vector<std::string_view> arguments;
@@ -28,8 +42,142 @@ TEST(ParseCommandLine, KnowsOnlyHelpAndVersionAlone) {
       {{"--version", "--help"}, CommandLineAction::kMisuse},
   };
   for (const ParseCase& c : cases) {
-    EXPECT_EQ(ParseCommandLine(c.arguments), c.action)
+    EXPECT_EQ(ParseCommandLine(c.arguments).action, c.action)
         << (c.arguments.empty() ? "(none)" : c.arguments.front());
+  }
+}
+
+TEST(ParseCommandLine, ChoosesTheRun) {
+  struct Case {
+    const char* why;
+    std::vector<std::string_view> arguments;
+    const char* term;
+    CommandLineAction action;
+  };
+  const Case cases[] = {
+      {"nothing: the form", {}, "xterm", CommandLineAction::kRun},
+      {"TERM unset: still the form, which then says it has no terminal",
+       {},
+       nullptr,
+       CommandLineAction::kRun},
+      {"a terminal that cannot address the cursor", {}, "dumb", CommandLineAction::kPlain},
+      {"asked for", {"--plain"}, "xterm", CommandLineAction::kPlain},
+      {"the directory and the seed go with the form",
+       {"-C", "/tmp", "--seed", "1"},
+       "xterm",
+       CommandLineAction::kRun},
+      {"the directory and the seed go with the dialogue",
+       {"--seed=1", "--directory=/tmp"},
+       "dumb",
+       CommandLineAction::kPlain},
+      {"five answers: no form", kFiveAnswers, "xterm", CommandLineAction::kAnswers},
+      {"five answers need no terminal of any kind", kFiveAnswers, "dumb",
+       CommandLineAction::kAnswers},
+      {"five answers in any order, as --name=VALUE too",
+       {"--hits=3", "--bonus", "n", "--state=ohio", "--picks", "6", "--numbers=49"},
+       nullptr,
+       CommandLineAction::kAnswers},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(ParseCommandLine(c.arguments, c.term).action, c.action);
+  }
+}
+
+TEST(ParseCommandLine, CarriesTheValues) {
+  const CommandLine line = ParseCommandLine({"--state=  new york ", "--numbers", "49", "--picks",
+                                             "6", "--bonus", "yes", "--hits", "3", "--seed",
+                                             "18446744073709551615", "--directory", "some where"});
+  ASSERT_EQ(line.action, CommandLineAction::kAnswers) << line.complaint;
+  EXPECT_EQ(line.answers.StateName.Str(), "NEW YORK");
+  EXPECT_EQ(line.answers.NumberCount, 49);
+  EXPECT_EQ(line.answers.PickCount, 6);
+  EXPECT_EQ(line.answers.BonusDrawn.Str(), "Y");
+  EXPECT_EQ(line.answers.MinimumHits, 3);
+  EXPECT_EQ(line.seed, 18446744073709551615ULL);
+  ASSERT_TRUE(line.directory.has_value());
+  EXPECT_EQ(line.directory->first, "--directory");
+  EXPECT_EQ(line.directory->second, "some where");
+
+  EXPECT_EQ(ParseCommandLine({"--seed", "0"}).seed, 0U);
+  EXPECT_EQ(ParseCommandLine({"--seed", "007"}).seed, 7U) << "leading zeros are still decimal";
+  EXPECT_FALSE(ParseCommandLine({}).seed.has_value());
+  EXPECT_FALSE(ParseCommandLine({}).directory.has_value());
+}
+
+TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
+  struct Case {
+    const char* why;
+    std::vector<std::string_view> arguments;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {"an unknown option", {"--bogus"}, "--bogus: no such option"},
+      {"an unknown option with a value", {"--bogus=1"}, "--bogus: no such option"},
+      {"no short forms but -C", {"-h"}, "-h: no such option"},
+      {"an unknown option shown without its control bytes",
+       {"--x\x1b[2J"},
+       "--x\\x1b[2J: no such option"},
+      {"a stray argument", {"OHIO"}, "\"OHIO\": not an option; the program takes options only"},
+      {"an empty argument", {""}, "\"\": not an option; the program takes options only"},
+      {"a value with nothing after it", {"--state"}, "--state: needs a value: 4 to 16 characters"},
+      {"a directory with nothing after it", {"-C"}, "-C: needs a value: an existing directory"},
+      {"a seed with nothing after it",
+       {"--seed"},
+       "--seed: needs a value: a number from 0 to 18446744073709551615"},
+      {"help with something else", {"--help", "--version"}, "--help: takes no other arguments"},
+      {"a flag with a value", {"--plain=yes"}, "--plain: takes no value"},
+      {"help with a value", {"--help="}, "--help: takes no value"},
+      {"an option repeated, even with the same value",
+       {"--seed", "1", "--seed", "1"},
+       "--seed: given twice"},
+      {"one option spelt two ways", {"-C", "a", "--directory", "b"}, "--directory: given twice"},
+      {"an answer repeated", {"--state", "ohio", "--state=iowa"}, "--state: given twice"},
+      {"a flag repeated", {"--plain", "--plain"}, "--plain: given twice"},
+      {"a refused answer, judged where it stands",
+       {"--numbers", "56", "--bogus"},
+       "--numbers: \"56\" is not a number from 33 to 55"},
+      {"a refused state name", {"--state", "abc"}, "--state: \"abc\" is not 4 to 16 characters"},
+      {"a refused bonus answer", {"--bonus", "maybe"}, "--bonus: \"maybe\" is not Y or N"},
+      {"a line end in a name would split the settings file",
+       {"--state", "NEW\nYORK"},
+       "--state: \"NEW\\x0aYORK\" holds a character that is not a printable PC character"},
+      {"a character the PC lacks",
+       {"--state", "10 \xe2\x82\xac"},
+       "--state: \"10 \\xe2\\x82\\xac\" holds a character that is not a printable PC character"},
+      {"more than the form's line takes",
+       {"--state", kOverlongName},
+       "--state: \"IOWA" + std::string(123, ' ') + "\" is longer than 126 characters"},
+      {"a negative seed",
+       {"--seed", "-1"},
+       "--seed: \"-1\" is not a number from 0 to 18446744073709551615"},
+      {"a seed beyond 64 bits",
+       {"--seed", "18446744073709551616"},
+       "--seed: \"18446744073709551616\" is not a number from 0 to 18446744073709551615"},
+      {"a hexadecimal seed",
+       {"--seed", "0x10"},
+       "--seed: \"0x10\" is not a number from 0 to 18446744073709551615"},
+      {"a signed seed",
+       {"--seed", "+5"},
+       "--seed: \"+5\" is not a number from 0 to 18446744073709551615"},
+      {"a seed with a blank",
+       {"--seed", " 5"},
+       "--seed: \" 5\" is not a number from 0 to 18446744073709551615"},
+      {"an empty seed", {"--seed="}, "--seed: \"\" is not a number from 0 to 18446744073709551615"},
+      {"answers missing: the first one missing is named",
+       {"--state", "ohio", "--numbers", "49", "--hits", "3"},
+       "--picks: missing (a number from 5 to 7); the five answers go together"},
+      {"the last answer missing",
+       {"--state", "ohio", "--numbers", "49", "--picks", "6", "--bonus", "n"},
+       "--hits: missing (a number from 2 to 4); the five answers go together"},
+      {"answers and the dialogue", FiveAnswersAnd({"--plain"}),
+       "--plain: asks the questions itself, so it cannot go with the answers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const CommandLine line = ParseCommandLine(c.arguments, "xterm");
+    EXPECT_EQ(line.action, CommandLineAction::kMisuse);
+    EXPECT_EQ(line.complaint, c.complaint);
   }
 }
 
@@ -38,6 +186,25 @@ TEST(UsageText, EndsItsLastLine) {
   ASSERT_FALSE(usage.empty());
   EXPECT_EQ(usage.back(), '\n');
   EXPECT_EQ(usage.rfind("Usage: lotto-setup", 0), 0u);
+}
+
+TEST(UsageText, FitsEightyColumnsAndShowsEveryOptionWithAnExample) {
+  std::istringstream lines(UsageText());
+  std::vector<std::string> optionLines;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80U) << line;
+    if (line.starts_with("  -")) optionLines.push_back(line);
+  }
+  const std::vector<std::string> examples = {
+      "--state \"new york\"", "--numbers 49", "--picks 6", "--bonus yes", "--hits 3", "--plain",
+      "-C /srv/lotto",        "--seed 42",    "--help",    "--version"};
+  ASSERT_EQ(optionLines.size(), examples.size());
+  for (std::size_t i = 0; i < examples.size(); ++i) {
+    EXPECT_TRUE(optionLines[i].ends_with(examples[i])) << optionLines[i];
+  }
+  EXPECT_TRUE(UsageHint().starts_with("Usage: lotto-setup"));
+  EXPECT_NE(UsageHint().find("--help"), std::string::npos);
+  EXPECT_EQ(UsageHint().find('\n'), UsageHint().size() - 1) << "one line";
 }
 
 TEST(VersionText, IsTheNameAndTheVersion) {

@@ -1,0 +1,104 @@
+// The plain dialogue: each line is taken as typed into the form (TypedText), cleaned up with
+// Normalise and judged by the question table, exactly as the form does with what it reads. A
+// line that typing could not give is refused like any other bad answer, with its own reason.
+#include "form/PlainDialogue.h"
+
+#include <array>
+#include <functional>
+#include <variant>
+
+#include "console/LineEditor.h"
+#include "console/TypedText.h"
+#include "datafiles/DataFiles.h"
+#include "datafiles/LotterySettings.h"
+#include "form/AnswerRules.h"
+#include "form/FormLayout.h"
+#include "form/Questions.h"
+#include "text/TextHelpers.h"
+
+namespace form {
+namespace {
+
+constexpr std::string_view kLineEnd = "\n";
+constexpr std::string_view kBell = "\a";
+constexpr std::string_view kNotPrintable = "printable PC characters only";
+const std::string kTooLong =
+    "at most " + std::to_string(LineEditor::kMaxCharacters) + " characters";
+
+void WriteLine(LineChannel& lines, std::string_view text) {
+  lines.Write(std::string(text).append(kLineEnd));
+}
+
+// The normalised answer on `line`, or why no question can take it.
+std::variant<ShortText, std::string_view> AnswerOn(const std::string& line) {
+  const std::variant<ShortText, UntypedText> typed = TypedText(line);
+  if (const ShortText* text = std::get_if<ShortText>(&typed)) return Normalise(*text);
+  if (std::get<UntypedText>(typed) == UntypedText::kTooLong) return kTooLong;
+  return kNotPrintable;
+}
+
+// Asks `prompt` until `accept` takes the answer, and gives what it made of it; nothing when the
+// input ends first (the prompt's line is ended then).
+std::optional<ShortText> Ask(
+    LineChannel& lines, std::string_view prompt, std::string_view accepts,
+    const std::function<std::optional<ShortText>(const ShortText&)>& accept) {
+  for (;;) {
+    lines.Write(prompt);
+    const std::optional<std::string> line = lines.ReadLine();
+    if (!line) {
+      lines.Write(kLineEnd);
+      return std::nullopt;
+    }
+    const std::variant<ShortText, std::string_view> answer = AnswerOn(*line);
+    std::string_view reason = accepts;
+    if (const ShortText* text = std::get_if<ShortText>(&answer)) {
+      if (std::optional<ShortText> taken = accept(*text)) return taken;
+    } else {
+      reason = std::get<std::string_view>(answer);
+    }
+    WriteLine(lines, std::string(kBell).append(reason));
+  }
+}
+
+enum class Outcome { kConfirmed, kDeclined, kEnded };
+
+// One pass: the header, the five questions, the answers repeated and the confirmation.
+Outcome AskOnce(LineChannel& lines) {
+  WriteLine(lines, ShownText(TrimTrailing(TrimLeading(ShortText(kHeader)))));
+  std::array<ShortText, kQuestionCount> shown;
+  for (std::size_t i = 0; i < kQuestionCount; ++i) {
+    const Question& question = Questions()[i];
+    const std::optional<ShortText> taken =
+        Ask(lines, question.prompt, question.accepts,
+            [&](const ShortText& answer) { return question.accept(answer, gLotterySettings); });
+    if (!taken) return Outcome::kEnded;
+    shown[i] = *taken;
+  }
+  lines.Write(kLineEnd);
+  for (std::size_t i = 0; i < kQuestionCount; ++i) {
+    WriteLine(lines, std::string(Questions()[i].prompt) + ShownText(shown[i]));
+  }
+  const std::optional<ShortText> letter =
+      Ask(lines, kConfirmPrompt, kYesNoAccepts,
+          [](const ShortText& answer) { return YesNoLetter(answer); });
+  if (!letter) return Outcome::kEnded;
+  return *letter == ShortText("Y") ? Outcome::kConfirmed : Outcome::kDeclined;
+}
+
+}  // namespace
+}  // namespace form
+
+bool RunPlainDialogue(form::LineChannel& lines) {
+  using namespace form;
+  Outcome outcome = Outcome::kEnded;
+  for (bool first = true; first || outcome == Outcome::kDeclined; first = false) {
+    // A new pass keeps nothing of a declined one, and is set off from it by an empty line.
+    gLotterySettings = LotterySettings{};
+    if (!first) lines.Write(kLineEnd);
+    outcome = AskOnce(lines);
+  }
+  if (outcome == Outcome::kEnded) return false;
+  WriteLine(lines, kCreatingFiles);
+  CreateDataFiles();
+  return true;
+}

@@ -1,0 +1,52 @@
+// Judging an answer given as an option: typed, normalised, then the question's own rule.
+#include "run/AnswerOptions.h"
+
+#include <cstdio>
+#include <variant>
+
+#include "console/LineEditor.h"
+#include "console/TypedText.h"
+#include "text/TextHelpers.h"
+
+std::optional<std::string> AcceptAnswerOption(std::size_t question, std::string_view value,
+                                              LotterySettings& settings) {
+  const std::string option = std::string(kAnswerOptions.at(question)) + ": " + QuotedValue(value);
+  const std::variant<ShortText, UntypedText> typed = TypedText(value);
+  if (const UntypedText* untyped = std::get_if<UntypedText>(&typed)) {
+    if (*untyped == UntypedText::kTooLong) {
+      return option + " is longer than " + std::to_string(LineEditor::kMaxCharacters) +
+             " characters";
+    }
+    return option + " holds a character that is not a printable PC character";
+  }
+  const form::Question& asked = form::Questions().at(question);
+  if (asked.accept(Normalise(std::get<ShortText>(typed)), settings)) return std::nullopt;
+  return option + " is not " + asked.accepts;
+}
+
+std::string PrintableValue(std::string_view value) {
+  const std::variant<ShortText, UntypedText> typed = TypedText(value);
+  const UntypedText* untyped = std::get_if<UntypedText>(&typed);
+  // Too long is too long only once every character is known to be printable.
+  if (untyped == nullptr || *untyped == UntypedText::kTooLong) return std::string(value);
+  std::string printable;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      printable += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      printable += escaped;
+    }
+  }
+  return printable;
+}
+
+std::string QuotedValue(std::string_view value) {
+  // Appended piece by piece: a literal in front of a temporary trips a false -Wrestrict in GCC 12.
+  std::string quoted = "\"";
+  quoted += PrintableValue(value);
+  quoted += '"';
+  return quoted;
+}

@@ -1,0 +1,242 @@
+// The five answers given as options, run as a script would run them: no terminal at all
+// (a session of its own, standard input from /dev/null, output and error into files). Option
+// sets go in; the status, standard error and the data files come out. Every answer the form
+// refuses or accepts at an edge is given here too, from the form's own tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FormDriver.h"
+#include "ProcessRun.h"
+#include "TerminalTest.h"
+#include "form/AnswerCases.h"
+#include "run/CommandLine.h"
+
+namespace {
+
+const std::vector<std::string> kOptions = {"--state", "--numbers", "--picks", "--bonus", "--hits"};
+const std::vector<std::string> kGoodValues = {"OHIO", "49", "6", "N", "3"};
+const std::vector<std::string> kAccepts = {"4 to 16 characters", "a number from 33 to 55",
+                                           "a number from 5 to 7", "Y or N",
+                                           "a number from 2 to 4"};
+const std::vector<std::string> kSixPickFiles = {"DEFAULT.LOT", "LOTTO.DEF",   "LOTTO.LST",
+                                                "LOTTO.SET",   "TICKET1.LOT", "TICKET2.LOT",
+                                                "WHEEL.LST"};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+std::vector<std::string> AnswerArguments(const std::vector<std::string>& values) {
+  std::vector<std::string> arguments;
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    arguments.push_back(kOptions[i]);
+    arguments.push_back(values[i]);
+  }
+  return arguments;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class AnswerOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/lotto-options-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    directory_ = name;
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  ProcessResult Run(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> argv = {LOTTO_SETUP_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ProcessOptions options;
+    options.directory = directory_;
+    options.environment = {{"TERM", "xterm"}};
+    options.withoutTerminal = true;
+    return RunProcess(argv, options);
+  }
+  std::string Path(const std::string& name) const { return directory_ + "/" + name; }
+  std::vector<std::string> Names(const std::string& sub = "") const {
+    std::vector<std::string> names = FilesIn(sub.empty() ? directory_ : Path(sub));
+    return Sorted(names);
+  }
+
+  std::string directory_;
+};
+
+// The complaint as standard error carries it: the one line, then the usage hint.
+std::string Complaint(const std::string& line) {
+  return "lotto-setup: " + line + "\n" + UsageHint();
+}
+
+TEST_F(AnswerOptionsTest, WritesTheFilesSilentlyWithoutAnyTerminal) {
+  const ProcessResult result = Run(AnswerArguments({"  new york ", "49", "6", "yes", "3"}));
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(Names(), kSixPickFiles);
+  EXPECT_EQ(ReadFile(Path("LOTTO.SET")), formdriver::kNewYorkSettings);
+  for (const char* name : {"DEFAULT.LOT", "TICKET1.LOT", "TICKET2.LOT"}) {
+    EXPECT_TRUE(formdriver::IsTicketFile(ReadFile(Path(name)), 6, 49)) << name;
+  }
+}
+
+class RefusedOption : public AnswerOptionsTest,
+                      public ::testing::WithParamInterface<answercases::Refusal> {};
+
+TEST_P(RefusedOption, NamesTheOptionAndWhatItAcceptsAndWritesNothing) {
+  const answercases::Refusal& refusal = GetParam();
+  std::vector<std::string> values = kGoodValues;
+  values.at(static_cast<std::size_t>(refusal.prompt)) = refusal.answer;
+  const ProcessResult result = Run(AnswerArguments(values));
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, Complaint(kOptions[refusal.prompt] + ": \"" + refusal.answer +
+                                  "\" is not " + kAccepts[refusal.prompt]));
+  EXPECT_TRUE(Names().empty());
+}
+
+// The confirmation has no option: its rows are the form's alone.
+std::vector<answercases::Refusal> QuestionRefusals() {
+  std::vector<answercases::Refusal> rows;
+  for (const answercases::Refusal& row : answercases::kRefusals) {
+    if (row.prompt != answercases::kConfirmation) rows.push_back(row);
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryQuestion, RefusedOption, ::testing::ValuesIn(QuestionRefusals()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(AnswerOptionsTest, AcceptsTheEdgesOfEveryRuleAsTheFormDoes) {
+  for (const answercases::Acceptance& c : answercases::kAcceptances) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directory(directory_);
+    std::vector<std::string> values = kGoodValues;
+    values.at(static_cast<std::size_t>(c.prompt)) = c.typed;
+    const ProcessResult result = Run(AnswerArguments(values));
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> stored = {"OHIO", "49", "6", "N", "3"};
+    stored.at(static_cast<std::size_t>(c.prompt)) = c.stored;
+    std::string settings;
+    for (const std::string& line : stored) settings += line + "\r\n";
+    EXPECT_EQ(ReadFile(Path("LOTTO.SET")), settings);
+    const bool sixPicks = stored[2] == "6";
+    EXPECT_EQ(Names().size(), sixPicks ? 7U : 6U);
+  }
+}
+
+TEST_F(AnswerOptionsTest, EveryOtherOptionSet) {
+  std::filesystem::create_directory(Path("target"));
+  std::filesystem::create_directory(Path("target/inner"));
+  std::ofstream(Path("plain-file")) << "not a directory\n";
+  struct Case {
+    const char* why;
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;                  // the whole of standard error
+    std::vector<std::string> here;    // the names left in the working directory
+    std::vector<std::string> target;  // the names in target/
+  };
+  const std::vector<std::string> kNothingHere = {"plain-file", "target"};
+  const std::vector<std::string> kInner = {"inner"};
+  auto with = [](std::vector<std::string> arguments, const std::vector<std::string>& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  };
+  const std::vector<std::string> five = AnswerArguments(kGoodValues);
+  std::vector<std::string> targetWithFiles = kSixPickFiles;
+  targetWithFiles.push_back("inner");
+  targetWithFiles = Sorted(targetWithFiles);
+  const Case cases[] = {
+      {"an answer missing",
+       {"--state", "OHIO", "--numbers", "49", "--picks", "6", "--hits", "3"},
+       2,
+       Complaint("--bonus: missing (Y or N); the five answers go together"),
+       kNothingHere,
+       kInner},
+      {"an unknown option", with(five, {"--bogus"}), 2, Complaint("--bogus: no such option"),
+       kNothingHere, kInner},
+      {"a stray argument", with(five, {"LOTTO.SET"}), 2,
+       Complaint("\"LOTTO.SET\": not an option; the program takes options only"), kNothingHere,
+       kInner},
+      {"an option repeated with another value", with(five, {"--state", "IOWA"}), 2,
+       Complaint("--state: given twice"), kNothingHere, kInner},
+      {"an option repeated with the same value", with(five, {"--numbers=49"}), 2,
+       Complaint("--numbers: given twice"), kNothingHere, kInner},
+      {"a directory that does not exist: one line, no hint", with(five, {"--directory", "nowhere"}),
+       2, "lotto-setup: --directory: \"nowhere\": No such file or directory\n", kNothingHere,
+       kInner},
+      {"a directory that is a file", with(five, {"-C", "plain-file"}), 2,
+       "lotto-setup: -C: \"plain-file\": Not a directory\n", kNothingHere, kInner},
+      {"a directory that exists takes the files", with(five, {"-C", "target"}), 0, "", kNothingHere,
+       targetWithFiles},
+      {"--directory=DIR, the same", with(five, {"--directory=target"}), 0, "", kNothingHere,
+       targetWithFiles},
+      {"a bad seed", with(five, {"--seed", "12x"}), 2,
+       Complaint("--seed: \"12x\" is not a number from 0 to 18446744073709551615"), kNothingHere,
+       kInner},
+      {"the dialogue asked for as well", with(five, {"--plain"}), 2,
+       Complaint("--plain: asks the questions itself, so it cannot go with the answers"),
+       kNothingHere, kInner},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (const std::string& name : kSixPickFiles) std::filesystem::remove(Path("target/" + name));
+    const ProcessResult result = Run(c.arguments);
+    EXPECT_EQ(result.exitStatus, c.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(Names(), c.here);
+    EXPECT_EQ(Names("target"), c.target);
+  }
+}
+
+TEST_F(AnswerOptionsTest, AFileFailureInTheDirectoryIsTheFatalStopNamingTheFileAlone) {
+  std::filesystem::create_directories(Path("target/LOTTO.SET"));
+  std::vector<std::string> arguments = AnswerArguments(kGoodValues);
+  arguments.insert(arguments.end(), {"-C", directory_ + "/target"});
+  const ProcessResult result = Run(arguments);
+  EXPECT_EQ(result.exitStatus, 5);
+  EXPECT_TRUE(std::regex_match(result.out,
+                               std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << result.out;
+  EXPECT_EQ(CountLines(result.err), 1) << result.err;
+  EXPECT_NE(result.err.find("LOTTO.SET"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("target"), std::string::npos) << "the report names the file alone";
+  EXPECT_EQ(Names("target"), std::vector<std::string>{"LOTTO.SET"});
+}
+
+// The same run with a terminal there: it stays untouched, not one byte is sent to it.
+class AnswerOptionsOnATerminal : public formdriver::FormTest {};
+
+TEST_F(AnswerOptionsOnATerminal, LeaveTheTerminalAlone) {
+  TmuxOptions options;
+  options.command = {LOTTO_SETUP_PATH};
+  const std::vector<std::string> five = AnswerArguments(kGoodValues);
+  options.command.insert(options.command.end(), five.begin(), five.end());
+  const TmuxSession& session = Start(options);
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  EXPECT_EQ(session.Stderr(), "");
+  EXPECT_EQ(Recording().Bytes(), "");
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  EXPECT_EQ(DataFileNames().size(), kSixPickFiles.size());
+}
+
+}  // namespace

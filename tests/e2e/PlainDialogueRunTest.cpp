@@ -1,0 +1,309 @@
+// The plain dialogue in a real terminal that cannot address the cursor (TERM=dumb): the
+// program talks on its standard input and output, which are the terminal, line by line in the
+// terminal's canonical mode. Everything the terminal receives is recorded from the first byte;
+// it must never hold an escape sequence, and the terminal's settings must come back as they were.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FormDriver.h"
+#include "GoldenFiles.h"
+#include "TerminalTest.h"
+
+namespace {
+
+constexpr std::string_view kPrompts[] = {
+    "ENTER STATE NAME FOR LOTTERY       : ", "HOW MANY NUMBERS IN LOTTERY (33-55): ",
+    "HOW MANY #`s DO YOU PICK (5-7)     : ", "IS A BONUS NUMBER DRAWN (Y/N) ?    : ",
+    "HOW MANY MINIMUM HITS FOR WIN (2-4): ",
+};
+constexpr std::string_view kConfirmPrompt = "  IS THIS OK (Y/N) ? : ";
+
+// True when the words of `stty -a` hold `flag` as it is (not negated).
+bool HasFlag(const std::string& sttyWords, const std::string& flag) {
+  std::istringstream words(sttyWords);
+  std::string word;
+  while (words >> word) {
+    if (!word.empty() && word.back() == ';') word.pop_back();
+    if (word == flag) return true;
+  }
+  return false;
+}
+
+class PlainDialogueRun : public formdriver::FormTest {
+ protected:
+  // Runs lotto-setup with `arguments` in a dumb terminal (or the pane's own with `dumb` false),
+  // as a foreground job of its own, so that Ctrl-C reaches it and not the pane's shell.
+  TmuxSession& StartPlain(const std::vector<std::string>& arguments, bool dumb = true) {
+    TmuxOptions options;
+    options.ownProcessGroup = true;
+    options.command = {LOTTO_SETUP_PATH};
+    options.command.insert(options.command.end(), arguments.begin(), arguments.end());
+    if (dumb) options.environment = {{"TERM", "dumb"}};
+    options.outputOnTerminal = true;
+    return Start(options);
+  }
+
+  // The screen's lines, trailing blank lines dropped.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : Session().Screen()) {
+      if (c == '\n') {
+        lines.push_back(line);
+        line.clear();
+      } else {
+        line += c;
+      }
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+  }
+
+  // Types `bytes`; the next prompt waited for must come after them.
+  void Type(std::string_view bytes) {
+    mark_ = Recording().Bytes().size();
+    Session().SendBytes(bytes);
+  }
+
+  // Waits until the program has asked `prompt` since the last typing: the terminal got it last,
+  // and the cursor stands right behind it.
+  ::testing::AssertionResult WaitForPrompt(std::string_view prompt) const {
+    if (Session().WaitUntil([&] {
+          const std::string bytes = Recording().Bytes();
+          return bytes.ends_with(prompt) && bytes.size() - prompt.size() >= mark_ &&
+                 Session().Cursor().column == static_cast<int>(prompt.size());
+        })) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "never asked \"" << prompt << "\"\n"
+                                         << Session().Screen();
+  }
+
+  // Answers the questions from `first` on, each once its prompt is asked.
+  ::testing::AssertionResult AnswerFrom(std::size_t first,
+                                        const std::vector<std::string>& answers) {
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      if (auto asked = WaitForPrompt(kPrompts[first + i]); !asked) return asked;
+      Type(answers[i] + "\r");
+    }
+    return ::testing::AssertionSuccess();
+  }
+  ::testing::AssertionResult AnswerAll(const std::vector<std::string>& answers) {
+    return AnswerFrom(0, answers);
+  }
+
+  // How often the terminal got `text`.
+  int Received(std::string_view text) const {
+    const std::string bytes = Recording().Bytes();
+    int count = 0;
+    for (auto at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+
+  // Whatever the test did, the terminal got no escape sequence and its settings back.
+  void TearDown() override {
+    if (HasStarted()) {
+      EXPECT_EQ(Recording().Bytes().find('\x1b'), std::string::npos) << Recording().Bytes();
+      if (Session().ExitStatus() && settingsAsBefore_) {
+        EXPECT_EQ(Session().SttyAfter(), Session().SttyBefore());
+      }
+    }
+    FormTest::TearDown();
+  }
+  bool HasStarted() const { return started_; }
+  // Off for a test that changes the settings before the program starts.
+  bool settingsAsBefore_ = true;
+  TmuxSession& Start(TmuxOptions options) {
+    started_ = true;
+    mark_ = 0;
+    return FormTest::Start(std::move(options));
+  }
+
+ private:
+  bool started_ = false;
+  std::size_t mark_ = 0;
+};
+
+TEST_F(PlainDialogueRun, ACompleteRunLineByLineWritesTheSeedsFiles) {
+  std::vector<std::string> arguments = {"--seed", "42"};
+  const TmuxSession& session = StartPlain(arguments);
+  ASSERT_TRUE(AnswerAll({"new york", "49", "6", "yes", "3"}));
+  ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
+  Type("y\r");
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  EXPECT_EQ(session.Stderr(), "");
+  const std::vector<std::string> expected = {
+      "ZAV LOTTO SETUP",
+      "ENTER STATE NAME FOR LOTTERY       : new york",
+      "HOW MANY NUMBERS IN LOTTERY (33-55): 49",
+      "HOW MANY #`s DO YOU PICK (5-7)     : 6",
+      "IS A BONUS NUMBER DRAWN (Y/N) ?    : yes",
+      "HOW MANY MINIMUM HITS FOR WIN (2-4): 3",
+      "",
+      "ENTER STATE NAME FOR LOTTERY       : NEW YORK",
+      "HOW MANY NUMBERS IN LOTTERY (33-55): 49",
+      "HOW MANY #`s DO YOU PICK (5-7)     : 6",
+      "IS A BONUS NUMBER DRAWN (Y/N) ?    : Yes",
+      "HOW MANY MINIMUM HITS FOR WIN (2-4): 3",
+      "  IS THIS OK (Y/N) ? : y",
+      "CREATING FILES..",
+  };
+  EXPECT_EQ(Lines(), expected) << session.Screen();
+  EXPECT_EQ(Recording().Bells(), 0);
+  // The answers and the seed of the six-pick golden set.
+  EXPECT_TRUE(golden::SameFiles(session.WorkDirectory(), golden::Directory("six-picks")));
+}
+
+TEST_F(PlainDialogueRun, ARefusalRingsSaysWhatTheQuestionTakesAndAsksAgain) {
+  const TmuxSession& session = StartPlain({});
+  ASSERT_TRUE(AnswerAll({"OHIO", "56"}));
+  ASSERT_TRUE(WaitForPrompt(kPrompts[1]));
+  EXPECT_EQ(Recording().Bells(), 1);
+  const std::vector<std::string> lines = Lines();
+  ASSERT_GE(lines.size(), 3U);
+  EXPECT_EQ(lines[lines.size() - 3], "HOW MANY NUMBERS IN LOTTERY (33-55): 56");
+  EXPECT_EQ(lines[lines.size() - 2], "a number from 33 to 55");
+  EXPECT_NE(Recording().Bytes().find("56\r\n\aa number from 33 to 55\r\n"), std::string::npos)
+      << "the bell right before the reason";
+  // The terminal's own editing: the typing is erased with DEL before Enter.
+  Type(std::string("4x\x7f") + "9\r");
+  ASSERT_TRUE(AnswerFrom(2, {"6", "N", "3"}));
+  ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
+  Type("Y\r");
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  EXPECT_EQ(Recording().Bells(), 1);
+  EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+}
+
+TEST_F(PlainDialogueRun, ADeclinedConfirmationStartsOver) {
+  const TmuxSession& session = StartPlain({});
+  ASSERT_TRUE(AnswerAll({"first", "33", "5", "Y", "2"}));
+  ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
+  Type("no\r");
+  ASSERT_TRUE(AnswerAll({"second", "55", "7", "N", "4"}));
+  ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
+  EXPECT_TRUE(DataFileNames().empty()) << "nothing is written before a yes";
+  Type("y\r");
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  EXPECT_EQ(Received("ZAV LOTTO SETUP\r\n"), 2) << Recording().Bytes();
+  EXPECT_EQ(Received("\r\n\r\nZAV LOTTO SETUP\r\n"), 1) << "the new pass set off by an empty line";
+  EXPECT_EQ(DataFile("LOTTO.SET"), "SECOND\r\n55\r\n7\r\nN\r\n4\r\n");
+  EXPECT_EQ(DataFileNames().size(), 6U) << "seven picks: no wheel list";
+}
+
+TEST_F(PlainDialogueRun, CtrlCEndsItWithNothingWritten) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> answers;  // given before Ctrl-C
+  };
+  const Case cases[] = {
+      {"at the first question", {}},
+      {"at the confirmation", {"OHIO", "49", "6", "N", "3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const TmuxSession& session = StartPlain({});
+    ASSERT_TRUE(AnswerAll(c.answers));
+    ASSERT_TRUE(WaitForPrompt(c.answers.size() < 5 ? kPrompts[c.answers.size()] : kConfirmPrompt));
+    Type("\x03");
+    ASSERT_TRUE(WaitForExit());
+    EXPECT_EQ(session.ExitStatus(), 255);
+    EXPECT_EQ(session.Stderr(), "");
+    EXPECT_TRUE(DataFileNames().empty());
+    EXPECT_EQ(Recording().Bytes().find('\x1b'), std::string::npos);
+    EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  }
+}
+
+TEST_F(PlainDialogueRun, EveryEndingSignalGivesTheTerminalBackWithNothingWritten) {
+  struct Case {
+    const char* name;
+    int signal;
+    int status;  // as the pane's shell reports it: 128 + n for a death by signal n
+  };
+  const Case cases[] = {
+      {"SIGINT ends with 255, as Ctrl-C does", SIGINT, 255},
+      {"SIGTERM", SIGTERM, 128 + SIGTERM},
+      {"SIGHUP", SIGHUP, 128 + SIGHUP},
+      {"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
+  };
+  settingsAsBefore_ = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A terminal whose Ctrl-C is off: the dialogue switches it on, and must switch it off again.
+    TmuxOptions options;
+    options.ownProcessGroup = true;
+    options.outputOnTerminal = true;
+    options.environment = {{"TERM", "dumb"}};
+    options.command = {"sh", "-c", "stty -isig && stty -g > ../stty-user && exec \"$0\" --plain",
+                       LOTTO_SETUP_PATH};
+    const TmuxSession& session = Start(options);
+    ASSERT_TRUE(AnswerAll({"OHIO", "49"}));
+    ASSERT_TRUE(WaitForPrompt(kPrompts[2]));
+    EXPECT_TRUE(HasFlag(session.SttyWordsNow(), "isig")) << session.SttyWordsNow();
+    session.Signal(c.signal);
+    ASSERT_TRUE(WaitForExit());
+    EXPECT_EQ(session.ExitStatus(), c.status);
+    EXPECT_EQ(session.Stderr(), "");
+    EXPECT_TRUE(DataFileNames().empty());
+    EXPECT_EQ(session.SttyAfter(), golden::Contents(session.WorkDirectory() + "/../stty-user"));
+  }
+}
+
+TEST_F(PlainDialogueRun, TheEndOfInputSaysSoInOneLine) {
+  const TmuxSession& session = StartPlain({});
+  ASSERT_TRUE(AnswerAll({"OHIO", "49"}));
+  ASSERT_TRUE(WaitForPrompt(kPrompts[2]));
+  Type("\x04");  // Ctrl-D: the end of input on a terminal
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 1);
+  EXPECT_EQ(session.Stderr(),
+            "lotto-setup: the input ended before the answers were confirmed; no file was "
+            "written\n");
+  EXPECT_TRUE(DataFileNames().empty());
+}
+
+TEST_F(PlainDialogueRun, AFileFailureIsTheFatalStopAsInTheForm) {
+  TmuxSession& session = StartPlain({});
+  // A directory where the settings file belongs: the data files cannot be written.
+  std::filesystem::create_directory(session.WorkDirectory() + "/LOTTO.SET");
+  ASSERT_TRUE(AnswerAll({"OHIO", "49", "6", "N", "3"}));
+  ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
+  Type("Y\r");
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 5);
+  const std::vector<std::string> lines = Lines();
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_EQ(lines[lines.size() - 2], "CREATING FILES..");
+  EXPECT_TRUE(
+      std::regex_match(lines.back(), std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+      << session.Screen();
+  EXPECT_EQ(CountLines(session.Stderr()), 1) << session.Stderr();
+  EXPECT_NE(session.Stderr().find("(runtime error 5)"), std::string::npos) << session.Stderr();
+  EXPECT_EQ(DataFileNames(), std::vector<std::string>{"LOTTO.SET"});
+}
+
+TEST_F(PlainDialogueRun, AskedForOnATerminalThatCouldShowTheForm) {
+  const TmuxSession& session = StartPlain({"--plain"}, false);
+  ASSERT_TRUE(AnswerAll({"OHIO", "49", "6", "N", "3"}));
+  ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
+  Type("Y\r");
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  EXPECT_EQ(Lines().back(), "CREATING FILES..");
+  EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+}
+
+}  // namespace
