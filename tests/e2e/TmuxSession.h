@@ -34,7 +34,7 @@ struct TmuxOptions {
   // Standard output left on the terminal instead of recorded (Stdout() is then empty), for a
   // program that talks on its standard streams; standard error is recorded all the same.
   bool outputOnTerminal = false;
-  bool ignoreHangup = false;   // start the program with SIGHUP ignored, as nohup does
+  bool ignoreHangup = false;  // start the program with SIGHUP ignored, as nohup does
   // The wrapper catches SIGHUP itself, so that it outlives a closed terminal and records how
   // the program ended; the program still gets the hangup with its default action.
   bool outliveHangup = false;
