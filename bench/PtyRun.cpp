@@ -22,7 +22,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+
+#include "support/ScratchDirectory.h"
 
 extern char** environ;
 
@@ -45,33 +48,16 @@ class Fd {
   int fd_;
 };
 
-// A fresh working directory for the child, removed with everything in it afterwards.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lotto-bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+// The entries left in `directory`.
+int EntryCount(const std::filesystem::path& directory) {
+  std::error_code error;
+  int count = 0;
+  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
+       it.increment(error)) {
+    ++count;
   }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  ~TemporaryDirectory() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  [[nodiscard]] const std::string& Path() const { return path_; }
-  [[nodiscard]] int EntryCount() const {
-    std::error_code error;
-    int count = 0;
-    for (std::filesystem::directory_iterator it(path_, error), end; !error && it != end;
-         it.increment(error)) {
-      ++count;
-    }
-    return count;
-  }
-
- private:
-  std::string path_;
-};
+  return count;
+}
 
 // The environment of the parent with TERM set to what the pty claims to be.
 std::vector<std::string> ChildEnvironment() {
@@ -220,8 +206,13 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
   std::string program = std::filesystem::absolute(options.program, pathError).string();
   if (pathError || access(program.c_str(), X_OK) != 0) return fail(options.program.c_str());
 
-  TemporaryDirectory directory;
-  if (directory.Path().empty()) return fail("mkdtemp");
+  // A fresh working directory for the child, removed with everything in it afterwards.
+  std::optional<ScratchDirectory> directory;
+  try {
+    directory.emplace("lotto-bench");
+  } catch (const std::exception&) {
+    return fail("a scratch directory");
+  }
 
   Fd master(posix_openpt(O_RDWR | O_NOCTTY));
   if (master.Get() < 0) return fail("posix_openpt");
@@ -246,7 +237,8 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   char* argv[] = {program.data(), nullptr};
-  const char* workingDirectory = directory.Path().c_str();
+  const std::string workingPath = directory->String();
+  const char* workingDirectory = workingPath.c_str();
 
   Clock::time_point start = Clock::now();
   pid_t child = fork();
@@ -308,7 +300,7 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
 
   AwaitExit(child, reader, deadline(), result);
   result.totalBytes = reader.ByteCount();
-  result.filesLeft = directory.EntryCount();
+  result.filesLeft = EntryCount(directory->Path());
   if (result.failure.empty() && !result.exited && result.signal != 0) {
     result.failure = std::string("ended by signal ") + strsignal(result.signal);
   }

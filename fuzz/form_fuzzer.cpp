@@ -1,18 +1,18 @@
 // Fuzzes the whole form: arbitrary bytes, decoded as a terminal's keys, answer the questions
 // through the scripted console. Nothing may touch a file before the confirmation is a yes, and a
 // confirmed run must hand the writers settings inside their ranges.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/ScriptedConsole.h"
-#include "datafiles/FileSystem.h"
+#include "datafiles/FilePort.h"
 #include "datafiles/LotterySettings.h"
 #include "form/SetupForm.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -20,51 +20,30 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// Passes every call on to the real file system, counting them.
-class CountingFileSystem : public FileSystem {
+// Passes the opening of the directory, which every file operation of a run begins with, on to
+// the platform's port, counting it.
+class CountingFilePort : public FilePort {
  public:
   int calls = 0;
-  int OpenDirectory(const char* path) override { return ++calls, Real().OpenDirectory(path); }
-  int Lock(int fd) override { return ++calls, Real().Lock(fd); }
-  int StatFileSystem(int fd, struct statvfs* out) override {
-    return ++calls, Real().StatFileSystem(fd, out);
+  FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
+    ++calls;
+    return PlatformFilePort().OpenDirectory(directory);
   }
-  int StatName(int dirFd, const char* name, struct stat* out) override {
-    return ++calls, Real().StatName(dirFd, name, out);
-  }
-  int ReadDirectory(int dirFd, std::vector<std::string>& names) override {
-    return ++calls, Real().ReadDirectory(dirFd, names);
-  }
-  int CreateFile(int dirFd, const char* name, mode_t mode) override {
-    return ++calls, Real().CreateFile(dirFd, name, mode);
-  }
-  int ChangeMode(int fd, mode_t mode) override { return ++calls, Real().ChangeMode(fd, mode); }
-  ssize_t Write(int fd, const void* data, std::size_t size) override {
-    return ++calls, Real().Write(fd, data, size);
-  }
-  int Sync(int fd) override { return ++calls, Real().Sync(fd); }
-  int Close(int fd) override { return ++calls, Real().Close(fd); }
-  int Rename(int dirFd, const char* from, const char* to) override {
-    return ++calls, Real().Rename(dirFd, from, to);
-  }
-  int Remove(int dirFd, const char* name) override { return ++calls, Real().Remove(dirFd, name); }
-
- private:
-  static FileSystem& Real() { return PosixFileSystem(); }
+  unsigned long ProcessNumber() override { return PlatformFilePort().ProcessNumber(); }
 };
 
-CountingFileSystem gFiles;
+CountingFilePort gFiles;
 
-// The files a confirmed run writes go into a scratch directory of the fuzzer's own.
+// The files a confirmed run writes go into a scratch directory of the fuzzer's own, in memory
+// where there is a file system for it; it is removed when the fuzzer ends normally.
 void EnterScratchDirectory() {
-  static bool entered = false;
-  if (entered) return;
-  std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  std::string path = base + "/lotto-form-fuzz.XXXXXX";
-  Check(mkdtemp(path.data()) != nullptr);
-  Check(chdir(path.c_str()) == 0);
-  SetFileSystem(&gFiles);
-  entered = true;
+  static const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                                ? "/dev/shm"
+                                                : std::filesystem::temp_directory_path();
+  static const ScratchDirectory scratch("lotto-form-fuzz", base);
+  static const WorkingDirectoryScope inside(scratch.Path());
+  static FilePort* const previous = SetFilePort(&gFiles);
+  (void)previous;
 }
 
 bool IsDigits(std::string_view text) {

@@ -1,6 +1,4 @@
-// SetColours and Beep: the only ways the program changes the console's colour or rings its bell,
-// so an out-of-range colour is caught in one place and the bell always goes through the console's
-// ordinary output.
+// Composing a PC text attribute and setting it.
 #include "console/Colours.h"
 
 #include "console/Console.h"
@@ -16,8 +14,4 @@ bool ComposeAttribute(std::int16_t foreground, std::int16_t background, TextAttr
 void SetColours(std::int16_t foreground, std::int16_t background) {
   TextAttribute attribute = 0;
   if (ComposeAttribute(foreground, background, attribute)) SetAttribute(attribute);
-}
-
-void Beep() {
-  WriteText(ShortText("\a"));
 }

@@ -1,5 +1,5 @@
-// The colour and bell helpers the program uses instead of touching the console's attribute or
-// bell directly.
+// SetColours: the one way the program changes the console's colours, so that an out-of-range
+// colour is caught in one place.
 #pragma once
 
 #include <cstdint>
@@ -12,5 +12,3 @@
                                     TextAttribute& attribute);
 // Sets the console's current attribute; out-of-range arguments leave it as it is.
 void SetColours(std::int16_t foreground, std::int16_t background);
-// Writes the bell character through the console's ordinary output path.
-void Beep();

@@ -1,7 +1,7 @@
 // The console the program runs on: a screen model, a source of keys and a bell, bound once per
 // run. The procedures below are what the rest of the program calls; they act on the bound
-// console, so the form runs unchanged on a real terminal (TerminalConsole) and on a scripted
-// one in tests (ScriptedConsole).
+// console, so the form runs unchanged on the platform's own console (PlatformConsole) and on a
+// scripted one in tests (ScriptedConsole).
 #pragma once
 
 #include "console/Key.h"

@@ -1,6 +1,5 @@
-// The line editor: the editing keys of the console's line input, applied one key at a time, with
-// the echo written through the screen model like any other text, so a line that wraps behaves on
-// the screen exactly as typed text does.
+// Each key's edit and its echo, written through the screen model like any other text, so that a
+// line that wraps behaves on the screen exactly as typed text does.
 #include "console/LineEditor.h"
 
 #include <string_view>

@@ -1,6 +1,5 @@
-// The character screen as plain data: cells, cursor and current attribute, and the rules by which
-// written bytes move the cursor, wrap at the right margin and scroll at the bottom, as the PC's
-// text console does.
+// The rules by which written bytes move the cursor, wrap at the right margin and scroll at the
+// bottom, as the PC's text console does.
 #include "console/ScreenModel.h"
 
 #include <algorithm>

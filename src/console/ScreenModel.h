@@ -1,7 +1,7 @@
 // ScreenModel: the console's character screen as plain data. 80 columns by 23 to 25 rows of
 // cells (a character byte in the PC character set and its TextAttribute), the current attribute
-// and the cursor. Everything the program shows is done to this model; the terminal layer only
-// copies it to a real terminal, and tests read it directly. Positions are (column, row) from 1.
+// and the cursor. Everything the program shows is done to this model; the console port only
+// copies it to the real console, and tests read it directly. Positions are (column, row) from 1.
 #pragma once
 
 #include <cstdint>

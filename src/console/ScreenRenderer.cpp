@@ -1,12 +1,13 @@
-// The front-buffer diff from the screen model to the terminal. Cells are compared one by one in
-// reading order, by what they look like: two blanks on the same background are the same cell
-// whatever their foreground. Runs of changed cells next to each other go out as plain
-// characters, since the terminal's cursor already stands where the next one belongs. A short
-// step to the right along the row (a typed blank over a blank) is made by sending the cells
-// stepped over again, which costs less than a CUP. Where most of the screen becomes blank (the
-// form clearing itself), an ED in that background and the few cells that are not blank are
-// fewer bytes than the blanks one by one. Each frame ends with the terminal's colours set to the
-// model's current attribute, so the echo of a typed character is that character alone.
+// How the difference is kept small. Cells are compared in reading order by what they look like:
+// two blanks on the same background are the same cell whatever their foreground. Changed cells
+// next to each other go out as plain characters, the terminal's cursor already standing where
+// the next belongs; a CUP is sent only where it does not, and an SGR only where the colours
+// differ from the last sent. A short step to the right along the row (a typed blank over a
+// blank) is made by sending the cells stepped over again, which costs less than a CUP. Where
+// most of the screen becomes blank (the form clearing itself), an ED in that background (ANSI
+// terminals fill in the colours last sent) and the few cells that are not blank are fewer bytes
+// than the blanks one by one. Each frame ends in the model's current attribute, so that the
+// echo of a typed character is that character alone.
 #include "console/ScreenRenderer.h"
 
 #include <array>
@@ -63,11 +64,7 @@ bool ScreenRenderer::StepOver(int column, int row, std::size_t limit, std::strin
 }
 
 void ScreenRenderer::Paint(const Cell& cell, std::string& out) {
-  if (!attributeKnown_ || attribute_ != cell.attribute) {
-    out += ansi::GraphicRendition(cell.attribute);
-    attributeKnown_ = true;
-    attribute_ = cell.attribute;
-  }
+  SendAttribute(cell.attribute, out);
   cp437::AppendUtf8(cell.character, out);
   if (cursorColumn_ < ScreenModel::kColumns) {
     ++cursorColumn_;
@@ -76,36 +73,68 @@ void ScreenRenderer::Paint(const Cell& cell, std::string& out) {
   }
 }
 
+void ScreenRenderer::SendAttribute(TextAttribute attribute, std::string& out) {
+  if (attributeKnown_ && attribute_ == attribute) return;
+  out += ansi::GraphicRendition(attribute);
+  attributeKnown_ = true;
+  attribute_ = attribute;
+}
+
 std::string ScreenRenderer::Render(const ScreenModel& screen) {
   std::string out;
   jumped_ = false;
-  const auto cells = static_cast<std::size_t>(screen.Rows()) * ScreenModel::kColumns;
-  const bool repaint = !valid_ || frontRows_ != screen.Rows();
-  if (repaint) {
-    out += ansi::kSgrReset;
-    attributeKnown_ = false;
-    frontRows_ = screen.Rows();
-    front_.assign(cells, Cell{});
-    valid_ = true;
-  }
-  // Erasing first pays when fewer cells differ from the erased screen than from the front.
+  const bool unknown = !valid_ || frontRows_ != screen.Rows();
+  if (unknown) StartAfresh(screen, out);
   const TextAttribute erase = ErasingAttribute(screen);
+  if (unknown || ErasingPays(screen, erase)) Erase(erase, screen, out);
+  PaintChanges(screen, out);
+  MoveTo(screen.CursorColumn(), screen.CursorRow(), out);
+  // The next characters the program writes come in its current attribute.
+  SendAttribute(screen.Attribute(), out);
+  return out;
+}
+
+std::string ScreenRenderer::RenderNotice(const std::vector<std::string>& lines) {
+  std::string out(ansi::kSgrReset);
+  out += ansi::kEraseDisplay;
+  out += ansi::kCursorHome;
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    out += ansi::CursorPosition(1, static_cast<int>(index) + 1);
+    out += lines[index];
+  }
+  Invalidate();
+  return out;
+}
+
+void ScreenRenderer::StartAfresh(const ScreenModel& screen, std::string& out) {
+  out += ansi::kSgrReset;
+  attributeKnown_ = false;
+  frontRows_ = screen.Rows();
+  front_.assign(CellCount(screen), Cell{});
+  valid_ = true;
+}
+
+bool ScreenRenderer::ErasingPays(const ScreenModel& screen, TextAttribute erase) const {
   std::size_t differFromFront = 0;
   std::size_t differFromErased = 0;
-  for (std::size_t index = 0; index < cells; ++index) {
+  for (std::size_t index = 0; index < CellCount(screen); ++index) {
     const Cell& cell = CellOf(screen, index);
     differFromFront += !LooksAlike(cell, front_[index]) ? 1 : 0;
     differFromErased += !LooksAlike(cell, Cell{' ', erase}) ? 1 : 0;
   }
-  if (repaint || differFromErased + 1 < differFromFront) {
-    if (!attributeKnown_ || attribute_ != erase) out += ansi::GraphicRendition(erase);
-    attributeKnown_ = true;
-    attribute_ = erase;
-    out += ansi::kEraseDisplay;
-    cursorKnown_ = false;
-    front_.assign(cells, Cell{' ', erase});
-  }
-  for (std::size_t index = 0; index < cells; ++index) {
+  // The ED itself costs about as much as one cell.
+  return differFromErased + 1 < differFromFront;
+}
+
+void ScreenRenderer::Erase(TextAttribute erase, const ScreenModel& screen, std::string& out) {
+  SendAttribute(erase, out);
+  out += ansi::kEraseDisplay;
+  cursorKnown_ = false;
+  front_.assign(CellCount(screen), Cell{' ', erase});
+}
+
+void ScreenRenderer::PaintChanges(const ScreenModel& screen, std::string& out) {
+  for (std::size_t index = 0; index < CellCount(screen); ++index) {
     const Cell& cell = CellOf(screen, index);
     if (LooksAlike(cell, front_[index])) continue;
     const int row = static_cast<int>(index / ScreenModel::kColumns) + 1;
@@ -114,14 +143,10 @@ std::string ScreenRenderer::Render(const ScreenModel& screen) {
     Paint(cell, out);
     front_[index] = cell;
   }
-  MoveTo(screen.CursorColumn(), screen.CursorRow(), out);
-  // The next characters the program writes come in its current attribute.
-  if (!attributeKnown_ || attribute_ != screen.Attribute()) {
-    out += ansi::GraphicRendition(screen.Attribute());
-    attributeKnown_ = true;
-    attribute_ = screen.Attribute();
-  }
-  return out;
+}
+
+std::size_t ScreenRenderer::CellCount(const ScreenModel& screen) {
+  return static_cast<std::size_t>(screen.Rows()) * ScreenModel::kColumns;
 }
 
 const Cell& ScreenRenderer::CellOf(const ScreenModel& screen, std::size_t index) {
@@ -132,8 +157,7 @@ const Cell& ScreenRenderer::CellOf(const ScreenModel& screen, std::size_t index)
 TextAttribute ScreenRenderer::ErasingAttribute(const ScreenModel& screen) {
   // The background most blanks have, in the model's attribute when that is the one.
   std::array<std::size_t, 8> blanks{};
-  const auto cells = static_cast<std::size_t>(screen.Rows()) * ScreenModel::kColumns;
-  for (std::size_t index = 0; index < cells; ++index) {
+  for (std::size_t index = 0; index < CellCount(screen); ++index) {
     const Cell& cell = CellOf(screen, index);
     if (IsBlank(cell)) ++blanks[static_cast<std::size_t>(BackgroundOf(cell.attribute))];
   }

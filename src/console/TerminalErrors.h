@@ -1,13 +1,10 @@
-// The two ways the terminal layer fails. TerminalUnavailable: there is no terminal the form can
-// run on (no controlling terminal, or one that cannot position the cursor); nothing has been
-// shown. TerminalLost: the terminal went away or stopped taking output while the form ran.
-// Both end the run with a one-line message; neither lets a data file be written.
+// The two ways the console fails. TerminalUnavailable: there is no terminal the form can run on
+// (none at all, or one that cannot position the cursor); nothing has been shown. TerminalLost:
+// the terminal went away or stopped taking output while the form ran. Both end the run with a
+// one-line message; neither lets a data file be written.
 #pragma once
 
 #include <stdexcept>
-#include <string>
-#include <string_view>
-#include <system_error>
 
 struct TerminalUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -16,8 +13,3 @@ struct TerminalUnavailable : std::runtime_error {
 struct TerminalLost : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-// "`what`: <the system's words for errnum>".
-inline std::string WithReason(std::string_view what, int errnum) {
-  return std::string(what) + ": " + std::generic_category().message(errnum);
-}

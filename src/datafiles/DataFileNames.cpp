@@ -13,8 +13,6 @@ constexpr std::array<DataFile, kDataFileCount> kAllInOrder = {
 
 const char* DataFileName(DataFile file) {
   switch (file) {
-    case DataFile::kDirectory:
-      return ".";
     case DataFile::kSettings:
       return "LOTTO.SET";
     case DataFile::kDefaultSet:
@@ -33,9 +31,13 @@ const char* DataFileName(DataFile file) {
   return "?";
 }
 
+std::span<const DataFile> AllDataFiles() {
+  return kAllInOrder;
+}
+
 std::span<const DataFile> DataFilesForRun(int pickCount) {
   const std::span<const DataFile> all(kAllInOrder);
-  return pickCount == 6 ? all : all.first(kDataFileCount - 1);
+  return PlaysWheels(pickCount) ? all : all.first(kDataFileCount - 1);
 }
 
 std::span<const DataFile> TicketFilesForRun(int pickCount) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "datafiles/FilePort.h"
 #include "datafiles/ListFileTexts.h"
 #include "datafiles/LotterySettings.h"
 #include "datafiles/RandomNumbers.h"
@@ -23,7 +24,7 @@ void WithinFileSet(std::span<const DataFile> files, Write write) {
     write();
     return;
   }
-  StagedFileSet set(CurrentFileSystem(), files);
+  StagedFileSet set(CurrentFilePort(), files);
   gRunInProgress = &set;
   struct Leave {
     ~Leave() { gRunInProgress = nullptr; }
@@ -62,8 +63,8 @@ void WriteTicketFiles() {
          {DataFile::kDefaultTickets, DataFile::kTickets1, DataFile::kTickets2}) {
       ReplaceFile(file, TicketFileText(numberCount, pickCount, draw));
     }
-    // An old WHEEL.LST of a five- or seven-pick lottery is left as it is.
-    if (pickCount == 6) WriteWheelList();
+    // An old WHEEL.LST of a lottery played without wheels is left as it is.
+    if (PlaysWheels(pickCount)) WriteWheelList();
   });
 }
 

@@ -9,7 +9,8 @@
 #include "datafiles/DataFileNames.h"
 
 // The whole file set: checks every name first, writes LOTTO.SET, the lists, the ticket files
-// and (for six picks) WHEEL.LST, each complete, then puts them in place together.
+// and (for a lottery played with wheels) WHEEL.LST, each complete, then puts them in place
+// together.
 void CreateDataFiles();
 
 // The writers, in the order CreateDataFiles runs them. They are called inside it; called on their
@@ -18,9 +19,6 @@ void WriteSettingsFile();
 void WriteTicketFiles();
 void WriteWheelList();
 
-// Writes `contents` as the new `file` of the run in progress (in full, not yet in place).
+// Writes `contents` as the new `file` of the run in progress (in full, not yet in place): the
+// replacing itself happens when the whole set is put in place.
 void ReplaceFile(DataFile file, std::string_view contents);
-
-// For a signal handler that ends the run while files are being written: removes the files
-// written so far that are not yet in place. Async-signal-safe.
-void RemoveUnplacedFilesForSignal() noexcept;

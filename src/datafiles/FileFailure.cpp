@@ -1,14 +1,17 @@
 // A failed file operation in words: "cannot write TICKET1.LOT: No space left on device".
 #include "datafiles/FileFailure.h"
 
-#include <system_error>
-#include <utility>
-
 namespace {
 
-std::string Describe(const std::string& operation, const std::string& path,
-                     std::string_view reason) {
-  std::string text = "cannot " + operation + " " + path;
+// The location of a failure that concerns the directory rather than a data file.
+constexpr std::uint16_t kDirectoryNumber = 0;
+
+std::string PathOf(std::optional<DataFile> file) {
+  return file ? DataFileName(*file) : "the current directory";
+}
+
+std::string Describe(FileOperation operation, const std::string& path, std::string_view reason) {
+  std::string text = std::string("cannot ") + OperationWord(operation) + " " + path;
   if (!reason.empty()) {
     text += ": ";
     text += reason;
@@ -18,24 +21,18 @@ std::string Describe(const std::string& operation, const std::string& path,
 
 }  // namespace
 
-FileFailure::FileFailure(int errorCode, std::uint16_t atSegment, std::uint16_t atOffset,
-                         std::string fileName, std::string operationName, int errorNumber)
-    : std::runtime_error(Describe(
-          operationName, fileName,
-          errorNumber == 0 ? std::string() : std::generic_category().message(errorNumber))),
+FileFailure::FileFailure(int errorCode, std::optional<DataFile> failedFile,
+                         FileOperation failedOperation, std::string_view reason)
+    : std::runtime_error(Describe(failedOperation, PathOf(failedFile), reason)),
       code(errorCode),
-      segment(atSegment),
-      offset(atOffset),
-      path(std::move(fileName)),
-      operation(std::move(operationName)),
-      errnum(errorNumber) {}
+      file(failedFile),
+      operation(failedOperation),
+      path(PathOf(failedFile)) {}
 
-FileFailure::FileFailure(int errorCode, std::uint16_t atSegment, std::uint16_t atOffset,
-                         std::string fileName, std::string operationName, std::string_view reason)
-    : std::runtime_error(Describe(operationName, fileName, reason)),
-      code(errorCode),
-      segment(atSegment),
-      offset(atOffset),
-      path(std::move(fileName)),
-      operation(std::move(operationName)),
-      errnum(0) {}
+std::uint16_t FileFailure::FileNumber() const {
+  return file ? static_cast<std::uint16_t>(*file) : kDirectoryNumber;
+}
+
+std::uint16_t FileFailure::OperationNumber() const {
+  return static_cast<std::uint16_t>(operation);
+}

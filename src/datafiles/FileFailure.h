@@ -1,25 +1,31 @@
 // FileFailure: a failed file operation, carried from the file layer to the fatal error stop.
-// It holds everything the stop reports: the runtime error code, the location of the failing
-// check, and for the user's sake the file, the operation and the system's reason.
+// It holds everything the stop reports: the runtime error code, the data file (or the directory)
+// and the operation that make up the location of the failing check, and for the user's sake the
+// system's reason.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-struct FileFailure : std::runtime_error {
-  FileFailure(int errorCode, std::uint16_t atSegment, std::uint16_t atOffset, std::string fileName,
-              std::string operationName, int errorNumber);
-  // For a refusal that no failed call caused (a read-only data file, say): errnum is 0 and
-  // `reason` says why.
-  FileFailure(int errorCode, std::uint16_t atSegment, std::uint16_t atOffset, std::string fileName,
-              std::string operationName, std::string_view reason);
+#include "datafiles/DataFileNames.h"
+#include "datafiles/FileOperations.h"
 
-  int code;               // runtime error code, 1..255 (the process's exit status)
-  std::uint16_t segment;  // which data file (stable for a build)
-  std::uint16_t offset;   // which operation on it (stable for a build)
-  std::string path;       // the data file's name
-  std::string operation;  // "create", "write", "flush", "rename", ...
-  int errnum;             // errno of the failed call, 0 when there was none
+struct FileFailure : std::runtime_error {
+  // `reason` is the system's words for a failed call, or why the run refuses although no call
+  // failed (a read-only data file, say); an empty one says nothing more.
+  FileFailure(int errorCode, std::optional<DataFile> failedFile, FileOperation failedOperation,
+              std::string_view reason);
+
+  // The location the report shows: the data file's number (0 for the directory) and the
+  // operation's.
+  [[nodiscard]] std::uint16_t FileNumber() const;
+  [[nodiscard]] std::uint16_t OperationNumber() const;
+
+  int code;                      // runtime error code, 1..255 (the process's exit status)
+  std::optional<DataFile> file;  // the data file it concerns; none: the directory that holds them
+  FileOperation operation;       // what was done to it
+  std::string path;              // the data file's name, or "the current directory"
 };

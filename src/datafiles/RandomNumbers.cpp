@@ -1,7 +1,6 @@
 // The run's pseudo-random generator: PCG32 (O'Neill's pcg32_random_r, XSH-RR output over a 64-bit
 // linear congruential state) with the reference stream increment, and the reference bounded draw
-// (pcg32_boundedrand_r) that rejects the few raw values that would bias a plain modulo. Both are
-// written out here so that a seed gives the same tickets on every platform and library.
+// (pcg32_boundedrand_r) that rejects the few raw values that would bias a plain modulo.
 #include "datafiles/RandomNumbers.h"
 
 namespace {

@@ -1,43 +1,20 @@
-// Writing a set of data files through temporaries and putting them in place together.
+// The set's steps, each a port operation whose failure is fatal with its own location.
 #include "datafiles/StagedFileSet.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <stdexcept>
 
 #include "datafiles/ThrowFileFailure.h"
 #include "datafiles/UnplacedFiles.h"
-#include "text/RetryInterrupted.h"
 
 namespace {
 
 constexpr std::string_view kTemporaryPrefix = ".lotto-setup-tmp.";
-constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
-constexpr mode_t kPermissionBits = 0777;
+// What a failure concerns when it is not one of the data files.
+constexpr std::optional<DataFile> kTheDirectory = std::nullopt;
 
-std::string TemporaryNameFor(DataFile file) {
-  return std::string(kTemporaryPrefix) + DataFileName(file) + "." + std::to_string(::getpid());
-}
-
-std::size_t SlotOf(DataFile file) {
-  return static_cast<std::size_t>(file);
-}
-
-// fsync(): 0, or -1 with errno set. EINVAL is a file system that cannot flush this kind of file
-// (some network and FUSE file systems, directories on a few); the bytes are written all the
-// same, so there is nothing left to fail. Any other failure is final: the kernel may already
-// have dropped the pages it could not write, so a second fsync would report a false success.
-int Flush(FileSystem& fileSystem, int fd) {
-  if (RetryInterrupted([&] { return fileSystem.Sync(fd); }) == 0 || errno == EINVAL) return 0;
-  return -1;
-}
-
-int OpenCurrentDirectory(FileSystem& fileSystem) {
-  const int fd = RetryInterrupted([&] { return fileSystem.OpenDirectory("."); });
-  if (fd < 0) ThrowFileFailure(DataFile::kDirectory, FileOperation::kOpenDirectory, errno);
-  return fd;
+void Require(const FileOutcome& outcome, std::optional<DataFile> file, FileOperation operation) {
+  if (outcome.Failed()) ThrowFileFailure(file, operation, outcome.Error());
 }
 
 }  // namespace
@@ -45,7 +22,7 @@ int OpenCurrentDirectory(FileSystem& fileSystem) {
 bool StagedFileSet::IsTemporaryName(std::string_view name) {
   if (!name.starts_with(kTemporaryPrefix)) return false;
   name.remove_prefix(kTemporaryPrefix.size());
-  for (const DataFile file : DataFilesForRun(6)) {
+  for (const DataFile file : AllDataFiles()) {
     const std::string_view dataName = DataFileName(file);
     if (name.size() <= dataName.size() + 1 || !name.starts_with(dataName) ||
         name[dataName.size()] != '.') {
@@ -57,11 +34,9 @@ bool StagedFileSet::IsTemporaryName(std::string_view name) {
   return false;
 }
 
-StagedFileSet::StagedFileSet(FileSystem& fileSystem, std::span<const DataFile> files)
-    : fileSystem_(fileSystem), directory_(fileSystem, OpenCurrentDirectory(fileSystem)) {
-  if (RetryInterrupted([&] { return fileSystem_.Lock(directory_.Get()); }) < 0) {
-    ThrowFileFailure(DataFile::kDirectory, FileOperation::kLockDirectory, errno);
-  }
+StagedFileSet::StagedFileSet(FilePort& port, std::span<const DataFile> files) : port_(port) {
+  Require(port_.OpenDirectory(directory_), kTheDirectory, FileOperation::kOpenDirectory);
+  Require(directory_->Lock(), kTheDirectory, FileOperation::kLockDirectory);
   CheckFileSystem();
   entries_.reserve(files.size());
   for (const DataFile file : files) {
@@ -76,67 +51,53 @@ StagedFileSet::StagedFileSet(FileSystem& fileSystem, std::span<const DataFile> f
 StagedFileSet::~StagedFileSet() {
   for (Entry& entry : entries_) {
     if (entry.temporary.empty() || entry.placed) continue;
-    if (entry.created) {
-      // Nothing to do about a failure here: the next run removes what is left.
-      (void)RetryInterrupted(
-          [&] { return fileSystem_.Remove(directory_.Get(), entry.temporary.c_str()); });
-    }
-    ForgetUnplacedFile(SlotOf(entry.file));
+    // Nothing to do about a failure here: the next run removes what is left.
+    if (entry.created) (void)directory_->Remove(entry.temporary);
+    ForgetUnplacedFile(entry.file);
   }
 }
 
 void StagedFileSet::CheckFileSystem() {
-  struct statvfs status {};
-  if (RetryInterrupted([&] { return fileSystem_.StatFileSystem(directory_.Get(), &status); }) < 0) {
-    ThrowFileFailure(DataFile::kDirectory, FileOperation::kTestFileSystem, errno);
-  }
-  if ((status.f_flag & ST_RDONLY) != 0) {
-    ThrowRefusal(DataFile::kDirectory, FileOperation::kTestFileSystem, 150,
+  bool readOnly = false;
+  Require(directory_->TestReadOnly(readOnly), kTheDirectory, FileOperation::kTestFileSystem);
+  if (readOnly) {
+    ThrowRefusal(kTheDirectory, FileOperation::kTestFileSystem, 150,
                  "the file system is read-only");
   }
 }
 
 void StagedFileSet::CheckName(Entry& entry) {
-  struct stat status {};
-  const char* name = DataFileName(entry.file);
-  if (RetryInterrupted([&] { return fileSystem_.StatName(directory_.Get(), name, &status); }) < 0) {
-    if (errno == ENOENT) return;
-    ThrowFileFailure(entry.file, FileOperation::kTestName, errno);
+  NameInfo found;
+  Require(directory_->LookUp(DataFileName(entry.file), found), entry.file,
+          FileOperation::kTestName);
+  switch (found.kind) {
+    case NameInfo::Kind::kAbsent:
+    // A symbolic link is replaced by the new file, never followed; its own bits mean nothing.
+    case NameInfo::Kind::kLink:
+      return;
+    case NameInfo::Kind::kDirectory:
+      ThrowRefusal(entry.file, FileOperation::kRefuseNotAFile, 5, "it is a directory");
+    case NameInfo::Kind::kOther:
+      ThrowRefusal(entry.file, FileOperation::kRefuseNotAFile, 5, "it is not an ordinary file");
+    case NameInfo::Kind::kFile:
+      if (found.readOnly) {
+        ThrowRefusal(entry.file, FileOperation::kRefuseReadOnly, 5, "the file is read-only");
+      }
+      entry.permissions = found.permissions;
+      return;
   }
-  // A symbolic link is replaced by the new file, never followed; its own bits mean nothing.
-  if (S_ISLNK(status.st_mode)) return;
-  if (S_ISDIR(status.st_mode)) {
-    ThrowRefusal(entry.file, FileOperation::kRefuseNotAFile, 5, "it is a directory");
-  }
-  if (!S_ISREG(status.st_mode)) {
-    ThrowRefusal(entry.file, FileOperation::kRefuseNotAFile, 5, "it is not an ordinary file");
-  }
-  // Decided from the mode bits, not by trying, so that it holds for root as well.
-  if ((status.st_mode & S_IWUSR) == 0) {
-    ThrowRefusal(entry.file, FileOperation::kRefuseReadOnly, 5, "the file is read-only");
-  }
-  entry.keepPermissions = true;
-  entry.permissions = status.st_mode & kPermissionBits;
 }
 
 void StagedFileSet::RemoveLeftovers() {
   std::vector<std::string> names;
-  if (RetryInterrupted([&] { return fileSystem_.ReadDirectory(directory_.Get(), names); }) < 0) {
-    ThrowFileFailure(DataFile::kDirectory, FileOperation::kReadDirectory, errno);
-  }
+  Require(directory_->ListNames(names), kTheDirectory, FileOperation::kReadDirectory);
   for (const std::string& name : names) {
     if (!IsTemporaryName(name)) continue;
-    struct stat status {};
-    if (RetryInterrupted(
-            [&] { return fileSystem_.StatName(directory_.Get(), name.c_str(), &status); }) < 0) {
-      if (errno == ENOENT) continue;
-      ThrowFileFailure(DataFile::kDirectory, FileOperation::kReadDirectory, errno);
-    }
-    if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) continue;
-    if (RetryInterrupted([&] { return fileSystem_.Remove(directory_.Get(), name.c_str()); }) < 0 &&
-        errno != ENOENT) {
-      ThrowFileFailure(DataFile::kDirectory, FileOperation::kRemoveLeftover, errno);
-    }
+    NameInfo found;
+    Require(directory_->LookUp(name, found), kTheDirectory, FileOperation::kReadDirectory);
+    // Gone meanwhile, or something no run of this program made.
+    if (found.kind != NameInfo::Kind::kFile && found.kind != NameInfo::Kind::kLink) continue;
+    Require(directory_->Remove(name), kTheDirectory, FileOperation::kRemoveLeftover);
   }
 }
 
@@ -152,41 +113,27 @@ void StagedFileSet::Stage(DataFile file, std::string_view contents) {
   if (!entry.temporary.empty()) {
     throw std::logic_error(std::string("written twice: ") + DataFileName(file));
   }
-  entry.temporary = TemporaryNameFor(file);
+  entry.temporary = std::string(kTemporaryPrefix) + DataFileName(file) + "." +
+                    std::to_string(port_.ProcessNumber());
   // Registered before it exists, so that a signal arriving during the create still removes it.
-  if (!RegisterUnplacedFile(SlotOf(file), entry.temporary.c_str())) {
+  if (!RegisterUnplacedFile(file, entry.temporary.c_str())) {
     throw std::logic_error("temporary name too long: " + entry.temporary);
   }
-  const mode_t mode = entry.keepPermissions ? entry.permissions : kNewFileMode;
-  const int fd = RetryInterrupted(
-      [&] { return fileSystem_.CreateFile(directory_.Get(), entry.temporary.c_str(), mode); });
-  if (fd < 0) ThrowFileFailure(file, FileOperation::kCreate, errno);
+  std::unique_ptr<PortFile> output;
+  Require(directory_->CreateExclusive(entry.temporary, entry.permissions, output), file,
+          FileOperation::kCreate);
   entry.created = true;
   stageOrder_.push_back(&entry);
 
-  FileDescriptor output(fileSystem_, fd);
-  // The create's mode went through the umask; the old file's bits are restored exactly.
-  if (entry.keepPermissions &&
-      RetryInterrupted([&] { return fileSystem_.ChangeMode(fd, entry.permissions); }) < 0) {
-    ThrowFileFailure(file, FileOperation::kSetMode, errno);
+  // The creation's permissions went through the process's mask; the old file's are restored
+  // exactly.
+  if (entry.permissions) {
+    Require(output->KeepPermissions(*entry.permissions), file, FileOperation::kSetMode);
   }
-  WriteAll(fd, file, contents);
-  if (Flush(fileSystem_, fd) < 0) {
-    ThrowFileFailure(file, FileOperation::kFlush, errno);
-  }
-  if (output.Close() < 0) ThrowFileFailure(file, FileOperation::kClose, errno);
+  Require(output->Write(contents), file, FileOperation::kWrite);
+  Require(output->Flush(), file, FileOperation::kFlush);
+  Require(output->Close(), file, FileOperation::kClose);
   entry.staged = true;
-}
-
-void StagedFileSet::WriteAll(int fd, DataFile file, std::string_view contents) {
-  while (!contents.empty()) {
-    const ssize_t written =
-        RetryInterrupted([&] { return fileSystem_.Write(fd, contents.data(), contents.size()); });
-    if (written < 0) ThrowFileFailure(file, FileOperation::kWrite, errno);
-    // A write that takes nothing and reports no error is a disk that is full.
-    if (written == 0) ThrowFileFailure(file, FileOperation::kWrite, ENOSPC);
-    contents.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 void StagedFileSet::PlaceAll() {
@@ -196,16 +143,10 @@ void StagedFileSet::PlaceAll() {
     throw std::logic_error(std::string("not written: ") + DataFileName(unwritten->file));
   }
   for (Entry* entry : stageOrder_) {
-    const char* name = DataFileName(entry->file);
-    if (RetryInterrupted([&] {
-          return fileSystem_.Rename(directory_.Get(), entry->temporary.c_str(), name);
-        }) < 0) {
-      ThrowFileFailure(entry->file, FileOperation::kRename, errno);
-    }
+    Require(directory_->Replace(entry->temporary, DataFileName(entry->file)), entry->file,
+            FileOperation::kRename);
     entry->placed = true;
-    ForgetUnplacedFile(SlotOf(entry->file));
+    ForgetUnplacedFile(entry->file);
   }
-  if (Flush(fileSystem_, directory_.Get()) < 0) {
-    ThrowFileFailure(DataFile::kDirectory, FileOperation::kSyncDirectory, errno);
-  }
+  Require(directory_->Sync(), kTheDirectory, FileOperation::kSyncDirectory);
 }

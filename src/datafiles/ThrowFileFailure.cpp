@@ -1,26 +1,16 @@
-// Builds the FileFailure of a failed operation: code from the error number, location from the
-// file's and the operation's fixed numbers.
+// The code of a failure from the system's error number, its location from the file and the
+// operation.
 #include "datafiles/ThrowFileFailure.h"
 
 #include "datafiles/FileFailure.h"
 #include "datafiles/RuntimeErrorCode.h"
 
-namespace {
-
-// The directory's name is "."; a message reads better with words.
-const char* PathInMessage(DataFile file) {
-  return file == DataFile::kDirectory ? "the current directory" : DataFileName(file);
+void ThrowFileFailure(std::optional<DataFile> file, FileOperation operation,
+                      const SystemError& error) {
+  throw FileFailure(RuntimeErrorCode(error.number, operation), file, operation, error.message);
 }
 
-}  // namespace
-
-void ThrowFileFailure(DataFile file, FileOperation operation, int errnum) {
-  throw FileFailure(RuntimeErrorCode(errnum, operation), static_cast<std::uint16_t>(file),
-                    static_cast<std::uint16_t>(operation), PathInMessage(file),
-                    OperationWord(operation), errnum);
-}
-
-void ThrowRefusal(DataFile file, FileOperation operation, int code, const char* reason) {
-  throw FileFailure(code, static_cast<std::uint16_t>(file), static_cast<std::uint16_t>(operation),
-                    PathInMessage(file), OperationWord(operation), std::string_view(reason));
+void ThrowRefusal(std::optional<DataFile> file, FileOperation operation, int code,
+                  const char* reason) {
+  throw FileFailure(code, file, operation, reason);
 }

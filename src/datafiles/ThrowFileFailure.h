@@ -1,11 +1,15 @@
-// Turning a failed file-layer operation into the FileFailure the fatal error stop reports.
+// Turning a failed file-port operation into the FileFailure the fatal error stop reports.
 #pragma once
+
+#include <optional>
 
 #include "datafiles/DataFileNames.h"
 #include "datafiles/FileOperations.h"
+#include "datafiles/FilePort.h"
 
-// The operation on `file` failed with the system error `errnum`.
-[[noreturn]] void ThrowFileFailure(DataFile file, FileOperation operation, int errnum);
+// The operation on `file` (none: the directory) failed with the system's `error`.
+[[noreturn]] void ThrowFileFailure(std::optional<DataFile> file, FileOperation operation,
+                                   const SystemError& error);
 // The run refuses to touch `file` although no call failed: `reason` says why.
-[[noreturn]] void ThrowRefusal(DataFile file, FileOperation operation, int code,
+[[noreturn]] void ThrowRefusal(std::optional<DataFile> file, FileOperation operation, int code,
                                const char* reason);

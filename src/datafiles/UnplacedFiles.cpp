@@ -1,50 +1,50 @@
-// The unplaced-temporary registry and its signal-time removal. A slot's flag is raised only after
-// its name is complete and lowered before the name is reused, with compiler fences between, so
-// a handler that interrupts either step sees a whole name or none. A name the handler removes
-// after its file was already renamed is simply absent: unlink() then fails and nothing is lost.
+// The slots of the registry. A slot's flag is raised only after its name is complete and lowered
+// before the name is written again, so a handler sees a whole name or none. A name the handler
+// removes after its file was already renamed is simply absent: the removal then fails and
+// nothing is lost.
 #include "datafiles/UnplacedFiles.h"
-
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
-#include "datafiles/DataFileNames.h"
-#include "datafiles/DataFiles.h"
+#include "datafiles/FilePort.h"
 
 namespace {
 
-constexpr std::size_t kSlots = kDataFileCount + 1;
+// Handlers may only touch atomics that never take a lock.
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-char gNames[kSlots][kMaxUnplacedName + 1];
-volatile std::sig_atomic_t gInUse[kSlots];
+char gNames[kDataFileCount][kMaxUnplacedName + 1];
+std::atomic<bool> gInUse[kDataFileCount];
+
+std::size_t SlotOf(DataFile file) {
+  return static_cast<std::size_t>(file) - 1;
+}
 
 }  // namespace
 
-bool RegisterUnplacedFile(std::size_t slot, const char* name) noexcept {
+bool RegisterUnplacedFile(DataFile file, const char* name) noexcept {
   const std::size_t length = std::strlen(name);
-  if (slot >= kSlots || length > kMaxUnplacedName) return false;
-  gInUse[slot] = 0;
+  const std::size_t slot = SlotOf(file);
+  if (slot >= kDataFileCount || length > kMaxUnplacedName) return false;
+  gInUse[slot].store(false);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(gNames[slot], name, length + 1);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  gInUse[slot] = 1;
+  gInUse[slot].store(true);
   return true;
 }
 
-void ForgetUnplacedFile(std::size_t slot) noexcept {
-  if (slot < kSlots) gInUse[slot] = 0;
+void ForgetUnplacedFile(DataFile file) noexcept {
+  if (const std::size_t slot = SlotOf(file); slot < kDataFileCount) gInUse[slot].store(false);
 }
 
 void RemoveUnplacedFilesForSignal() noexcept {
   const int savedErrno = errno;
-  for (std::size_t slot = 0; slot < kSlots; ++slot) {
-    if (gInUse[slot] != 0) {
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-      (void)::unlink(gNames[slot]);
-      gInUse[slot] = 0;
+  for (std::size_t slot = 0; slot < kDataFileCount; ++slot) {
+    if (gInUse[slot].load()) {
+      RemoveNameForSignal(gNames[slot]);
+      gInUse[slot].store(false);
     }
   }
   errno = savedErrno;

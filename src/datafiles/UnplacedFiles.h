@@ -1,14 +1,22 @@
 // The registry of temporary files written but not yet renamed into place, kept so that a signal
-// handler can remove them (RemoveUnplacedFilesForSignal in DataFiles.h). It is a fixed static
-// array of name buffers with a flag each, so the handler reads it without allocating or locking.
+// or console-control handler can remove them. It is a fixed static array of name buffers with a
+// lock-free flag each, so the handler reads it without allocating or locking, on the interrupted
+// thread or on one of its own.
 #pragma once
 
 #include <cstddef>
 
+#include "datafiles/DataFileNames.h"
+
 // Longest temporary name the registry holds, without the terminating zero.
 inline constexpr std::size_t kMaxUnplacedName = 63;
 
-// Records `name` in `slot` (0 to 7) before the file is created. False when the name is too long.
-bool RegisterUnplacedFile(std::size_t slot, const char* name) noexcept;
-// Forgets `slot` once its file is renamed into place or removed.
-void ForgetUnplacedFile(std::size_t slot) noexcept;
+// Records `name` as `file`'s temporary before the file is created. False when the name is too
+// long.
+bool RegisterUnplacedFile(DataFile file, const char* name) noexcept;
+// Forgets `file`'s temporary once it is renamed into place or removed.
+void ForgetUnplacedFile(DataFile file) noexcept;
+
+// For a signal or console-control handler that ends the run while files are being written:
+// removes the files written so far that are not yet in place. Async-signal-safe.
+void RemoveUnplacedFilesForSignal() noexcept;

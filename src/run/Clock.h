@@ -1,5 +1,5 @@
-// The clock the run seeds its random numbers from, read once at start-up. The reading is plain
-// data so that tests give their own.
+// The clock reading the run seeds its random numbers from, once at start-up (ReadClock, in
+// RunPort.h, takes it). The reading is plain data so that tests give their own.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,6 @@ struct ClockReading {
   int seconds = 0;     // 0..59
   int hundredths = 0;  // 0..99
 };
-
-// The local time of day now.
-[[nodiscard]] ClockReading ReadClock() noexcept;
 
 // The generator's seed from a reading: the four fields packed a byte each, hours highest, as the
 // PC clock reports them. Distinct readings give distinct seeds.

@@ -1,15 +1,13 @@
-// The fatal error stop. The screen is brought up to date and the terminal given back first, so
-// the report lands right behind what the form last showed and the shell finds its terminal as
-// it was; the screen is not cleared.
+// The screen is brought up to date and the console given back first, so that the report lands
+// right behind what the form last showed and the shell finds its terminal as it was; the screen
+// is not cleared.
 #include "run/FatalErrorStop.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 
 #include "console/Console.h"
-#include "console/TerminalOutput.h"
-#include "console/TerminalRawMode.h"
+#include "console/ConsolePort.h"
+#include "run/RunPort.h"
 
 std::string RuntimeErrorReport(int code, std::uint16_t segment, std::uint16_t offset) {
   char report[48];
@@ -24,13 +22,14 @@ void FatalErrorStop(const FileFailure& failure) {
     try {
       console->Flush();
     } catch (...) {
-      // A terminal that is gone cannot show the form; the report still goes out.
+      // A console that is gone cannot show the form; the report still goes out.
     }
   }
-  LeaveRawMode();
-  (void)WriteAll(STDOUT_FILENO, RuntimeErrorReport(failure.code, failure.segment, failure.offset));
+  GiveConsoleBack();
+  (void)WriteStandardOutput(
+      RuntimeErrorReport(failure.code, failure.FileNumber(), failure.OperationNumber()));
   const std::string reason = "lotto-setup: " + std::string(failure.what()) + " (runtime error " +
                              std::to_string(failure.code) + ")\n";
-  (void)WriteAll(STDERR_FILENO, reason);
-  ::_exit(failure.code);
+  (void)WriteStandardError(reason);
+  EndProcess(failure.code);
 }

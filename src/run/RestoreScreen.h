@@ -1,5 +1,7 @@
 // The run's closing on the bound console: the screen cleared in light grey on black with the
-// cursor at the top left, and shown, so that giving the terminal back leaves exactly that.
+// cursor at the top left.
 #pragma once
 
+// Does more than clear: it shows the cleared screen too, so that giving the console back leaves
+// exactly that.
 void RestoreScreen();

@@ -1,41 +1,39 @@
-// The runs without the form. The signal handlers are the form's own, with a clean-up that also
-// gives standard input its settings back; raw mode is never entered, so they touch no terminal
-// settings of their own.
+// The runs without the form. The ending handlers are the form's own, with a clean-up that also
+// gives standard input its settings back; the console is never opened, so they give back nothing
+// of it.
 #include "run/RunWithoutForm.h"
 
-#include <unistd.h>
-
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "console/TerminalOutput.h"
-#include "console/TerminalSignals.h"
+#include "console/ConsolePort.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
 #include "datafiles/RandomNumbers.h"
+#include "datafiles/UnplacedFiles.h"
 #include "form/PlainDialogue.h"
-#include "run/CanonicalInput.h"
 #include "run/FatalErrorStop.h"
-#include "run/StandardLines.h"
+#include "run/RunPort.h"
 
 namespace {
 
 constexpr int kStreamFailure = 1;
 
 void CleanUpForSignal() noexcept {
-  RestoreInputSettings();
+  RestoreStandardInput();
   RemoveUnplacedFilesForSignal();
 }
 
 int Complain(std::string_view message) {
-  (void)WriteAll(STDERR_FILENO, "lotto-setup: " + std::string(message) + "\n");
+  (void)WriteStandardError("lotto-setup: " + std::string(message) + "\n");
   return kStreamFailure;
 }
 
 }  // namespace
 
 int RunFromAnswers(const LotterySettings& answers, std::uint64_t seed) {
-  InstallTerminalSignals(CleanUpForSignal);
+  InstallEndingHandlers(CleanUpForSignal);
   SeedRandom(seed);
   gLotterySettings = answers;
   try {
@@ -47,16 +45,16 @@ int RunFromAnswers(const LotterySettings& answers, std::uint64_t seed) {
 }
 
 int RunPlainOnStandardStreams(std::uint64_t seed) {
-  InstallTerminalSignals(CleanUpForSignal);
+  InstallEndingHandlers(CleanUpForSignal);
   SeedRandom(seed);
-  StandardLines lines(STDIN_FILENO, STDOUT_FILENO);
+  const std::unique_ptr<form::LineChannel> lines = OpenStandardLines();
   try {
-    if (!RunPlainDialogue(lines)) {
+    if (!RunPlainDialogue(*lines)) {
       return Complain("the input ended before the answers were confirmed; no file was written");
     }
   } catch (const FileFailure& failure) {
     // The stop ends the process at once: the input's settings go back first.
-    RestoreInputSettings();
+    RestoreStandardInput();
     FatalErrorStop(failure);
   } catch (const StreamFailure& failure) {
     return Complain(failure.what());

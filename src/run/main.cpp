@@ -1,28 +1,26 @@
 // The entry of lotto-setup: the command line, the directory it names, then one run: by default
-// the interactive one on the terminal (start-up, the setup form, which writes the data files,
-// the closing clear, and the terminal given back on every way out), or the plain dialogue, or
-// the files written from the answers on the command line (RunWithoutForm.h).
+// the interactive one on the platform's console (start-up, the setup form, which writes the data
+// files, the closing clear, and the console given back on every way out), or the plain
+// dialogue, or the files written from the answers on the command line (RunWithoutForm.h).
 //
 // Exit status: 0 after a normal run or --help/--version; 1 without a usable terminal or when it
 // is lost, or when the plain dialogue's input ends or fails; 2 for a bad command line or a
 // directory that cannot be entered; the runtime error code when a data file cannot be written;
 // 255 after SIGINT; death by the signal for SIGTERM, SIGHUP and SIGQUIT.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/Console.h"
-#include "console/TerminalConsole.h"
+#include "console/ConsolePort.h"
+#include "console/PlatformConsole.h"
 #include "console/TerminalErrors.h"
-#include "console/TerminalOutput.h"
-#include "console/TerminalRawMode.h"
-#include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
+#include "datafiles/UnplacedFiles.h"
 #include "form/SetupForm.h"
 #include "run/AnswerOptions.h"
 #include "run/Clock.h"
@@ -30,8 +28,8 @@
 #include "run/FatalErrorStop.h"
 #include "run/PrepareScreen.h"
 #include "run/RestoreScreen.h"
+#include "run/RunPort.h"
 #include "run/RunWithoutForm.h"
-#include "run/WorkingDirectory.h"
 
 namespace {
 
@@ -39,13 +37,13 @@ constexpr int kNoTerminal = 1;
 constexpr int kBadCommandLine = 2;
 
 int Complain(std::string_view message) {
-  (void)WriteAll(STDERR_FILENO, "lotto-setup: " + std::string(message) + "\n");
+  (void)WriteStandardError("lotto-setup: " + std::string(message) + "\n");
   return kNoTerminal;
 }
 
-// An exception nothing caught, or one thrown where none may be: the terminal first.
-[[noreturn]] void GiveTerminalBackAndAbort() noexcept {
-  LeaveRawMode();
+// An exception nothing caught, or one thrown where none may be: the console first.
+[[noreturn]] void GiveConsoleBackAndAbort() noexcept {
+  GiveConsoleBack();
   std::abort();
 }
 
@@ -59,7 +57,7 @@ class ConsoleBinding {
 };
 
 int RunOnTerminal(std::uint64_t seed) {
-  TerminalConsole console(RemoveUnplacedFilesForSignal);
+  PlatformConsole console(OpenConsolePort(RemoveUnplacedFilesForSignal));
   const ConsoleBinding binding(console);
   PrepareScreen(seed);
   try {
@@ -79,24 +77,24 @@ int main(int argc, char** argv) {
   const CommandLine commandLine = ParseCommandLine(arguments, std::getenv("TERM"));
   switch (commandLine.action) {
     case CommandLineAction::kHelp:
-      return WriteAll(STDOUT_FILENO, UsageText()) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+      return WriteStandardOutput(UsageText()) ? EXIT_SUCCESS : EXIT_FAILURE;
     case CommandLineAction::kVersion:
-      return WriteAll(STDOUT_FILENO, VersionText()) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+      return WriteStandardOutput(VersionText()) ? EXIT_SUCCESS : EXIT_FAILURE;
     case CommandLineAction::kMisuse:
-      (void)WriteAll(STDERR_FILENO, "lotto-setup: " + commandLine.complaint + "\n" + UsageHint());
+      (void)WriteStandardError("lotto-setup: " + commandLine.complaint + "\n" + UsageHint());
       return kBadCommandLine;
     default:
       break;
   }
   if (const auto& directory = commandLine.directory) {
-    if (const int error = EnterDirectory(directory->second); error != 0) {
-      (void)Complain(WithReason(directory->first + ": " + QuotedValue(directory->second), error));
+    if (const std::optional<std::string> reason = EnterDirectory(directory->second)) {
+      (void)Complain(directory->first + ": " + QuotedValue(directory->second) + ": " + *reason);
       return kBadCommandLine;
     }
   }
   const std::uint64_t seed = commandLine.seed ? *commandLine.seed : ClockSeed(ReadClock());
 
-  std::set_terminate(GiveTerminalBackAndAbort);
+  std::set_terminate(GiveConsoleBackAndAbort);
   try {
     switch (commandLine.action) {
       case CommandLineAction::kAnswers:

@@ -1,5 +1,4 @@
-// The text helpers the form cleans answers with. Every one works on its own copy and builds a
-// new text, so a caller's text is never changed behind its back.
+// The text helpers, each reading its argument and building its result afresh.
 #include "text/TextHelpers.h"
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 // arguments that change nothing, and a bell that rings without moving the cursor.
 #include <gtest/gtest.h>
 
+#include "console/Beep.h"
 #include "console/Colours.h"
 #include "console/Console.h"
 #include "console/ScriptedConsole.h"

@@ -10,6 +10,7 @@
 #include "FakeTerminal.h"
 #include "console/AnsiSequences.h"
 #include "console/ScreenRenderer.h"
+#include "console/WindowSizeNotice.h"
 
 namespace {
 
@@ -201,6 +202,13 @@ TEST_F(ScreenRendererTest, InvalidatePaintsEverythingAgain) {
   renderer_.Invalidate();
   EXPECT_EQ(renderer_.Render(screen_), first);
   EXPECT_EQ(renderer_.Render(screen_), "");
+}
+
+TEST_F(ScreenRendererTest, TheNoticeClearsInDefaultColoursAndTheNextFrameIsAFullPaint) {
+  PaintAndPlaceCursor();
+  EXPECT_EQ(renderer_.RenderNotice(FitToWindow(kSmallWindowNotice, 20, 2)),
+            "\x1b[0m\x1b[2J\x1b[H\x1b[1;1HPlease make this\x1b[2;1Hwindow at least 80");
+  EXPECT_EQ(renderer_.Render(screen_), FullPaintOfBlankScreen(10, 5));
 }
 
 TEST_F(ScreenRendererTest, AResizedModelIsPaintedAnew) {

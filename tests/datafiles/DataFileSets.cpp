@@ -1,6 +1,7 @@
 // Building the expected old and new file sets from the pure writers.
 #include "DataFileSets.h"
 
+#include "datafiles/DataFileNames.h"
 #include "datafiles/ListFileTexts.h"
 #include "datafiles/LotterySettings.h"
 #include "datafiles/RandomNumbers.h"
@@ -22,7 +23,7 @@ FileContents ExpectedNewFiles(int numberCount, int pickCount, std::uint64_t seed
   for (const char* name : {"DEFAULT.LOT", "TICKET1.LOT", "TICKET2.LOT"}) {
     files[name] = TicketFileText(numberCount, pickCount, Random);
   }
-  if (pickCount == 6) files["WHEEL.LST"] = WheelListText();
+  if (PlaysWheels(pickCount)) files["WHEEL.LST"] = WheelListText();
   SeedRandom(seed);
   return files;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ScratchDirectory.h"
+#include "support/ScratchDirectoryTest.h"
 
 inline constexpr std::uint64_t kTestSeed = 1234;
 

@@ -1,63 +1,58 @@
-// What a failure carries to the fatal error stop: the code the errno maps to, the location, and
-// the message in words.
+// What a failure carries to the fatal error stop: the code, the location as the report numbers
+// it, and the message in words.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 #include "datafiles/FileFailure.h"
-#include "datafiles/RuntimeErrorCode.h"
 
 namespace {
 
-struct CodeCase {
-  int errnum;
-  int whenWriting;
-  int whenReading;
-};
-
-TEST(RuntimeErrorCode, ErrnoMapsToTheProgramsCodes) {
-  const CodeCase cases[] = {
-      {ENOENT, 3, 3},     {ENOTDIR, 3, 3},      {ENAMETOOLONG, 3, 3},  {ELOOP, 3, 3},
-      {EMFILE, 4, 4},     {ENFILE, 4, 4},       {EACCES, 5, 5},        {EPERM, 5, 5},
-      {EISDIR, 5, 5},     {ETXTBSY, 5, 5},      {EBUSY, 5, 5},         {ENOMEM, 8, 8},
-      {ENOSPC, 101, 101}, {EDQUOT, 101, 101},   {EFBIG, 101, 101},     {EROFS, 150, 150},
-      {ENXIO, 152, 152},  {ENODEV, 152, 152},   {ENOMEDIUM, 152, 152}, {EIO, 160, 161},
-      {ESTALE, 162, 162}, {ENOTCONN, 162, 162}, {ETIMEDOUT, 162, 162}, {EEXIST, 162, 162},
-  };
-  for (const auto& [errnum, whenWriting, whenReading] : cases) {
-    SCOPED_TRACE(errnum);
-    EXPECT_EQ(RuntimeErrorCode(errnum, FileOperation::kWrite), whenWriting);
-    EXPECT_EQ(RuntimeErrorCode(errnum, FileOperation::kTestName), whenReading);
-  }
-}
-
-TEST(RuntimeErrorCode, IoErrorIsAReadFaultOnlyWhileReadingOrTesting) {
-  for (const FileOperation operation :
-       {FileOperation::kCreate, FileOperation::kSetMode, FileOperation::kWrite,
-        FileOperation::kFlush, FileOperation::kClose, FileOperation::kRename,
-        FileOperation::kSyncDirectory, FileOperation::kRemoveLeftover}) {
-    EXPECT_EQ(RuntimeErrorCode(EIO, operation), 160) << static_cast<int>(operation);
-  }
-  for (const FileOperation operation :
-       {FileOperation::kOpenDirectory, FileOperation::kLockDirectory,
-        FileOperation::kTestFileSystem, FileOperation::kTestName, FileOperation::kReadDirectory}) {
-    EXPECT_EQ(RuntimeErrorCode(EIO, operation), 161) << static_cast<int>(operation);
-  }
-}
-
 TEST(FileFailure, MessageNamesTheOperationTheFileAndTheReason) {
-  const FileFailure failure(101, 5, 0x42, "TICKET1.LOT", "write", ENOSPC);
+  const FileFailure failure(101, DataFile::kTickets1, FileOperation::kWrite,
+                            "No space left on device");
   EXPECT_STREQ(failure.what(), "cannot write TICKET1.LOT: No space left on device");
   EXPECT_EQ(failure.code, 101);
-  EXPECT_EQ(failure.segment, 5);
-  EXPECT_EQ(failure.offset, 0x42);
+  EXPECT_EQ(failure.file, DataFile::kTickets1);
+  EXPECT_EQ(failure.operation, FileOperation::kWrite);
   EXPECT_EQ(failure.path, "TICKET1.LOT");
-  EXPECT_EQ(failure.operation, "write");
-  EXPECT_EQ(failure.errnum, ENOSPC);
 
-  const FileFailure refusal(5, 1, 0x21, "LOTTO.SET", "replace", "the file is read-only");
+  const FileFailure refusal(5, DataFile::kSettings, FileOperation::kRefuseReadOnly,
+                            "the file is read-only");
   EXPECT_STREQ(refusal.what(), "cannot replace LOTTO.SET: the file is read-only");
-  EXPECT_EQ(refusal.errnum, 0);
+
+  const FileFailure bare(162, DataFile::kWheelList, FileOperation::kClose, "");
+  EXPECT_STREQ(bare.what(), "cannot close WHEEL.LST");
+}
+
+TEST(FileFailure, TheDirectoryIsNamedInWordsAndNumberedNought) {
+  const FileFailure failure(5, std::nullopt, FileOperation::kLockDirectory, "Permission denied");
+  EXPECT_STREQ(failure.what(), "cannot lock the current directory: Permission denied");
+  EXPECT_EQ(failure.path, "the current directory");
+  EXPECT_EQ(failure.FileNumber(), 0);
+  EXPECT_EQ(failure.OperationNumber(), 0x11);
+}
+
+TEST(FileFailure, TheLocationIsTheFilesNumberAndTheOperationsAsEverReported) {
+  struct Row {
+    DataFile file;
+    FileOperation operation;
+    std::uint16_t fileNumber;
+    std::uint16_t operationNumber;
+  };
+  const Row rows[] = {
+      {DataFile::kSettings, FileOperation::kTestName, 1, 0x20},
+      {DataFile::kDefaultSet, FileOperation::kRefuseReadOnly, 2, 0x21},
+      {DataFile::kSetList, FileOperation::kRefuseNotAFile, 3, 0x22},
+      {DataFile::kDefaultTickets, FileOperation::kCreate, 4, 0x40},
+      {DataFile::kTickets1, FileOperation::kSetMode, 5, 0x41},
+      {DataFile::kTickets2, FileOperation::kFlush, 6, 0x43},
+      {DataFile::kWheelList, FileOperation::kRename, 7, 0x50},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(DataFileName(row.file));
+    const FileFailure failure(5, row.file, row.operation, "");
+    EXPECT_EQ(failure.FileNumber(), row.fileNumber);
+    EXPECT_EQ(failure.OperationNumber(), row.operationNumber);
+  }
 }
 
 }  // namespace

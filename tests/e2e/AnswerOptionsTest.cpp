@@ -17,6 +17,7 @@
 #include "TerminalTest.h"
 #include "form/AnswerCases.h"
 #include "run/CommandLine.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -52,13 +53,6 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 
 class AnswerOptionsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/lotto-options-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    directory_ = name;
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
   ProcessResult Run(const std::vector<std::string>& arguments) const {
     std::vector<std::string> argv = {LOTTO_SETUP_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -74,7 +68,8 @@ class AnswerOptionsTest : public ::testing::Test {
     return Sorted(names);
   }
 
-  std::string directory_;
+  ScratchDirectory scratch_{"lotto-options"};
+  const std::string directory_ = scratch_.String();
 };
 
 // The complaint as standard error carries it: the one line, then the usage hint.

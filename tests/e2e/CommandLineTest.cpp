@@ -3,36 +3,29 @@
 // or writes a file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ProcessRun.h"
 #include "TerminalTest.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
 class CommandLineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/lotto-cli-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    directory_ = name;
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
   ProcessResult Run(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {LOTTO_SETUP_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     ProcessOptions options;
-    options.directory = directory_;
+    options.directory = scratch_.String();
     options.environment = {{"TERM", "xterm"}};
     options.withoutTerminal = true;
     return RunProcess(argv, options);
   }
 
-  std::string directory_;
+  ScratchDirectory scratch_{"lotto-cli"};
+  const std::string directory_ = scratch_.String();
 };
 
 TEST_F(CommandLineTest, HelpNamesEveryDataFileOnStandardOutput) {

@@ -115,6 +115,6 @@ TEST_P(CrashPointRun, LeavesWholeFilesAndTheNextRunSucceeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileOperations, CrashPointRun, ::testing::ValuesIn(CrashPoints()),
-                         [](const auto& paramInfo) { return paramInfo.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 }  // namespace

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedAnswer{"HitsAboveRange", 4, "5"}, RefusedAnswer{"HitsLeadingZero", 4, "05"},
         RefusedAnswer{"ConfirmationOk", kConfirmation, "ok"},
         RefusedAnswer{"ConfirmationJustEnter", kConfirmation, ""}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 using FormDeclined = FormTest;
 
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Typed one column further than the twenty blanks reach: that column keeps its letter.
         LongName{"TypedPastTheBlanks", std::string(21, ' ') + "abcdefghijklmnop",
                  "ABCDEFGHIJKLMNOP", "nop", "  p"}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace formdriver

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                   3,
                   {{"nop", "nop"}, {"\x06\x04", "nop"}},
                   "NEW YORK\r\n49\r\n6\r\nN\r\n3\r\n"}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 using FormKeysThroughout = FormKeys;
 

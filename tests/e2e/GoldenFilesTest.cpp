@@ -9,6 +9,7 @@
 
 #include "GoldenFiles.h"
 #include "ProcessRun.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ TEST(GoldenFiles, TheSameAnswersAndSeedGiveTheSameFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    char name[] = "/tmp/lotto-golden-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    const std::string directory = name;
+    const ScratchDirectory scratch("lotto-golden");
+    const std::string directory = scratch.String();
     std::vector<std::string> argv = {LOTTO_SETUP_PATH, "-C", directory};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
     ProcessOptions options;
@@ -35,7 +35,6 @@ TEST(GoldenFiles, TheSameAnswersAndSeedGiveTheSameFiles) {
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(golden::DataFileNames(golden::Directory(c.name)).size(), c.files);
     EXPECT_TRUE(golden::SameFiles(directory, golden::Directory(c.name)));
-    std::filesystem::remove_all(directory);
   }
 }
 

@@ -12,22 +12,18 @@
 #include "FormDriver.h"
 #include "GoldenFiles.h"
 #include "ProcessRun.h"
+#include "support/ScratchDirectory.h"
 
 namespace formdriver {
 namespace {
 
 using SeededForm = FormTest;
 
-// A fresh directory under /tmp.
-std::string NewDirectory() {
-  char name[] = "/tmp/lotto-seeded-XXXXXX";
-  return ::mkdtemp(name) == nullptr ? std::string() : std::string(name);
-}
-
 TEST_F(SeededForm, TheFormAndTheOptionsGiveTheSameFilesForTheSameSeed) {
-  const std::string typed = NewDirectory();
-  const std::string given = NewDirectory();
-  ASSERT_FALSE(typed.empty() || given.empty());
+  const ScratchDirectory typedInto("lotto-seeded");
+  const ScratchDirectory givenInto("lotto-seeded");
+  const std::string typed = typedInto.String();
+  const std::string given = givenInto.String();
 
   TmuxOptions options;
   options.command = {LOTTO_SETUP_PATH, "--seed", "42", "-C", typed};
@@ -48,8 +44,6 @@ TEST_F(SeededForm, TheFormAndTheOptionsGiveTheSameFilesForTheSameSeed) {
 
   EXPECT_TRUE(golden::SameFiles(typed, given));
   EXPECT_TRUE(golden::SameFiles(typed, golden::Directory("six-picks")));
-  std::filesystem::remove_all(typed);
-  std::filesystem::remove_all(given);
 }
 
 TEST_F(SeededForm, ADirectoryThatCannotBeEnteredStopsTheRunBeforeAnythingIsShown) {

@@ -334,6 +334,6 @@ INSTANTIATE_TEST_SUITE_P(
                   Moment::kAtPrompt, 0, 0, false},
         SignalRow{"AsyncListOfAShellWithoutJobControlIgnoresSigint", Event::kAsyncWithoutJobControl,
                   Moment::kAtPrompt, SIGINT, 0, false}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalRun,
                                            EndingSignal{"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
                                            EndingSignal{"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
                                            EndingSignal{"SIGABRT", SIGABRT, 128 + SIGABRT}),
-                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct UnusableTerminalType {
   const char* name;
@@ -193,6 +193,6 @@ TEST_P(UnusableTerminalRun, SaysSoInOneLineAndShowsAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminalRun,
                          ::testing::Values(UnusableTerminalType{"Empty", ""},
                                            UnusableTerminalType{"Unset", std::nullopt}),
-                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -46,10 +46,9 @@ bool TmuxSession::Available() {
   }
 }
 
-TmuxSession::TmuxSession(const TmuxOptions& options) {
-  char name[] = "/tmp/lotto-tmux-XXXXXX";
-  if (::mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
-  directory_ = name;
+// Under /tmp rather than $TMPDIR: the socket's path must stay short enough for a socket address.
+TmuxSession::TmuxSession(const TmuxOptions& options)
+    : scratch_("lotto-tmux", "/tmp"), directory_(scratch_.String()) {
   workDirectory_ = directory_ + "/work";
   socket_ = directory_ + "/sock";
   std::filesystem::create_directory(workDirectory_);
@@ -61,7 +60,6 @@ TmuxSession::TmuxSession(const TmuxOptions& options) {
                   workDirectory_, "sh " + ShellQuoted(directory_ + "/wrapper.sh")},
                  WithoutTmuxVariable());
   if (started.exitStatus != 0) {
-    std::filesystem::remove_all(directory_);
     throw std::runtime_error("tmux new-session failed: " + started.err);
   }
 }
@@ -69,10 +67,8 @@ TmuxSession::TmuxSession(const TmuxOptions& options) {
 TmuxSession::~TmuxSession() {
   try {
     (void)RunProcess({"tmux", "-S", socket_, "kill-server"});
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
   } catch (...) {
-    // Nothing more can be done in a destructor; the directory is under /tmp.
+    // Nothing more can be done in a destructor; the directory goes all the same.
   }
 }
 

@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/ScratchDirectory.h"
+
 struct TmuxOptions {
   std::vector<std::string> command;  // the program and its arguments
   // Variables set (a value) or removed (nullopt) for the program, on top of tmux's own.
@@ -115,6 +117,7 @@ class TmuxSession {
   void WriteWrapper(const TmuxOptions& options) const;
   void WriteForegroundLauncher() const;
 
+  ScratchDirectory scratch_;   // removed with the session
   std::string directory_;      // the session's own files
   std::string workDirectory_;  // the program's working directory inside it
   std::string socket_;

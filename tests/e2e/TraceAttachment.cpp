@@ -30,7 +30,7 @@ std::vector<std::string> TraceAttachment::FileOperationsIn(const std::string& di
   std::vector<std::string> filter = {"-P", directory};
   const std::filesystem::path folder(directory);
   const std::string pidText = std::to_string(pid);
-  for (const DataFile file : DataFilesForRun(6)) {
+  for (const DataFile file : AllDataFiles()) {
     const std::string name = DataFileName(file);
     std::string temporary = ".lotto-setup-tmp.";
     temporary.append(name).append(".").append(pidText);

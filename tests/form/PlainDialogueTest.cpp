@@ -3,13 +3,10 @@
 // dialogue writes is kept apart from the transcript (what a terminal shows: the writing and the
 // echoed lines), and nothing it writes may ever hold an escape sequence.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +16,7 @@
 #include "datafiles/LotterySettings.h"
 #include "form/AnswerCases.h"
 #include "form/PlainDialogue.h"
+#include "support/ScratchDirectoryTest.h"
 
 namespace {
 
@@ -64,11 +62,6 @@ class ScriptedLines : public form::LineChannel {
   std::size_t next_ = 0;
 };
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 int Count(const std::string& text, const std::string& part) {
   int count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -77,23 +70,17 @@ int Count(const std::string& text, const std::string& part) {
   return count;
 }
 
-class PlainDialogueTest : public ::testing::Test {
+class PlainDialogueTest : public ScratchDirectoryTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "plain-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    ScratchDirectoryTest::SetUp();
     gLotterySettings = LotterySettings{};
   }
   void TearDown() override {
     for (const ScriptedLines* lines : runs_) {
       EXPECT_EQ(lines->written.find('\x1b'), std::string::npos) << lines->written;
     }
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    ScratchDirectoryTest::TearDown();
   }
 
   // A dialogue over `lines`, whose writing TearDown checks for escape sequences.
@@ -102,10 +89,8 @@ class PlainDialogueTest : public ::testing::Test {
     runs_.push_back(scripts_.back().get());
     return *scripts_.back();
   }
-  bool DirectoryEmpty() const { return std::filesystem::is_empty(dir_); }
+  bool DirectoryEmpty() const { return std::filesystem::is_empty(Directory()); }
 
-  std::filesystem::path dir_;
-  std::filesystem::path previous_;
   std::vector<std::unique_ptr<ScriptedLines>> scripts_;
   std::vector<const ScriptedLines*> runs_;
 };

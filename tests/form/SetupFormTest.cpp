@@ -3,12 +3,8 @@
 // screen is read cell by cell: positions, colours, what an accepted answer leaves behind, and
 // what a refused one wipes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,6 +16,7 @@
 #include "datafiles/LotterySettings.h"
 #include "form/AnswerCases.h"
 #include "form/SetupForm.h"
+#include "support/ScratchDirectoryTest.h"
 
 namespace {
 
@@ -68,27 +65,16 @@ std::string PromptOnlyRow(const Prompt& prompt) {
   return row + std::string(80 - row.size(), ' ');
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-class SetupFormTest : public ::testing::Test {
+class SetupFormTest : public ScratchDirectoryTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "setupform-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    ScratchDirectoryTest::SetUp();
     gLotterySettings = LotterySettings{};
     BindConsole(&console_);
   }
   void TearDown() override {
     BindConsole(nullptr);
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    ScratchDirectoryTest::TearDown();
   }
 
   void Type(const std::string& bytes) { console_.AddBytes(bytes); }
@@ -117,12 +103,10 @@ class SetupFormTest : public ::testing::Test {
     });
     return snapshots_;
   }
-  bool DirectoryEmpty() const { return std::filesystem::is_empty(dir_); }
+  bool DirectoryEmpty() const { return std::filesystem::is_empty(Directory()); }
 
   ScriptedConsole console_;
   std::vector<ScreenModel> snapshots_;
-  std::filesystem::path dir_;
-  std::filesystem::path previous_;
 };
 
 TEST_F(SetupFormTest, DrawsTheFormInItsPlacesAndColours) {

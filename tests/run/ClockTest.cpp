@@ -5,6 +5,7 @@
 #include <set>
 
 #include "run/Clock.h"
+#include "run/RunPort.h"
 
 namespace {
 

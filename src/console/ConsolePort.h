@@ -1,0 +1,94 @@
+// The console port: what a platform gives the program of its console (a terminal on POSIX, a
+// console window on Windows), realised in the platform's folder (console/posix/). The platform
+// only tells what happened and draws what it is handed; every policy of the console (the
+// small-window notice, the keys dropped while it shows, the repaint after a resize or a
+// continue) is PlatformConsole's, written once above the port.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/Key.h"
+#include "console/ScreenModel.h"
+
+// A window's size in character cells.
+struct WindowSize {
+  int columns = 80;
+  int rows = 25;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// What ended a wait for the console.
+struct ConsoleEvent {
+  enum class Kind {
+    kKeys,       // keys were typed: `keys`, in order (none when a wait ended without a whole key)
+    kResized,    // the window may have changed its size
+    kContinued,  // the program runs again after a stop: the window may show anything now
+    kTimedOut,   // nothing happened within the timeout
+    kLost,       // the console is gone (end of input, a hang-up, an error): `reason` says how
+  };
+  Kind kind = Kind::kTimedOut;
+  std::vector<Key> keys;
+  std::string reason;
+};
+
+// How the screen is drawn once.
+struct PresentOptions {
+  bool repaint = false;  // what the window shows is not known: every cell is drawn
+  bool bell = false;     // the bell rings once the screen is drawn, in the same output
+};
+
+// What the platform's ending handlers (signals, console-control events) do besides giving the
+// console back, just before the process ends: the run passes the removal of the data files not
+// yet in place. Must be async-signal-safe.
+using EndingCleanup = void (*)() noexcept;
+
+class ConsolePort {
+ public:
+  ConsolePort() = default;
+  ConsolePort(const ConsolePort&) = delete;
+  ConsolePort& operator=(const ConsolePort&) = delete;
+  // Gives the console back, as GiveBack does.
+  virtual ~ConsolePort() = default;
+
+  // The window's size now.
+  [[nodiscard]] virtual WindowSize Size() = 0;
+  // A resize or a continue that happened and has not been told yet, so that it is followed
+  // before the screen is drawn; it neither waits nor reads input. A continue stands for a resize
+  // too.
+  [[nodiscard]] virtual std::optional<ConsoleEvent> TakeWindowEvent() = 0;
+  // Waits for the next event, at most `timeout` (without one, for as long as it takes).
+  [[nodiscard]] virtual ConsoleEvent NextEvent(
+      std::optional<std::chrono::milliseconds> timeout) = 0;
+
+  // Brings the window to show `screen`, its cells and its cursor. Throws TerminalLost when the
+  // console does not take it.
+  virtual void Present(const ScreenModel& screen, PresentOptions options) = 0;
+  // Clears the window in the console's own default colours and shows `lines` from the top left,
+  // each fitted to the window already. Throws TerminalLost.
+  virtual void PresentNotice(const std::vector<std::string>& lines) = 0;
+  // Rings the bell; nothing on the window changes. Throws TerminalLost.
+  virtual void Bell() = 0;
+
+  // Gives the console back as the run found it (its settings, its colours, the cursor shown);
+  // what the window shows stays. Safe to call twice.
+  virtual void GiveBack() noexcept = 0;
+};
+
+// Opens the platform's console for the run. Throws TerminalUnavailable when there is none the
+// form can run on; nothing has been shown then. `cleanup` runs when a signal or a
+// console-control event ends the run.
+[[nodiscard]] std::unique_ptr<ConsolePort> OpenConsolePort(EndingCleanup cleanup);
+
+// Has the platform's ending events (the ending signals, console-control events) answered for a
+// run that does without the console: by `cleanup`, then the end the event calls for. Throws
+// TerminalUnavailable when the handlers cannot be put in place.
+void InstallEndingHandlers(EndingCleanup cleanup);
+
+// Gives the console back where no port object is at hand: the fatal stop, an exception nothing
+// caught, a signal or console-control handler. Async-signal-safe, and safe to call twice or
+// when no console was opened.
+void GiveConsoleBack() noexcept;

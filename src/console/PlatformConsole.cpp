@@ -1,0 +1,77 @@
+// The console's loop over the port: show, wait, take what happened.
+#include "console/PlatformConsole.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "console/TerminalErrors.h"
+#include "console/WindowSizeNotice.h"
+
+PlatformConsole::PlatformConsole(std::unique_ptr<ConsolePort> port) : port_(std::move(port)) {
+  FollowWindow();
+}
+
+void PlatformConsole::Close() {
+  Flush();
+  port_->GiveBack();
+}
+
+Key PlatformConsole::NextKey() {
+  for (;;) {
+    if (!keys_.empty()) {
+      const Key key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    Show(false);
+    Take(port_->NextEvent(std::nullopt));
+  }
+}
+
+void PlatformConsole::RingBell() {
+  Show(true);
+}
+
+void PlatformConsole::Flush() {
+  Show(false);
+}
+
+void PlatformConsole::Show(bool bell) {
+  // A resize or continue that came while the program was busy is followed first, so that the
+  // screen is drawn once, at the size the window has now.
+  if (const std::optional<ConsoleEvent> event = port_->TakeWindowEvent()) Take(*event);
+  if (TooSmallForForm(size_.columns, size_.rows)) {
+    if (!noticeShown_) {
+      port_->PresentNotice(FitToWindow(kSmallWindowNotice, size_.columns, size_.rows));
+      noticeShown_ = true;
+    }
+    if (bell) port_->Bell();
+    return;
+  }
+  port_->Present(screen_, {.repaint = repaint_, .bell = bell});
+  repaint_ = false;
+}
+
+void PlatformConsole::Take(const ConsoleEvent& event) {
+  switch (event.kind) {
+    case ConsoleEvent::Kind::kKeys:
+      if (TooSmallForForm(size_.columns, size_.rows)) return;
+      keys_.insert(keys_.end(), event.keys.begin(), event.keys.end());
+      return;
+    case ConsoleEvent::Kind::kResized:
+    case ConsoleEvent::Kind::kContinued:
+      FollowWindow();
+      return;
+    case ConsoleEvent::Kind::kTimedOut:
+      return;
+    case ConsoleEvent::Kind::kLost:
+      throw TerminalLost(event.reason);
+  }
+}
+
+void PlatformConsole::FollowWindow() {
+  size_ = port_->Size();
+  screen_.Resize(std::min(size_.rows, ScreenModel::kMaxRows));
+  repaint_ = true;
+  noticeShown_ = false;
+}

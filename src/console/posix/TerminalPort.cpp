@@ -1,0 +1,129 @@
+// The terminal's events from poll(), the signal flags and the key decoder, its output from the
+// renderer; and the console port's entries on POSIX, which open the terminal and give it back.
+#include "console/posix/TerminalPort.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "console/AnsiSequences.h"
+#include "console/posix/TerminalSignals.h"
+#include "text/posix/RetryInterrupted.h"
+#include "text/posix/SystemMessage.h"
+
+namespace {
+
+// The handlers go in before raw mode, so that no signal ever finds the terminal raw without them.
+int WithSignalsInstalled(int fd, EndingCleanup cleanup) {
+  InstallTerminalSignals(cleanup);
+  return fd;
+}
+
+ConsoleEvent Lost(std::string reason) {
+  return ConsoleEvent{ConsoleEvent::Kind::kLost, {}, std::move(reason)};
+}
+
+}  // namespace
+
+TerminalPort::TerminalPort(EndingCleanup cleanup)
+    : device_(TerminalDevice::OpenControlling()),
+      rawMode_(WithSignalsInstalled(device_.Fd(), cleanup)) {}
+
+WindowSize TerminalPort::Size() {
+  return device_.Size();
+}
+
+std::optional<ConsoleEvent> TerminalPort::TakeWindowEvent() {
+  const SignalEvents events = TakeSignalEvents();
+  if (events.continued) {
+    // Whatever ran while the program was stopped may have switched autowrap back on.
+    setAgain_ = ansi::kAutowrapOff;
+    return ConsoleEvent{ConsoleEvent::Kind::kContinued, {}, {}};
+  }
+  if (events.resized) return ConsoleEvent{ConsoleEvent::Kind::kResized, {}, {}};
+  return std::nullopt;
+}
+
+ConsoleEvent TerminalPort::NextEvent(std::optional<std::chrono::milliseconds> timeout) {
+  pollfd watched[2] = {{device_.Fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  int wait = timeout ? static_cast<int>(timeout->count()) : -1;
+  // A key begun (a lone Esc, a sequence or a character cut short) is finished when no byte
+  // follows within the escape delay.
+  const bool escapeDelay = decoder_.Pending() && (wait < 0 || wait >= KeyDecoder::kEscapeDelayMs);
+  if (escapeDelay) wait = KeyDecoder::kEscapeDelayMs;
+  const int ready = RetryInterrupted([&] { return ::poll(watched, 2, wait); });
+  if (ready < 0) return Lost(WithSystemReason("cannot wait for the terminal", errno));
+
+  if (ready == 0) {
+    if (!escapeDelay) return ConsoleEvent{ConsoleEvent::Kind::kTimedOut, {}, {}};
+    ConsoleEvent finished{ConsoleEvent::Kind::kKeys, {}, {}};
+    decoder_.Timeout(finished.keys);
+    return finished;
+  }
+  if ((watched[0].revents & POLLIN) != 0) return ReadKeys();
+  if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    return Lost("lost the terminal: it hung up");
+  }
+  if (std::optional<ConsoleEvent> event = TakeWindowEvent()) return *std::move(event);
+  // Woken by a signal with nothing left to tell.
+  return ConsoleEvent{ConsoleEvent::Kind::kKeys, {}, {}};
+}
+
+ConsoleEvent TerminalPort::ReadKeys() {
+  char buffer[256];
+  const TerminalInput input = device_.Read(buffer, sizeof buffer);
+  if (!input.lost.empty()) return Lost(input.lost);
+  ConsoleEvent typed{ConsoleEvent::Kind::kKeys, {}, {}};
+  decoder_.Feed(std::string_view(buffer, input.size), typed.keys);
+  return typed;
+}
+
+void TerminalPort::Present(const ScreenModel& screen, PresentOptions options) {
+  if (options.repaint) renderer_.Invalidate();
+  std::string bytes;
+  const std::string frame = renderer_.Render(screen);
+  if (renderer_.Jumped()) {
+    // Hidden while it jumps about, so the cursor never flickers across the screen; an echo only
+    // moves it on.
+    bytes += ansi::kHideCursor;
+    bytes += frame;
+    bytes += ansi::kShowCursor;
+  } else {
+    bytes = frame;
+  }
+  if (options.bell) bytes += ansi::kBell;
+  Send(std::move(bytes));
+}
+
+void TerminalPort::PresentNotice(const std::vector<std::string>& lines) {
+  Send(renderer_.RenderNotice(lines));
+}
+
+void TerminalPort::Bell() {
+  Send(std::string(ansi::kBell));
+}
+
+void TerminalPort::GiveBack() noexcept {
+  LeaveRawMode();
+}
+
+void TerminalPort::Send(std::string bytes) {
+  if (!setAgain_.empty()) bytes.insert(0, std::exchange(setAgain_, {}));
+  if (!bytes.empty()) device_.Write(bytes);
+}
+
+std::unique_ptr<ConsolePort> OpenConsolePort(EndingCleanup cleanup) {
+  return std::make_unique<TerminalPort>(cleanup);
+}
+
+void InstallEndingHandlers(EndingCleanup cleanup) {
+  // The console's own handlers: with raw mode never entered they give nothing of it back.
+  InstallTerminalSignals(cleanup);
+}
+
+void GiveConsoleBack() noexcept {
+  LeaveRawMode();
+}

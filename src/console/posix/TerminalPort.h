@@ -1,0 +1,41 @@
+// TerminalPort: the console port on a POSIX terminal. It opens the controlling terminal, has the
+// signals answered, and keeps the terminal in raw mode for as long as it lives; it decodes the
+// bytes typed with the KeyDecoder and draws with the ScreenRenderer, each update in one write.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/ConsolePort.h"
+#include "console/KeyDecoder.h"
+#include "console/ScreenRenderer.h"
+#include "console/posix/TerminalDevice.h"
+#include "console/posix/TerminalRawMode.h"
+
+class TerminalPort final : public ConsolePort {
+ public:
+  // Opens the terminal, installs the signal handlers and enters raw mode; throws
+  // TerminalUnavailable (nothing shown) when there is no terminal to run on.
+  explicit TerminalPort(EndingCleanup cleanup);
+
+  [[nodiscard]] WindowSize Size() override;
+  [[nodiscard]] std::optional<ConsoleEvent> TakeWindowEvent() override;
+  [[nodiscard]] ConsoleEvent NextEvent(std::optional<std::chrono::milliseconds> timeout) override;
+  void Present(const ScreenModel& screen, PresentOptions options) override;
+  void PresentNotice(const std::vector<std::string>& lines) override;
+  void Bell() override;
+  void GiveBack() noexcept override;
+
+ private:
+  ConsoleEvent ReadKeys();
+  // Writes `bytes` in one write, after what a continue asks to be set again.
+  void Send(std::string bytes);
+
+  TerminalDevice device_;
+  RawModeScope rawMode_;
+  KeyDecoder decoder_;
+  ScreenRenderer renderer_;
+  std::string setAgain_;  // screen modes to send again before the next output
+};

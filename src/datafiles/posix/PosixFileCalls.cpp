@@ -1,0 +1,85 @@
+// The plain system calls, one per operation, so that a tracer sees (and can fail) exactly the
+// operations a run makes.
+#include "datafiles/posix/PosixFileCalls.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+class SystemCalls final : public PosixFileCalls {
+ public:
+  int OpenDirectory(const char* path) override {
+    return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  int Lock(int fd) override { return ::flock(fd, LOCK_EX); }
+  int StatFileSystem(int fd, struct statvfs* out) override { return ::fstatvfs(fd, out); }
+  int StatName(int dirFd, const char* name, struct stat* out) override {
+    return ::fstatat(dirFd, name, out, AT_SYMLINK_NOFOLLOW);
+  }
+  int ReadDirectory(int dirFd, std::vector<std::string>& names) override {
+    // A descriptor of its own, because closedir() closes the one fdopendir() was given.
+    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    DIR* directory = ::fdopendir(fd);
+    if (directory == nullptr) {
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      return -1;
+    }
+    int result = 0;
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(directory);
+      if (entry == nullptr) {
+        if (errno != 0) result = -1;
+        break;
+      }
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+        names.emplace_back(entry->d_name);
+      }
+    }
+    const int saved = errno;
+    ::closedir(directory);
+    errno = saved;
+    return result;
+  }
+  int CreateFile(int dirFd, const char* name, mode_t mode) override {
+    return ::openat(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  }
+  int ChangeMode(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    return ::write(fd, data, size);
+  }
+  int Sync(int fd) override { return ::fsync(fd); }
+  int Close(int fd) override { return ::close(fd); }
+  int Rename(int dirFd, const char* from, const char* to) override {
+    return ::renameat(dirFd, from, dirFd, to);
+  }
+  int Remove(int dirFd, const char* name) override { return ::unlinkat(dirFd, name, 0); }
+};
+
+PosixFileCalls* gInstalled = nullptr;
+
+}  // namespace
+
+PosixFileCalls& SystemFileCalls() {
+  static SystemCalls calls;
+  return calls;
+}
+
+PosixFileCalls& CurrentPosixFileCalls() {
+  return gInstalled != nullptr ? *gInstalled : SystemFileCalls();
+}
+
+PosixFileCalls* SetPosixFileCalls(PosixFileCalls* calls) {
+  PosixFileCalls* previous = gInstalled;
+  gInstalled = calls;
+  return previous;
+}

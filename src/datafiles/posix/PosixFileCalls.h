@@ -1,0 +1,53 @@
+// The system calls the POSIX file port makes, one call per port operation, behind an interface
+// so that tests can put a wrapper in their place that records the calls or fails a chosen one.
+// Each call mirrors one system call: it returns what the call returns (-1 with errno set on
+// failure) and neither retries nor interprets anything; that is the port's job.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class PosixFileCalls {
+ public:
+  PosixFileCalls() = default;
+  PosixFileCalls(const PosixFileCalls&) = delete;
+  PosixFileCalls& operator=(const PosixFileCalls&) = delete;
+  virtual ~PosixFileCalls() = default;
+
+  // open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+  virtual int OpenDirectory(const char* path) = 0;
+  // flock(fd, LOCK_EX)
+  virtual int Lock(int fd) = 0;
+  // fstatvfs(fd, out)
+  virtual int StatFileSystem(int fd, struct statvfs* out) = 0;
+  // fstatat(dirFd, name, out, AT_SYMLINK_NOFOLLOW): a symbolic link is reported as itself.
+  virtual int StatName(int dirFd, const char* name, struct stat* out) = 0;
+  // The names in the directory (without "." and ".."), appended to `names`.
+  virtual int ReadDirectory(int dirFd, std::vector<std::string>& names) = 0;
+  // openat(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode)
+  virtual int CreateFile(int dirFd, const char* name, mode_t mode) = 0;
+  // fchmod(fd, mode)
+  virtual int ChangeMode(int fd, mode_t mode) = 0;
+  // write(fd, data, size): may write less than `size`.
+  virtual ssize_t Write(int fd, const void* data, std::size_t size) = 0;
+  // fsync(fd)
+  virtual int Sync(int fd) = 0;
+  // close(fd): the descriptor is gone afterwards whatever the result.
+  virtual int Close(int fd) = 0;
+  // renameat(dirFd, from, dirFd, to)
+  virtual int Rename(int dirFd, const char* from, const char* to) = 0;
+  // unlinkat(dirFd, name, 0)
+  virtual int Remove(int dirFd, const char* name) = 0;
+};
+
+// The calls the port makes: the system's unless a test installed others.
+PosixFileCalls& CurrentPosixFileCalls();
+// Installs `calls` (nullptr puts the system's back) and returns the ones it replaces.
+PosixFileCalls* SetPosixFileCalls(PosixFileCalls* calls);
+// The plain system calls, for wrappers that pass calls on.
+PosixFileCalls& SystemFileCalls();

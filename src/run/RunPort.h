@@ -1,0 +1,41 @@
+// The run port: what the run asks of the platform besides its console and its files: the time
+// of day for the seed, the directory to work in, the process's standard streams (for the plain
+// dialogue as lines), and the end of the process. Each platform realises it in its own folder
+// (run/posix/).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "form/PlainDialogue.h"
+#include "run/Clock.h"
+
+// The local time of day now.
+[[nodiscard]] ClockReading ReadClock() noexcept;
+
+// Makes `path` the working directory: nothing, or the system's words for why it cannot be.
+[[nodiscard]] std::optional<std::string> EnterDirectory(const std::string& path);
+
+// Writes `text` whole to the process's standard output, or its standard error; false when the
+// stream did not take all of it.
+bool WriteStandardOutput(std::string_view text) noexcept;
+bool WriteStandardError(std::string_view text) noexcept;
+
+// Standard input or output failed while the plain dialogue ran (a hang-up, a closed pipe).
+struct StreamFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Standard input and output as the plain dialogue's lines. While they live, standard input that
+// is a terminal is read in whole lines with the terminal's own editing, its settings changed only
+// as far as that needs. Their reads and writes throw StreamFailure.
+[[nodiscard]] std::unique_ptr<form::LineChannel> OpenStandardLines();
+// Gives standard input back the settings it had before the lines changed them. Safe to call
+// twice and when nothing was changed; async-signal-safe.
+void RestoreStandardInput() noexcept;
+
+// Ends the process at once with `status`: no destructor, exit handler or stream buffer runs.
+[[noreturn]] void EndProcess(int status) noexcept;

@@ -1,0 +1,99 @@
+// The recording, fault-injecting system calls the tests install.
+#include "ScriptedFileCalls.h"
+
+#include <algorithm>
+#include <cerrno>
+
+ScriptedFileCalls::ScriptedFileCalls()
+    : real_(SystemFileCalls()), previous_(SetPosixFileCalls(this)) {}
+
+ScriptedFileCalls::~ScriptedFileCalls() {
+  SetPosixFileCalls(previous_);
+}
+
+bool ScriptedFileCalls::Fails(const std::string& operation, const std::string& name) {
+  calls.push_back(Call{operation, name});
+  if (before) before(calls.back());
+  return calls.size() == failAt;
+}
+
+std::string ScriptedFileCalls::NameOf(int fd) const {
+  const auto found = names_.find(fd);
+  return found == names_.end() ? std::string() : found->second;
+}
+
+int ScriptedFileCalls::OpenDirectory(const char* path) {
+  if (Fails("open-directory", path)) return errno = failErrno, -1;
+  const int fd = real_.OpenDirectory(path);
+  // Built in place: assigning the literal to a map entry trips a false -Wrestrict in GCC 12.
+  if (fd >= 0) names_.insert_or_assign(fd, std::string(1, '.'));
+  return fd;
+}
+
+int ScriptedFileCalls::Lock(int fd) {
+  if (Fails("lock", NameOf(fd))) return errno = failErrno, -1;
+  return real_.Lock(fd);
+}
+
+int ScriptedFileCalls::StatFileSystem(int fd, struct statvfs* out) {
+  if (Fails("statvfs", NameOf(fd))) return errno = failErrno, -1;
+  return real_.StatFileSystem(fd, out);
+}
+
+int ScriptedFileCalls::StatName(int dirFd, const char* name, struct stat* out) {
+  if (Fails("stat", name)) return errno = failErrno, -1;
+  return real_.StatName(dirFd, name, out);
+}
+
+int ScriptedFileCalls::ReadDirectory(int dirFd, std::vector<std::string>& names) {
+  if (Fails("read-directory", NameOf(dirFd))) return errno = failErrno, -1;
+  return real_.ReadDirectory(dirFd, names);
+}
+
+int ScriptedFileCalls::CreateFile(int dirFd, const char* name, mode_t mode) {
+  if (Fails("create", name)) return errno = failErrno, -1;
+  const int fd = real_.CreateFile(dirFd, name, mode);
+  if (fd >= 0) names_[fd] = name;
+  return fd;
+}
+
+int ScriptedFileCalls::ChangeMode(int fd, mode_t mode) {
+  if (Fails("chmod", NameOf(fd))) return errno = failErrno, -1;
+  return real_.ChangeMode(fd, mode);
+}
+
+ssize_t ScriptedFileCalls::Write(int fd, const void* data, std::size_t size) {
+  if (Fails("write", NameOf(fd))) return errno = failErrno, -1;
+  return real_.Write(fd, data, std::min(size, largestWrite));
+}
+
+int ScriptedFileCalls::Sync(int fd) {
+  const std::string name = NameOf(fd);
+  if (Fails(name == "." ? "fsync-directory" : "fsync", name)) return errno = failErrno, -1;
+  return real_.Sync(fd);
+}
+
+int ScriptedFileCalls::Close(int fd) {
+  const std::string name = NameOf(fd);
+  const bool fails = Fails(name == "." ? "close-directory" : "close", name);
+  names_.erase(fd);
+  // As on Linux, the descriptor is released even by a close that reports a failure.
+  const int result = real_.Close(fd);
+  if (fails) return errno = failErrno, -1;
+  return result;
+}
+
+int ScriptedFileCalls::Rename(int dirFd, const char* from, const char* to) {
+  if (Fails("rename", to)) return errno = failErrno, -1;
+  return real_.Rename(dirFd, from, to);
+}
+
+int ScriptedFileCalls::Remove(int dirFd, const char* name) {
+  if (Fails("remove", name)) return errno = failErrno, -1;
+  return real_.Remove(dirFd, name);
+}
+
+bool IsReadingCall(const std::string& operation) {
+  return operation == "open-directory" || operation == "lock" || operation == "statvfs" ||
+         operation == "stat" || operation == "read-directory";
+}
