@@ -28,7 +28,8 @@ class FakeTerminal {
   void Graphics(std::string_view parameters);
   void Show(char32_t character);
 
-  std::vector<Shown> cells_ = std::vector<Shown>(ScreenModel::kColumns * kRows);
+  std::vector<Shown> cells_ =
+      std::vector<Shown>(static_cast<std::size_t>(ScreenModel::kColumns) * kRows);
   int column_ = 1;
   int row_ = 1;
   bool coloured_ = false;
