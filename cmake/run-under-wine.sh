@@ -14,12 +14,18 @@ if [ ! -e "$prefix/.made" ]; then
   flock -o "$prefix.lock" sh -c '
     [ -e "$WINEPREFIX/.made" ] && exit 0
     rm -rf "$WINEPREFIX"
-    wine wineboot -i >/dev/null 2>&1
+    wine wineboot -i </dev/null >/dev/null 2>&1
+    # The server that made the prefix goes a few seconds after; the one below takes its place.
+    wineserver -w
     touch "$WINEPREFIX/.made"'
 fi
 # A server started here is booted here too, its background programs (services, the desktop)
 # given streams of their own: a pipe of the caller's held open by them would keep the caller
-# waiting for as long as they live.
+# waiting for as long as they live, and a terminal of the caller's (a test's tmux pane) would
+# have its keys read by them. Where a program finds no server, wine starts and boots one
+# itself, with the program's own streams: so none may be gone between this and the program,
+# which is why a server that made the prefix, and lives only a few seconds more, is waited for
+# above.
 flock -o "$prefix.lock" sh -c '
   if wineserver -p30 </dev/null >/dev/null 2>&1; then
     wine wineboot </dev/null >/dev/null 2>&1

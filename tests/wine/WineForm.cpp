@@ -79,6 +79,14 @@ TmuxOptions UnderWine(TmuxOptions options, WineStart start) {
   return options;
 }
 
+void ReadyWine() {
+  // A program run here (no terminal, streams of its own) starts the server if it is not running
+  // and restarts its half minute of waiting; the session's program follows within a second.
+  const ProcessResult ready =
+      RunProcess({LOTTO_WINE_RUNNER, LOTTO_WINE_PREFIX, "cmd", "/c", "exit"});
+  EXPECT_EQ(ready.exitStatus, 0) << ready.err;
+}
+
 int Bells(const TmuxSession& session) {
   std::ifstream log(std::filesystem::path(session.WorkDirectory()).parent_path() / kDebugFile);
   int bells = 0;
@@ -98,6 +106,7 @@ void WineFormTest::SetUp() {
 }
 
 TmuxSession& WineFormTest::StartUnderWine(TmuxOptions options, WineStart start) {
+  ReadyWine();
   return Start(UnderWine(std::move(options), start));
 }
 

@@ -58,6 +58,11 @@ struct WineStart {
 // `options` with its command (the Windows program and its arguments, lotto-setup.exe when
 // empty) run under wine as `start` says, and wine's environment.
 [[nodiscard]] TmuxOptions UnderWine(TmuxOptions options, WineStart start = {});
+// Has the wine prefix's server running, booted and freshly used, from outside any terminal,
+// before a session starts: a program that found no server would have wine start and boot one
+// with the session's terminal as its streams, and those background programs would read the
+// keys typed there.
+void ReadyWine();
 // The bells the program of `session` rang through wine's console so far.
 [[nodiscard]] int Bells(const TmuxSession& session);
 

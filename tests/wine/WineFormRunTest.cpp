@@ -234,6 +234,7 @@ TEST(WineSmallWindow, ShowsTheNoticeInsteadOfTheFormAndDropsTheKeys) {
     options.rows = 20;
     WineStart start;
     start.consoleColours = row.consoleColours;
+    ReadyWine();
     const TmuxSession session(UnderWine(options, start));
     ASSERT_TRUE(session.WaitUntil([&] { return session.Row(row.cursor.row) == row.lastLine; }))
         << session.Screen();
