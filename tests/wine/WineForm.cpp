@@ -49,7 +49,7 @@ bool ShownInColours(const formdriver::ColouredScreen& screen, int column, int ro
   return true;
 }
 
-TmuxOptions UnderWine(TmuxOptions options, WineStart start) {
+TmuxOptions UnderWine(TmuxOptions options, const WineStart& start) {
   std::vector<std::string> program = options.command;
   if (program.empty()) program = {LOTTO_WINDOWS_SETUP_PATH};
   // Wine draws the console on the terminal its program's standard output is, so wine's own
@@ -105,7 +105,7 @@ void WineFormTest::SetUp() {
   }
 }
 
-TmuxSession& WineFormTest::StartUnderWine(TmuxOptions options, WineStart start) {
+TmuxSession& WineFormTest::StartUnderWine(TmuxOptions options, const WineStart& start) {
   ReadyWine();
   return Start(UnderWine(std::move(options), start));
 }

@@ -57,7 +57,7 @@ struct WineStart {
 
 // `options` with its command (the Windows program and its arguments, lotto-setup.exe when
 // empty) run under wine as `start` says, and wine's environment.
-[[nodiscard]] TmuxOptions UnderWine(TmuxOptions options, WineStart start = {});
+[[nodiscard]] TmuxOptions UnderWine(TmuxOptions options, const WineStart& start = {});
 // Has the wine prefix's server running, booted and freshly used, from outside any terminal,
 // before a session starts: a program that found no server would have wine start and boot one
 // with the session's terminal as its streams, and those background programs would read the
@@ -70,7 +70,7 @@ class WineFormTest : public formdriver::FormTest {
  protected:
   void SetUp() override;
   // Starts the Windows program in an 80x25 pane, recorded from its first byte.
-  TmuxSession& StartUnderWine(TmuxOptions options = {}, WineStart start = {});
+  TmuxSession& StartUnderWine(TmuxOptions options = {}, const WineStart& start = {});
   // The pane's cells as wine leaves them (the erased ends of rows in the default colours).
   [[nodiscard]] formdriver::ColouredScreen Screen() const;
   [[nodiscard]] int Bells() const { return wineform::Bells(Session()); }
