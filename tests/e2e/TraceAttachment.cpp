@@ -27,23 +27,28 @@ bool TraceAttachment::Available() {
 std::vector<std::string> TraceAttachment::FileOperationsIn(const std::string& directory,
                                                            pid_t pid) {
   std::vector<std::string> filter = {"-P", directory};
+  for (const char* own : {".lotto-setup-lock", ".lotto-setup-commit", ".lotto-setup-rollback"}) {
+    filter.insert(filter.end(), {"-P", directory + "/" + own});
+  }
   for (const DataFile file : AllDataFiles()) {
     const std::string name = DataFileName(file);
     filter.insert(filter.end(), {"-P", directory + "/" + name});
-    filter.insert(filter.end(),
-                  {"-P", directory + "/.lotto-setup-tmp." + name + "." + std::to_string(pid)});
+    for (const char* prefix : {"/.lotto-setup-tmp.", "/.lotto-setup-old."}) {
+      filter.insert(filter.end(), {"-P", directory + prefix + name + "." + std::to_string(pid)});
+    }
   }
   return filter;
 }
 
 TraceAttachment::TraceAttachment(pid_t pid, const std::vector<std::string>& filter,
-                                 const std::vector<std::string>& options) {
+                                 const std::vector<std::string>& options,
+                                 const std::string& output) {
   char name[] = "/tmp/lotto-strace-XXXXXX";
   const int log = ::mkstemp(name);
   if (log < 0) throw std::runtime_error("mkstemp failed");
   logPath_ = name;
 
-  std::vector<std::string> argv = {"strace", "-o", "/dev/null", "-p", std::to_string(pid)};
+  std::vector<std::string> argv = {"strace", "-o", output, "-p", std::to_string(pid)};
   argv.insert(argv.end(), filter.begin(), filter.end());
   argv.insert(argv.end(), options.begin(), options.end());
   std::vector<char*> args;

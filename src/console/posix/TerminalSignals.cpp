@@ -112,6 +112,8 @@ void InstallTerminalSignals(EndingCleanup cleanup) {
   SetHandler(SIGCONT, ContinueBySignal);
   SetHandler(SIGWINCH, ResizeBySignal);
   SetHandler(SIGPIPE, SIG_IGN);
+  // A file-size limit is then the failed write it is (report 101), not the end of the process.
+  SetHandler(SIGXFSZ, SIG_IGN);
 }
 
 int SignalWakeFd() noexcept {

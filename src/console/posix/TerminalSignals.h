@@ -12,6 +12,7 @@
 //                                 as at once when the stop is discarded (orphaned group)
 //   SIGWINCH                      a repaint at the new size
 //   SIGPIPE                       ignored
+//   SIGXFSZ                       ignored: a write past a file-size limit fails as EFBIG
 //
 // An ending signal or SIGTSTP that was ignored when the program started (nohup, a background job
 // of a shell without job control, where a stopped program could not be brought back) stays
