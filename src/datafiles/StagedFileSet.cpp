@@ -31,7 +31,7 @@ constexpr Refusal kRefusals[] = {
     {Replaceability::kImmutable, FileOperation::kRefuseImmutable, "the file is immutable"},
     {Replaceability::kAppendOnly, FileOperation::kRefuseAppendOnly, "the file is append-only"},
     {Replaceability::kMountPoint, FileOperation::kRefuseMountPoint,
-     "another file system is mounted on it"},
+     "something is mounted on it"},
 };
 
 }  // namespace

@@ -258,7 +258,7 @@ TEST(StagedFileSet, ARefusedNameOrFileSystemStopsTheRunBeforeAnythingIsWritten) 
       {"a data file another file system is mounted on", "DEFAULT.LOT",
        OldFileThat(Replaceability::kMountPoint), 5, DataFile::kDefaultTickets,
        FileOperation::kRefuseMountPoint,
-       "cannot replace DEFAULT.LOT: another file system is mounted on it"},
+       "cannot replace DEFAULT.LOT: something is mounted on it"},
       {"a directory of a data file's name", "TICKET1.LOT", EntryOf(NameInfo::Kind::kDirectory), 5,
        DataFile::kTickets1, FileOperation::kRefuseNotAFile,
        "cannot replace TICKET1.LOT: it is a directory"},

@@ -1,9 +1,10 @@
 // Signals and terminal events in a real terminal, one table for all of them, each at the third
-// question (two answers given) or while the data files are being written. Whatever the event,
-// the terminal's settings come back exactly, the last bytes sent give the colours, the cursor and
-// autowrap back, no data file is changed before the program places the new ones (each directory
-// starts with an earlier run's files), no temporary is left, and the program neither spins while
-// it waits or is stopped nor outlives the event that ends it by more than a second.
+// question (two answers given), while the data files are being written, or between two of the
+// renames that put them in place. Whatever the event, the terminal's settings come back exactly,
+// the last bytes sent give the colours, the cursor and autowrap back, the set of data files is
+// wholly the old one or, once the renames began, wholly the new one (each directory starts with
+// an earlier run's files), nothing of the run is left, and the program neither spins while it
+// waits or is stopped nor outlives the event that ends it by more than a second.
 //
 // Started as a background job of a shell with job control, the program's first change of the
 // terminal's settings raises SIGTTOU, which stops it before it has changed or drawn anything;
@@ -63,7 +64,9 @@ enum class Event {
   kAsyncWithoutJobControl,  // `prog &` of a shell without job control, `signal` sent
 };
 
-enum class Moment { kAtPrompt, kWhileWriting };
+// While the temporaries are written, or between two of the renames that put them in place
+// (the signal injected at the fourth rename's entry, the set half new).
+enum class Moment { kAtPrompt, kWhileWriting, kBetweenRenames };
 
 struct SignalRow {
   const char* name;
@@ -165,7 +168,7 @@ class SignalTable : public formdriver::FormTest, public ::testing::WithParamInte
 
 TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
   const SignalRow& row = GetParam();
-  if (row.moment == Moment::kWhileWriting && !TraceAttachment::Available()) {
+  if (row.moment != Moment::kAtPrompt && !TraceAttachment::Available()) {
     GTEST_SKIP() << "strace is not installed";
   }
   TmuxOptions options;
@@ -213,7 +216,18 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
   std::unique_ptr<TraceAttachment> trace;
   switch (row.event) {
     case Event::kSignal:
-      if (row.moment == Moment::kWhileWriting) {
+      if (row.moment == Moment::kBetweenRenames) {
+        // Held back while the set goes into place: it takes effect once the set is whole.
+        ASSERT_TRUE(Answer(kNewYork, 2, 5));
+        ASSERT_TRUE(WaitForConfirmation());
+        trace = std::make_unique<TraceAttachment>(
+            pid, TraceAttachment::FileOperationsIn(work, pid),
+            std::vector<std::string>{"-e", "inject=renameat:signal=" +
+                                               std::string(sigabbrev_np(row.signal)) + ":when=4"});
+        if (!trace->Attached()) GTEST_SKIP() << "strace cannot attach here: " << trace->Log();
+        session.SendBytes("Y\r");
+        ExpectEndsWithin(pid, kEndDeadline);
+      } else if (row.moment == Moment::kWhileWriting) {
         ConfirmAndHoldInsideTheWriting(pid, trace);
         if (IsSkipped() || HasFatalFailure()) return;
         const std::optional<ProcessSnapshot> held = SnapshotOf(pid);
@@ -287,7 +301,8 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), row.status) << session.Stderr();
 
-  EXPECT_TRUE(oldfileset::FirstFilesAreNew(work, row.ends ? 0 : 7));
+  const bool setInPlace = !row.ends || row.moment == Moment::kBetweenRenames;
+  EXPECT_TRUE(oldfileset::FirstFilesAreNew(work, setInPlace ? 7 : 0));
   EXPECT_EQ(oldfileset::TemporariesIn(work), std::vector<std::string>{});
   std::vector<std::string> names = oldfileset::DataFileNamesInOrder();
   std::sort(names.begin(), names.end());
@@ -318,6 +333,12 @@ INSTANTIATE_TEST_SUITE_P(
         SignalRow{"SigintWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGINT, 255, true},
         SignalRow{"SigquitWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGQUIT,
                   128 + SIGQUIT, true},
+        SignalRow{"SigintBetweenTwoRenames", Event::kSignal, Moment::kBetweenRenames, SIGINT, 255,
+                  true},
+        SignalRow{"SigtermBetweenTwoRenames", Event::kSignal, Moment::kBetweenRenames, SIGTERM,
+                  128 + SIGTERM, true},
+        SignalRow{"SighupBetweenTwoRenames", Event::kSignal, Moment::kBetweenRenames, SIGHUP,
+                  128 + SIGHUP, true},
         SignalRow{"TerminalClosedAtPrompt", Event::kCloseTerminal, Moment::kAtPrompt, 0, 1, true},
         SignalRow{"TerminalClosedUnderNohupAtPrompt", Event::kCloseTerminal, Moment::kAtPrompt, 0,
                   1, true, true},
