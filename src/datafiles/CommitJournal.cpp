@@ -2,8 +2,6 @@
 // whose failure carries its own location.
 #include "datafiles/CommitJournal.h"
 
-#include <algorithm>
-
 #include "datafiles/CommitRecord.h"
 #include "datafiles/RunFileNames.h"
 #include "datafiles/ThrowFileFailure.h"
@@ -77,7 +75,7 @@ std::string CommitJournal::WriteRecord(const std::vector<Entry>& entries) {
   for (int attempt = 0; attempt < kNameAttempts + 1; ++attempt) {
     // The plain name, which a later run finds even where it cannot list the directory; a
     // numbered one only where a record that may not be removed holds it.
-    const std::string name =
+    std::string name =
         NameOfRecord({RecordDirection::kForward,
                       attempt == 0 ? std::string() : RunNumber(runNumber_, attempt - 1)});
     std::unique_ptr<PortFile> file;
@@ -209,24 +207,24 @@ void CommitJournal::TurnBack(const std::string& record, const std::vector<Entry>
 }
 
 void CommitJournal::GoBack(const std::string& record, const std::vector<Entry>& entries) {
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-    const std::string name = DataFileName(entry->file);
+  for (const Entry& entry : entries) {
+    const std::string name = DataFileName(entry.file);
     const bool temporaryThere =
-        Present(entry->temporary, entry->file, FileOperation::kRestore, false);
-    if (entry->backup) {
-      if (Present(*entry->backup, entry->file, FileOperation::kRestore, true)) {
-        Require(directory_.Replace(*entry->backup, name), entry->file, FileOperation::kRestore);
+        Present(entry.temporary, entry.file, FileOperation::kRestore, false);
+    if (entry.backup) {
+      if (Present(*entry.backup, entry.file, FileOperation::kRestore, true)) {
+        Require(directory_.Replace(*entry.backup, name), entry.file, FileOperation::kRestore);
         // Still there where the backup was a link of a file never replaced.
-        Require(directory_.Remove(*entry->backup), entry->file, FileOperation::kRestore,
-                *entry->backup);
+        Require(directory_.Remove(*entry.backup), entry.file, FileOperation::kRestore,
+                *entry.backup);
       }
     } else if (!temporaryThere) {
       // There was no old file, and the temporary went into its place.
-      Require(directory_.Remove(name), entry->file, FileOperation::kRestore);
+      Require(directory_.Remove(name), entry.file, FileOperation::kRestore);
     }
     if (temporaryThere) {
-      Require(directory_.Remove(entry->temporary), entry->file, FileOperation::kRemoveLeftover,
-              entry->temporary);
+      Require(directory_.Remove(entry.temporary), entry.file, FileOperation::kRemoveLeftover,
+              entry.temporary);
     }
   }
   Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);

@@ -30,8 +30,7 @@ constexpr Refusal kRefusals[] = {
      "it is another user's, and the directory lets only a file's owner replace it"},
     {Replaceability::kImmutable, FileOperation::kRefuseImmutable, "the file is immutable"},
     {Replaceability::kAppendOnly, FileOperation::kRefuseAppendOnly, "the file is append-only"},
-    {Replaceability::kMountPoint, FileOperation::kRefuseMountPoint,
-     "something is mounted on it"},
+    {Replaceability::kMountPoint, FileOperation::kRefuseMountPoint, "something is mounted on it"},
 };
 
 }  // namespace
@@ -178,11 +177,10 @@ void StagedFileSet::PlaceAll() {
   if (unwritten != entries_.end()) {
     throw std::logic_error(std::string("not written: ") + DataFileName(unwritten->file));
   }
-  std::vector<CommitFile> files;
-  files.reserve(stageOrder_.size());
-  for (const Entry* entry : stageOrder_) {
-    files.push_back({entry->file, entry->temporary, entry->hasOld});
-  }
+  std::vector<CommitFile> files(stageOrder_.size());
+  std::transform(stageOrder_.begin(), stageOrder_.end(), files.begin(), [](const Entry* entry) {
+    return CommitFile{entry->file, entry->temporary, entry->hasOld};
+  });
   journal_->Commit(files);
   for (Entry* entry : stageOrder_) entry->placed = true;
 }
