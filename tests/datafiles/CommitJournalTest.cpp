@@ -75,6 +75,17 @@ std::vector<std::string> LeftAlone(const Setting& setting) {
   return {kRecord, kStaleTemporary};
 }
 
+// A directory in memory changes only by these; stopped before any other call, it is as it is
+// stopped before the next of these (a flush changes nothing here: memory is never cut off), so
+// only these are points worth stopping at.
+bool ChangesTheDirectory(const MemoryFilePort::Call& call) {
+  for (const char* operation :
+       {"create", "keep-attributes", "write", "link", "replace", "remove"}) {
+    if (call.operation == operation) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> Records(const FileContents& files) {
   std::vector<std::string> names;
   for (const auto& [name, contents] : files) {
@@ -85,6 +96,11 @@ std::vector<std::string> Records(const FileContents& files) {
 
 class CommitCrash : public ::testing::TestWithParam<Setting> {
  protected:
+  void SetUp() override {
+    old_ = OldSetFor(GetParam());
+    fresh_ = ExpectedNewFiles(49, 6);
+  }
+
   void Configure(MemoryFilePort& port, const MemoryDirectoryEntries& entries) const {
     port.entries = entries;
     port.linksSupported = GetParam().links;
@@ -136,6 +152,7 @@ class CommitCrash : public ::testing::TestWithParam<Setting> {
     const std::vector<MemoryFilePort::Call> recovery = Recover(crashed, after);
     CheckRecovered(crashed, after, expected);
     for (std::size_t crashAt = 1; crashAt <= recovery.size(); ++crashAt) {
+      if (!ChangesTheDirectory(recovery[crashAt - 1])) continue;
       SCOPED_TRACE("and the recovery stopped before " + recovery[crashAt - 1].operation + " " +
                    recovery[crashAt - 1].name);
       MemoryDirectoryEntries again;
@@ -150,7 +167,7 @@ class CommitCrash : public ::testing::TestWithParam<Setting> {
 
   void CheckRecovered(const MemoryDirectoryEntries& before, const FileContents& after,
                       const std::string& expected) const {
-    EXPECT_EQ(SetState(after, OldSetFor(GetParam()), ExpectedNewFiles(49, 6)), expected);
+    EXPECT_EQ(SetState(after, old_, fresh_), expected);
     if (GetParam().listable) {
       EXPECT_EQ(LeftoversIn(after), LeftAlone(GetParam()));
       return;
@@ -173,6 +190,9 @@ class CommitCrash : public ::testing::TestWithParam<Setting> {
       EXPECT_EQ(std::count(named.begin(), named.end(), name), 0) << name << " named, yet left";
     }
   }
+
+  FileContents old_;    // the set before the runs
+  FileContents fresh_;  // the set the runs write
 
   static FileContents FilesOf(const MemoryDirectoryEntries& entries) {
     FileContents files;
@@ -197,6 +217,7 @@ TEST_P(CommitCrash, StoppedAtEveryOperationOfARunTheNextRunFindsOneWholeSet) {
   const std::size_t recordWritten = CallNumber(run, "write", record);
   ASSERT_NE(recordWritten, 0U);
   for (std::size_t crashAt = 1; crashAt <= run.size(); ++crashAt) {
+    if (!ChangesTheDirectory(run[crashAt - 1])) continue;
     SCOPED_TRACE("stopped before " + run[crashAt - 1].operation + " " + run[crashAt - 1].name);
     MemoryDirectoryEntries crashed;
     (void)Run(planted, 0, crashAt, &crashed);
@@ -226,7 +247,7 @@ TEST_P(CommitCrash, ARefusedRenameTurnsTheSetBackAndSoDoesAnyStopOnTheWay) {
       EXPECT_EQ(failure.operation, FileOperation::kRename);
       EXPECT_EQ(failure.path, refused);
     }
-    EXPECT_EQ(SetState(port.Files(), OldSetFor(GetParam()), ExpectedNewFiles(49, 6)), "old");
+    EXPECT_EQ(SetState(port.Files(), old_, fresh_), "old");
     if (GetParam().listable) {
       EXPECT_EQ(LeftoversIn(port.Files()), LeftAlone(GetParam()));
     }
@@ -238,6 +259,7 @@ TEST_P(CommitCrash, ARefusedRenameTurnsTheSetBackAndSoDoesAnyStopOnTheWay) {
     const std::size_t turned = CallNumber(failed, "replace", back, failAt);
     ASSERT_NE(turned, 0U);
     for (std::size_t crashAt = failAt + 1; crashAt <= failed.size(); ++crashAt) {
+      if (!ChangesTheDirectory(failed[crashAt - 1])) continue;
       SCOPED_TRACE("stopped before " + failed[crashAt - 1].operation + " " +
                    failed[crashAt - 1].name);
       MemoryDirectoryEntries crashed;

@@ -219,7 +219,10 @@ TEST_F(CrashPointList, EveryPointIsTheCallItNames) {
     Session().SendBytes("Y\r");
     ASSERT_TRUE(WaitForExit());
   }
-  ASSERT_EQ(Session().ExitStatus(), 0);
+  // Its status is not looked at: a leak checker cannot run in a traced process, and ends it
+  // with 1 under the sanitizers. What it wrote tells that it went all the way.
+  ASSERT_TRUE(oldfileset::FirstFilesAreNew(Session().WorkDirectory(),
+                                           oldfileset::DataFileNamesInOrder().size()));
   std::vector<std::string> lines;
   std::istringstream traced(oldfileset::ReadWhole(log));
   for (std::string line; std::getline(traced, line);) lines.push_back(line);
