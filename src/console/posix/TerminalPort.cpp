@@ -48,6 +48,8 @@ WindowSize TerminalPort::Size() {
 std::optional<ConsoleEvent> TerminalPort::TakeWindowEvent() {
   const SignalEvents events = TakeSignalEvents();
   if (events.continued) {
+    // Continued in the background, it waits for the foreground before it draws anything.
+    ResumeRawMode();
     // Whatever ran while the program was stopped may have switched autowrap back on.
     setAgain_ = ansi::kAutowrapOff;
     return ConsoleEvent{ConsoleEvent::Kind::kContinued, {}, {}};
