@@ -1,5 +1,6 @@
 // Signals and terminal events in a real terminal, one table for all of them, each at the third
-// question (two answers given) or while the data files are being written. Whatever the event,
+// question (two answers given) or while the data files are being written; every ending signal
+// has a row at the prompt. Whatever the event,
 // the terminal's settings come back exactly, the last bytes sent give the colours, the cursor and
 // autowrap back, no data file is changed before the program places the new ones (each directory
 // starts with an earlier run's files), no temporary is left, and the program neither spins while
@@ -35,6 +36,7 @@
 #include "ProcessWatch.h"
 #include "TerminalTest.h"
 #include "TraceAttachment.h"
+#include "text/posix/EndingSignals.h"
 
 namespace {
 
@@ -66,7 +68,7 @@ enum class Event {
 enum class Moment { kAtPrompt, kWhileWriting };
 
 struct SignalRow {
-  const char* name;
+  std::string name;
   Event event;
   Moment moment;
   int signal;
@@ -302,38 +304,131 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
   }
 }
 
+// The rows named one by one, and then one at a prompt for every other ending signal.
+std::vector<SignalRow> Rows() {
+  std::vector<SignalRow> rows = {
+      SignalRow{"SigtermAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGTERM, 128 + SIGTERM, true},
+      SignalRow{"SighupAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGHUP, 128 + SIGHUP, true},
+      SignalRow{"SigintAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGINT, 255, true},
+      SignalRow{"SigquitAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGQUIT, 128 + SIGQUIT, true},
+      SignalRow{"SigtermWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGTERM,
+                128 + SIGTERM, true},
+      SignalRow{"SighupWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGHUP, 128 + SIGHUP,
+                true},
+      SignalRow{"SigintWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGINT, 255, true},
+      SignalRow{"SigquitWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGQUIT,
+                128 + SIGQUIT, true},
+      SignalRow{"TerminalClosedAtPrompt", Event::kCloseTerminal, Moment::kAtPrompt, 0, 1, true},
+      SignalRow{"TerminalClosedUnderNohupAtPrompt", Event::kCloseTerminal, Moment::kAtPrompt, 0, 1,
+                true, true},
+      SignalRow{"SessionKilledAtPrompt", Event::kKillSession, Moment::kAtPrompt, 0, 1, true},
+      SignalRow{"SigstopThenSigcontAtPrompt", Event::kStopThenContinue, Moment::kAtPrompt, SIGSTOP,
+                0, false},
+      SignalRow{"SigtstpThenSigcontAtPrompt", Event::kStopThenContinue, Moment::kAtPrompt, SIGTSTP,
+                0, false, false, true},
+      SignalRow{"SigtstpInAnOrphanedGroupAtPrompt", Event::kStopDiscarded, Moment::kAtPrompt,
+                SIGTSTP, 0, false},
+      SignalRow{"BackgroundJobStopsUntilBroughtToTheForeground", Event::kBackgroundJob,
+                Moment::kAtPrompt, 0, 0, false},
+      SignalRow{"BackgroundJobContinuedInTheBackgroundStopsAgain", Event::kBackgroundContinued,
+                Moment::kAtPrompt, 0, 0, false},
+      SignalRow{"AsyncListOfAShellWithoutJobControlIgnoresSigint", Event::kAsyncWithoutJobControl,
+                Moment::kAtPrompt, SIGINT, 0, false},
+  };
+  // The names of the standard ending signals; the real-time ones are counted from SIGRTMIN.
+  const std::vector<std::pair<int, const char*>> names = {
+      {SIGILL, "Sigill"},   {SIGTRAP, "Sigtrap"}, {SIGABRT, "Sigabrt"},     {SIGBUS, "Sigbus"},
+      {SIGFPE, "Sigfpe"},   {SIGUSR1, "Sigusr1"}, {SIGSEGV, "Sigsegv"},     {SIGUSR2, "Sigusr2"},
+      {SIGALRM, "Sigalrm"}, {SIGXCPU, "Sigxcpu"}, {SIGVTALRM, "Sigvtalrm"}, {SIGPROF, "Sigprof"},
+      {SIGIO, "Sigio"},     {SIGSYS, "Sigsys"},   {SIGSTKFLT, "Sigstkflt"}, {SIGPWR, "Sigpwr"}};
+  for (const int signal : EndingSignals()) {
+    if (signal == SIGTERM || signal == SIGHUP || signal == SIGINT || signal == SIGQUIT) continue;
+    std::string name = "Sigrtmin" + std::to_string(signal - SIGRTMIN);
+    for (const auto& [number, known] : names) {
+      if (number == signal) name = known;
+    }
+    rows.push_back(SignalRow{name + "AtPrompt", Event::kSignal, Moment::kAtPrompt, signal,
+                             128 + signal, true});
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, SignalTable, ::testing::ValuesIn(Rows()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A run that never has the terminal: started in the background, it waits stopped for the
+// foreground, and what ends it there (kill %1, timeout) ends it at once, with the terminal's
+// settings and screen as they were and nothing written to it.
+struct BackgroundRow {
+  const char* name;
+  std::vector<std::string> command;  // the script; "$0" is the program
+  bool killedByTest;                 // the script waits for the test's word to kill the job
+  int status;                        // the script's, as the shell reports it
+};
+
+// Shown in test listings as its name.
+void PrintTo(const BackgroundRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+// bash, whose kill adds the SIGCONT a stopped job needs to act on a SIGTERM, and whose jobs in a
+// tmux pane inherit SIGTTOU ignored: the program must stop itself to wait. The job's status is
+// asked for once bash has seen it end, since a wait on a job still marked stopped returns at
+// once.
+constexpr const char* kKillScript =
+    "set -m\n"
+    "\"$0\" &\n"
+    "pid=$!\n"
+    "echo $pid > ../program-pid\n"
+    "while [ ! -e ../kill ]; do sleep 0.05; done\n"
+    "kill %1\n"
+    "while kill -0 $pid 2> /dev/null; do sleep 0.05; done\n"
+    "wait $pid\n";
+
+class BackgroundRun : public formdriver::FormTest,
+                      public ::testing::WithParamInterface<BackgroundRow> {};
+
+TEST_P(BackgroundRun, EndsWithTheTerminalAsItWas) {
+  const BackgroundRow& row = GetParam();
+  TmuxOptions options;
+  options.command = row.command;
+  options.command.push_back(LOTTO_SETUP_PATH);
+  const TmuxSession& session = Start(options);
+  oldfileset::PlantOldFiles(session.WorkDirectory());
+  const std::string sessionDirectory =
+      std::filesystem::path(session.WorkDirectory()).parent_path().string();
+
+  if (row.killedByTest) {
+    pid_t pid = -1;
+    ASSERT_TRUE(TmuxSession::WaitUntil(
+        [&] { return (pid = PidInFile(sessionDirectory + "/program-pid")) > 0; }));
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return IsStopped(pid); })) << session.Screen();
+    EXPECT_EQ(session.SttyNow(), session.SttyBefore());
+    std::ofstream{sessionDirectory + "/kill"};
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return HasEnded(pid); }, kEndDeadline + 2000ms))
+        << "the job outlived kill %1";
+  }
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), row.status) << session.Stderr();
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  EXPECT_EQ(Recording().Bytes(), "") << "the terminal was another job's";
+  EXPECT_TRUE(IsBlank(session.Screen())) << session.Screen();
+  EXPECT_TRUE(oldfileset::FirstFilesAreNew(session.WorkDirectory(), 0));
+  EXPECT_EQ(oldfileset::TemporariesIn(session.WorkDirectory()), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Events, SignalTable,
+    Jobs, BackgroundRun,
     ::testing::Values(
-        SignalRow{"SigtermAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGTERM, 128 + SIGTERM,
-                  true},
-        SignalRow{"SighupAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGHUP, 128 + SIGHUP, true},
-        SignalRow{"SigintAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGINT, 255, true},
-        SignalRow{"SigquitAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGQUIT, 128 + SIGQUIT,
-                  true},
-        SignalRow{"SigtermWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGTERM,
-                  128 + SIGTERM, true},
-        SignalRow{"SighupWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGHUP, 128 + SIGHUP,
-                  true},
-        SignalRow{"SigintWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGINT, 255, true},
-        SignalRow{"SigquitWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGQUIT,
-                  128 + SIGQUIT, true},
-        SignalRow{"TerminalClosedAtPrompt", Event::kCloseTerminal, Moment::kAtPrompt, 0, 1, true},
-        SignalRow{"TerminalClosedUnderNohupAtPrompt", Event::kCloseTerminal, Moment::kAtPrompt, 0,
-                  1, true, true},
-        SignalRow{"SessionKilledAtPrompt", Event::kKillSession, Moment::kAtPrompt, 0, 1, true},
-        SignalRow{"SigstopThenSigcontAtPrompt", Event::kStopThenContinue, Moment::kAtPrompt,
-                  SIGSTOP, 0, false},
-        SignalRow{"SigtstpThenSigcontAtPrompt", Event::kStopThenContinue, Moment::kAtPrompt,
-                  SIGTSTP, 0, false, false, true},
-        SignalRow{"SigtstpInAnOrphanedGroupAtPrompt", Event::kStopDiscarded, Moment::kAtPrompt,
-                  SIGTSTP, 0, false},
-        SignalRow{"BackgroundJobStopsUntilBroughtToTheForeground", Event::kBackgroundJob,
-                  Moment::kAtPrompt, 0, 0, false},
-        SignalRow{"BackgroundJobContinuedInTheBackgroundStopsAgain", Event::kBackgroundContinued,
-                  Moment::kAtPrompt, 0, 0, false},
-        SignalRow{"AsyncListOfAShellWithoutJobControlIgnoresSigint", Event::kAsyncWithoutJobControl,
-                  Moment::kAtPrompt, SIGINT, 0, false}),
+        BackgroundRow{
+            "KillOfAJobInTheBackground", {"bash", "-c", kKillScript}, true, 128 + SIGTERM},
+        // timeout runs the program in a process group of its own, in the background.
+        BackgroundRow{"TimeoutFromAScript", {"sh", "-c", "timeout 1 \"$0\""}, false, 124},
+        BackgroundRow{"TimeoutInAPipeline",
+                      {"bash", "-c", "set -o pipefail; timeout 1 \"$0\" | cat"},
+                      false,
+                      124},
+        BackgroundRow{"TimeoutInASubshell", {"sh", "-c", "(timeout 1 \"$0\")"}, false, 124}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
