@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -107,11 +108,16 @@ bool PtyProgram::ReadUntil(std::string_view text, Duration deadline) {
   while (output_.find(text) == std::string::npos) {
     const auto left = std::chrono::duration_cast<Duration>(end - Clock::now());
     if (left.count() <= 0) return false;
+    // Short waits, so that a program that has ended is noticed: the master never hangs up while
+    // the slave is open here.
     pollfd readable{master_, POLLIN, 0};
-    if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buffer[4096];
-    const ssize_t got = ::read(master_, buffer, sizeof buffer);
-    if (got > 0) output_.append(buffer, static_cast<std::size_t>(got));
+    if (::poll(&readable, 1, static_cast<int>(std::min<Duration::rep>(left.count(), 20))) > 0) {
+      char buffer[4096];
+      const ssize_t got = ::read(master_, buffer, sizeof buffer);
+      if (got > 0) output_.append(buffer, static_cast<std::size_t>(got));
+      continue;
+    }
+    if (status_ || WaitForExit(Duration{0})) return output_.find(text) != std::string::npos;
   }
   return true;
 }

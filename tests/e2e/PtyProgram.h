@@ -45,7 +45,8 @@ class PtyProgram {
   ~PtyProgram();
 
   [[nodiscard]] pid_t Pid() const { return pid_; }
-  // Reads what the program writes until `text` is among it or the deadline passes.
+  // Reads what the program writes until `text` is among it; false when the deadline passes or
+  // the program ends first.
   bool ReadUntil(std::string_view text, Duration deadline = kDefaultDeadline);
   // Everything read from the terminal so far.
   [[nodiscard]] const std::string& Output() const { return output_; }
