@@ -63,6 +63,7 @@ enum class Event {
   kBackgroundJob,           // a background job of a shell with job control, then fg
   kBackgroundContinued,     // the same, continued in the background first, then fg
   kAsyncWithoutJobControl,  // `prog &` of a shell without job control, `signal` sent
+  kIgnored,                 // `signal` sent to the program, which ignores it
 };
 
 enum class Moment { kAtPrompt, kWhileWriting };
@@ -75,7 +76,8 @@ struct SignalRow {
   int status;  // as the shell reports it: 128 + n for death by signal n
   bool ends;   // ends before the files are placed; otherwise goes on and writes them
   bool hangupIgnored = false;
-  bool ownProcessGroup = false;  // a foreground job, which a stop signal really stops
+  bool ownProcessGroup = false;          // a foreground job, which a stop signal really stops
+  const char* ignoredAtStart = nullptr;  // a signal (its name in sh) ignored when it starts
 };
 
 // Shown in test listings as its name rather than as raw bytes.
@@ -172,6 +174,7 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
   }
   TmuxOptions options;
   options.ignoreHangup = row.hangupIgnored;
+  if (row.ignoredAtStart != nullptr) options.ignoredAtStart = {row.ignoredAtStart};
   options.ownProcessGroup = row.ownProcessGroup;
   options.outliveHangup = LosesTheTerminal(row.event) && !row.hangupIgnored;
   if (row.event == Event::kBackgroundJob || row.event == Event::kBackgroundContinued) {
@@ -275,6 +278,7 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
       ExpectWaitsWithoutSpinning(pid, 'S');
       break;
     case Event::kAsyncWithoutJobControl:
+    case Event::kIgnored:
       ::kill(pid, row.signal);
       ExpectWaitsWithoutSpinning(pid, 'S');
       ASSERT_TRUE(WaitForQuestion(2));
@@ -334,6 +338,17 @@ std::vector<SignalRow> Rows() {
                 Moment::kAtPrompt, 0, 0, false},
       SignalRow{"AsyncListOfAShellWithoutJobControlIgnoresSigint", Event::kAsyncWithoutJobControl,
                 Moment::kAtPrompt, SIGINT, 0, false},
+      // A file-size limit and a closed pipe show as failed writes instead; the rest are
+      // ignored by default.
+      SignalRow{"SigxfszAtPromptIsIgnored", Event::kIgnored, Moment::kAtPrompt, SIGXFSZ, 0, false},
+      SignalRow{"SigpipeAtPromptIsIgnored", Event::kIgnored, Moment::kAtPrompt, SIGPIPE, 0, false},
+      SignalRow{"SigurgAtPromptIsIgnored", Event::kIgnored, Moment::kAtPrompt, SIGURG, 0, false},
+      SignalRow{"SigchldAtPromptIsIgnored", Event::kIgnored, Moment::kAtPrompt, SIGCHLD, 0, false},
+      // An ending signal ignored when the program starts stays ignored.
+      SignalRow{"SigtermIgnoredAtStartStaysIgnored", Event::kIgnored, Moment::kAtPrompt, SIGTERM, 0,
+                false, false, false, "TERM"},
+      SignalRow{"Sigusr1IgnoredAtStartStaysIgnored", Event::kIgnored, Moment::kAtPrompt, SIGUSR1, 0,
+                false, false, false, "USR1"},
   };
   // The names of the standard ending signals; the real-time ones are counted from SIGRTMIN.
   const std::vector<std::pair<int, const char*>> names = {
