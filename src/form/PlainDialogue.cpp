@@ -22,10 +22,12 @@ namespace {
 constexpr std::string_view kLineEnd = "\n";
 constexpr std::string_view kBell = "\a";
 constexpr std::string_view kNotPrintable = "printable PC characters only";
-// Made when asked for, not before the program runs: an allocation that fails there has no one
-// to answer it.
-std::string TooLong() {
-  return "at most " + std::to_string(LineEditor::kMaxCharacters) + " characters";
+// Made when first asked for, not before the program runs: an allocation that fails there has no
+// one to answer it.
+const std::string& TooLong() {
+  static const std::string text =
+      "at most " + std::to_string(LineEditor::kMaxCharacters) + " characters";
+  return text;
 }
 
 void WriteLine(LineChannel& lines, std::string_view text) {
