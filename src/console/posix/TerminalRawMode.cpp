@@ -27,7 +27,7 @@ namespace {
 constexpr auto kScreenModeResetBytes = [] {
   std::array<char, ansi::kSgrReset.size() + ansi::kShowCursor.size() + ansi::kAutowrapOn.size()>
       joined{};
-  auto end = std::copy(ansi::kSgrReset.begin(), ansi::kSgrReset.end(), joined.begin());
+  char* end = std::copy(ansi::kSgrReset.begin(), ansi::kSgrReset.end(), joined.data());
   end = std::copy(ansi::kShowCursor.begin(), ansi::kShowCursor.end(), end);
   std::copy(ansi::kAutowrapOn.begin(), ansi::kAutowrapOn.end(), end);
   return joined;

@@ -6,8 +6,7 @@
 // it: the console answers these signals, the file layer holds them off while it must not be cut.
 #pragma once
 
-#include <signal.h>
-
+#include <csignal>
 #include <vector>
 
 // The ending signals, each once: the standard ones, then SIGRTMIN to SIGRTMAX.
