@@ -47,7 +47,8 @@ class FakeTerminal {
   [[nodiscard]] std::string CursorDifference(int column, int row) const;
 
   bool backgroundColourErase_;
-  std::vector<Shown> cells_ = std::vector<Shown>(ScreenModel::kColumns * kRows);
+  std::vector<Shown> cells_ =
+      std::vector<Shown>(static_cast<std::size_t>(ScreenModel::kColumns) * kRows);
   int column_ = 1;
   int row_ = 1;
   bool coloured_ = false;

@@ -101,7 +101,7 @@ TEST_P(CrashPointRun, LeavesWholeFilesAndTheNextRunSucceeds) {
   }
 
   session.Rerun();
-  std::ofstream{work + "/.go"};
+  formdriver::CreateEmptyFile(work + "/.go");
   ASSERT_TRUE(Answer(kNewYork));
   ASSERT_TRUE(Confirm("Y"));
   ASSERT_TRUE(WaitForExit());

@@ -148,4 +148,7 @@ class FormTest : public ::testing::Test {
 // The row text of a question with nothing typed: the prompt from its column, trailing blanks cut.
 std::string BareRow(int column, std::string_view prompt);
 
+// Makes an empty file at `path` (or empties it): the signal a gate in the pane waits for.
+void CreateEmptyFile(const std::string& path);
+
 }  // namespace formdriver

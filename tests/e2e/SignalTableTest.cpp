@@ -115,7 +115,7 @@ class SignalTable : public formdriver::FormTest, public ::testing::WithParamInte
   }
 
   // Watches the program for kSpinWindow: it must stay in `state` and use next to no time.
-  void ExpectWaitsWithoutSpinning(pid_t pid, char state) const {
+  static void ExpectWaitsWithoutSpinning(pid_t pid, char state) {
     const std::optional<ProcessSnapshot> before = SnapshotOf(pid);
     ASSERT_TRUE(before.has_value());
     std::this_thread::sleep_for(kSpinWindow);
@@ -126,7 +126,7 @@ class SignalTable : public formdriver::FormTest, public ::testing::WithParamInte
         << "processor time while waiting: it spins";
   }
 
-  void ExpectEndsWithin(pid_t pid, std::chrono::milliseconds deadline) const {
+  static void ExpectEndsWithin(pid_t pid, std::chrono::milliseconds deadline) {
     const auto start = std::chrono::steady_clock::now();
     const bool ended = TmuxSession::WaitUntil([&] { return HasEnded(pid); }, deadline + 2000ms);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -209,7 +209,7 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
       EXPECT_EQ(session.SttyNow(), session.SttyBefore());
       EXPECT_TRUE(IsBlank(session.Screen())) << session.Screen();
     }
-    std::ofstream{SessionDirectory() + "/foreground"};
+    formdriver::CreateEmptyFile(SessionDirectory() + "/foreground");
   }
 
   ASSERT_TRUE(Answer(kNewYork, 0, 2));

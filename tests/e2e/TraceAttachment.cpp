@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -27,11 +28,14 @@ bool TraceAttachment::Available() {
 std::vector<std::string> TraceAttachment::FileOperationsIn(const std::string& directory,
                                                            pid_t pid) {
   std::vector<std::string> filter = {"-P", directory};
+  const std::filesystem::path folder(directory);
+  const std::string pidText = std::to_string(pid);
   for (const DataFile file : AllDataFiles()) {
     const std::string name = DataFileName(file);
-    filter.insert(filter.end(), {"-P", directory + "/" + name});
+    std::string temporary = ".lotto-setup-tmp.";
+    temporary.append(name).append(".").append(pidText);
     filter.insert(filter.end(),
-                  {"-P", directory + "/.lotto-setup-tmp." + name + "." + std::to_string(pid)});
+                  {"-P", (folder / name).string(), "-P", (folder / temporary).string()});
   }
   return filter;
 }
@@ -47,6 +51,7 @@ TraceAttachment::TraceAttachment(pid_t pid, const std::vector<std::string>& filt
   argv.insert(argv.end(), filter.begin(), filter.end());
   argv.insert(argv.end(), options.begin(), options.end());
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (std::string& arg : argv) args.push_back(arg.data());
   args.push_back(nullptr);
 
