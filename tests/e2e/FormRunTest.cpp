@@ -1,6 +1,7 @@
 // Whole runs of the setup form in a real terminal, checked as the user sees them: where each
 // line stands and in which colour, where the cursor waits, the cleaned-up answers, the blank
-// screen in the terminal's own colours at the end, the streams, the terminal's settings and the data files byte for byte.
+// screen in the terminal's own colours at the end, the streams, the terminal's settings and the
+// data files byte for byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -81,7 +81,7 @@ TEST(MemoryLimit, FromTheStartEveryLimitStopsInTheLoaderOrGivesEight) {
   const ScratchDirectory work("lotto-memory");
   // The least the loader needs: below it the program never runs, above it the form may.
   rlim_t low = 256 * kKiB;
-  rlim_t high = 256 * 1024 * kKiB;
+  rlim_t high = rlim_t{256} * 1024 * kKiB;
   ASSERT_EQ(RunUnder(high, work.String()).outcome, Outcome::kFormShown);
   const LimitedRun lowest = RunUnder(low, work.String());
   ASSERT_EQ(lowest.outcome, Outcome::kLoaderFailed) << lowest.description;
@@ -121,7 +121,7 @@ TEST_F(MemoryLimitWhileRunning, ReachedWhileWritingGivesEightTheTerminalAndTheOl
   const std::string work = session.WorkDirectory();
   oldfileset::PlantOldFiles(work);
   // Far more names than the memory the program has left can list.
-  for (int i = 0; i < 30000; ++i) std::ofstream{work + "/other-" + std::to_string(i)};
+  for (int i = 0; i < 30000; ++i) formdriver::CreateEmptyFile(work + "/other-" + std::to_string(i));
   ASSERT_TRUE(Answer(formdriver::kNewYork));
   ASSERT_TRUE(WaitForConfirmation());
   const pid_t pid = session.ProgramPid();

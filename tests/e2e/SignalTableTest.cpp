@@ -407,7 +407,7 @@ TEST_P(BackgroundRun, EndsWithTheTerminalAsItWas) {
   const BackgroundRow& row = GetParam();
   TmuxOptions options;
   options.command = row.command;
-  options.command.push_back(LOTTO_SETUP_PATH);
+  options.command.emplace_back(LOTTO_SETUP_PATH);
   const TmuxSession& session = Start(options);
   oldfileset::PlantOldFiles(session.WorkDirectory());
   const std::string sessionDirectory =
@@ -419,7 +419,7 @@ TEST_P(BackgroundRun, EndsWithTheTerminalAsItWas) {
         [&] { return (pid = PidInFile(sessionDirectory + "/program-pid")) > 0; }));
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return IsStopped(pid); })) << session.Screen();
     EXPECT_EQ(session.SttyNow(), session.SttyBefore());
-    std::ofstream{sessionDirectory + "/kill"};
+    formdriver::CreateEmptyFile(sessionDirectory + "/kill");
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return HasEnded(pid); }, kEndDeadline + 2000ms))
         << "the job outlived kill %1";
   }

@@ -43,7 +43,7 @@ const std::regex kColourSgr("\x1b\\[([0-9;]*;)?(3[0-8]|4[0-8]|9[0-7]|10[0-7])(;[
 class TerminalKinds : public FormTest, public ::testing::WithParamInterface<KindRow> {
  protected:
   // Every cell on black but the header's, which is on light grey.
-  void ExpectTheFormsBackground(const ColouredScreen& screen) const {
+  static void ExpectTheFormsBackground(const ColouredScreen& screen) {
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
         const bool header = row == 2 && column >= 30 && column < 47;

@@ -3,6 +3,8 @@
 // has; a row whose entry is missing here is skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -23,12 +25,11 @@ void PrintTo(const DatabaseCase& row, std::ostream* out) {
 }
 
 bool HasEntry(const std::string& type) {
-  for (const char* directory : {"/lib/terminfo/", "/usr/share/terminfo/", "/etc/terminfo/"}) {
-    if (std::filesystem::exists(std::string(directory) + type.substr(0, 1) + "/" + type)) {
-      return true;
-    }
-  }
-  return false;
+  const std::array<std::filesystem::path, 3> databases = {"/lib/terminfo", "/usr/share/terminfo",
+                                                          "/etc/terminfo"};
+  return std::ranges::any_of(databases, [&](const std::filesystem::path& database) {
+    return std::filesystem::exists(database / type.substr(0, 1) / type);
+  });
 }
 
 class TerminalDatabase : public ::testing::TestWithParam<DatabaseCase> {};
