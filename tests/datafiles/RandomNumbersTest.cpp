@@ -20,8 +20,8 @@ TEST(RandomNumbers, SeedGivesTheReferencePcg32Sequence) {
 
 TEST(RandomNumbers, SeedingAgainRestartsTheSequence) {
   SeedRandom(2024);
-  std::vector<std::uint32_t> first;
-  for (int i = 0; i < 8; ++i) first.push_back(RandomBits());
+  std::vector<std::uint32_t> first(8);
+  for (std::uint32_t& value : first) value = RandomBits();
   SeedRandom(2024);
   for (const std::uint32_t value : first) EXPECT_EQ(RandomBits(), value);
 }

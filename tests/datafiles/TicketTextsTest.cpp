@@ -71,11 +71,12 @@ TEST(TicketTexts, FilesHoldFiveValidTicketsOfTheRightSize) {
   const TicketCase cases[] = {{33, 5, 80}, {49, 6, 95}, {55, 7, 110}, {55, 5, 80}, {33, 7, 110}};
   for (const auto& [numberCount, pickCount, fileSize] : cases) {
     SCOPED_TRACE(std::to_string(pickCount) + " of " + std::to_string(numberCount));
-    SeedRandom(static_cast<std::uint64_t>(numberCount * 10 + pickCount));
+    SeedRandom(static_cast<std::uint64_t>(numberCount) * 10 +
+               static_cast<std::uint64_t>(pickCount));
     for (int file = 0; file < 20; ++file) {
       const std::string text = TicketFileText(numberCount, pickCount, Random);
       ASSERT_EQ(text.size(), fileSize);
-      const std::size_t lineLength = static_cast<std::size_t>(3 * pickCount - 1);
+      const std::size_t lineLength = 3 * static_cast<std::size_t>(pickCount) - 1;
       for (std::size_t start = 0; start < text.size(); start += lineLength + 2) {
         const std::string line = text.substr(start, lineLength);
         ASSERT_EQ(text.substr(start + lineLength, 2), "\r\n");

@@ -156,7 +156,7 @@ TEST_F(AnswerOptionsTest, EveryOtherOptionSet) {
   };
   const std::vector<std::string> five = AnswerArguments(kGoodValues);
   std::vector<std::string> targetWithFiles = kSixPickFiles;
-  targetWithFiles.push_back("inner");
+  targetWithFiles.emplace_back("inner");
   targetWithFiles = Sorted(targetWithFiles);
   const Case cases[] = {
       {"an answer missing",

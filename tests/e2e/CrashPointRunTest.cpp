@@ -187,7 +187,7 @@ TEST_P(CrashPointRun, TheNextRunFinishesTheSetTheRecordSaidAndTheOneAfterWritesI
   EXPECT_EQ(LeftoversIn(work), std::vector<std::string>{});
 
   Session().Rerun();
-  std::ofstream{work + "/.go"};
+  formdriver::CreateEmptyFile(work + "/.go");
   ASSERT_TRUE(Answer(kNewYork));
   ASSERT_TRUE(Confirm("Y"));
   ASSERT_TRUE(WaitForExit());

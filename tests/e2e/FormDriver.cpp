@@ -68,7 +68,7 @@ ColouredScreen::ColouredScreen(const std::string& captured, int columns, int row
   int column = 0;
   int row = 0;
   for (std::size_t i = 0; i < captured.size() && row < rows;) {
-    const unsigned char byte = static_cast<unsigned char>(captured[i]);
+    const auto byte = static_cast<unsigned char>(captured[i]);
     if (byte == '\x1b' && i + 1 < captured.size() && captured[i + 1] == '[') {
       const std::size_t end = captured.find_first_of(
           "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
@@ -94,7 +94,8 @@ ColouredScreen::ColouredScreen(const std::string& captured, int columns, int row
       }
     }
     if (column < columns) {
-      Cell& cell = cells_[static_cast<std::size_t>(row * columns + column)];
+      Cell& cell = cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                          static_cast<std::size_t>(column)];
       cell = colours;
       cell.character = byte < 0x80 ? static_cast<char>(byte) : '?';
     }
@@ -147,7 +148,7 @@ TerminalRecording::TerminalRecording(const TmuxSession& session)
     : session_(session),
       path_((std::filesystem::path(session.WorkDirectory()).parent_path() / "terminal.raw")
                 .string()) {
-  std::ofstream{path_};
+  CreateEmptyFile(path_);
   (void)session_.Tmux({"pipe-pane", "-o", "cat >> " + ShellQuoted(path_)});
 }
 
@@ -163,7 +164,7 @@ int TerminalRecording::Bells() const {
 }
 
 bool TerminalRecording::WaitForBells(int count) const {
-  return session_.WaitUntil([&] { return Bells() >= count; });
+  return TmuxSession::WaitUntil([&] { return Bells() >= count; });
 }
 
 Cell TerminalRecording::ErasedColours() const {
@@ -209,7 +210,7 @@ TmuxSession& FormTest::Start(TmuxOptions options) {
   options.rows = kRows;
   session_ = std::make_unique<TmuxSession>(options);
   recording_ = std::make_unique<TerminalRecording>(*session_);
-  std::ofstream{session_->WorkDirectory() + "/.go"};
+  CreateEmptyFile(session_->WorkDirectory() + "/.go");
   return *session_;
 }
 
@@ -226,6 +227,10 @@ std::string FormTest::Where() const {
   const CursorPosition cursor = session_->Cursor();
   return "cursor at column " + std::to_string(cursor.column + 1) + ", row " +
          std::to_string(cursor.row + 1) + "\n" + Screen().Describe();
+}
+
+void CreateEmptyFile(const std::string& path) {
+  const std::ofstream file(path);
 }
 
 std::string BareRow(int column, std::string_view prompt) {
@@ -303,7 +308,7 @@ std::vector<std::string> FormTest::DataFileNames() const {
 }
 
 ::testing::AssertionResult IsTicketFile(const std::string& contents, int picks, int numbers) {
-  const std::size_t width = static_cast<std::size_t>(3 * picks - 1);
+  const std::size_t width = 3 * static_cast<std::size_t>(picks) - 1;
   std::size_t at = 0;
   for (int line = 1; line <= 5; ++line) {
     const std::size_t end = contents.find("\r\n", at);
@@ -317,8 +322,9 @@ std::vector<std::string> FormTest::DataFileNames() const {
     }
     int previous = 0;
     for (int k = 0; k < picks; ++k) {
-      const std::string field = text.substr(static_cast<std::size_t>(3 * k), 2);
-      const bool separated = k == picks - 1 || text[static_cast<std::size_t>(3 * k + 2)] == ' ';
+      const std::size_t column = 3 * static_cast<std::size_t>(k);
+      const std::string field = text.substr(column, 2);
+      const bool separated = k == picks - 1 || text[column + 2] == ' ';
       const bool digits = (field[0] == ' ' || (field[0] >= '1' && field[0] <= '9')) &&
                           field[1] >= '0' && field[1] <= '9';
       if (!separated || !digits) {

@@ -1,8 +1,10 @@
 // Whole runs of the setup form in a real terminal, checked as the user sees them: where each
 // line stands and in which colour, where the cursor waits, the cleaned-up answers, the blank
-// screen at the end, the streams, the terminal's settings and the data files byte for byte.
+// screen in the terminal's own colours at the end, the streams, the terminal's settings and the
+// data files byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -20,17 +22,16 @@ const std::vector<std::string> kAllFiles = {"DEFAULT.LOT", "LOTTO.DEF",   "LOTTO
 // Rows that hold something while the confirmation is asked.
 bool IsFormRow(int row) {
   if (row == 2 || row == kConfirmRow) return true;
-  for (const Question& question : kQuestions) {
-    if (question.row == row) return true;
-  }
-  return false;
+  return std::ranges::any_of(kQuestions,
+                             [row](const Question& question) { return question.row == row; });
 }
 
 class FormRun : public FormTest {
  protected:
   // The screen once question `index` has been accepted: the display in yellow from the answer
   // column, nothing behind it on the row.
-  void ExpectShownAnswer(const ColouredScreen& screen, int index, const std::string& display) {
+  static void ExpectShownAnswer(const ColouredScreen& screen, int index,
+                                const std::string& display) {
     const int row = kQuestions.at(static_cast<std::size_t>(index)).row;
     const int length = static_cast<int>(display.size());
     EXPECT_EQ(screen.Text(kAnswerColumn, row, length), display) << screen.Describe();
@@ -86,11 +87,12 @@ TEST_F(FormRun, ACompleteRunAsTheUserSeesItAndTheFilesItLeaves) {
   EXPECT_EQ(session.Stderr(), "");
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
 
+  // Blank in the terminal's own colours, as before the program ran.
   const ColouredScreen end = Screen();
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(end.Text(1, row, 80), std::string(80, ' ')) << "row " << row << "\n"
                                                           << end.Describe();
-    EXPECT_TRUE(end.InColours(1, row, 80, kFgLightGrey, kBgBlack)) << "row " << row << "\n"
+    EXPECT_TRUE(end.InColours(1, row, 80, kFgDefault, kBgDefault)) << "row " << row << "\n"
                                                                    << end.Describe();
   }
   EXPECT_TRUE(CursorAt(1, 1)) << Where();

@@ -43,7 +43,7 @@ inline std::vector<std::string> DataFileNames(const std::string& directory) {
   return names;
 }
 
-inline std::string Contents(const std::string& path) {
+inline std::string Contents(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream contents;
   contents << file.rdbuf();
@@ -60,8 +60,8 @@ inline ::testing::AssertionResult SameFiles(const std::string& actual,
     return ::testing::AssertionFailure() << actual << " holds" << listed;
   }
   for (const std::string& name : names) {
-    const std::string got = Contents(actual + "/" + name);
-    const std::string want = Contents(expected + "/" + name);
+    const std::string got = Contents(std::filesystem::path(actual) / name);
+    const std::string want = Contents(std::filesystem::path(expected) / name);
     if (got != want) {
       return ::testing::AssertionFailure() << name << " differs:\n" << got << "\nnot\n" << want;
     }

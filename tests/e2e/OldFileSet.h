@@ -44,7 +44,7 @@ inline std::string ReadWhole(const std::string& path) {
 
 inline void PlantOldFiles(const std::string& directory) {
   for (const std::string& name : DataFileNamesInOrder()) {
-    std::ofstream(directory + "/" + name, std::ios::binary) << OldContents(name);
+    std::ofstream(std::filesystem::path(directory) / name, std::ios::binary) << OldContents(name);
   }
 }
 

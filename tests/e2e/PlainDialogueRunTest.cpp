@@ -75,7 +75,7 @@ class PlainDialogueRun : public formdriver::FormTest {
   // Waits until the program has asked `prompt` since the last typing: the terminal got it last,
   // and the cursor stands right behind it.
   ::testing::AssertionResult WaitForPrompt(std::string_view prompt) const {
-    if (Session().WaitUntil([&] {
+    if (TmuxSession::WaitUntil([&] {
           const std::string bytes = Recording().Bytes();
           return bytes.ends_with(prompt) && bytes.size() - prompt.size() >= mark_ &&
                  Session().Cursor().column == static_cast<int>(prompt.size());

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -27,14 +28,18 @@ bool TraceAttachment::Available() {
 std::vector<std::string> TraceAttachment::FileOperationsIn(const std::string& directory,
                                                            pid_t pid) {
   std::vector<std::string> filter = {"-P", directory};
+  const std::filesystem::path folder(directory);
+  const std::string pidText = std::to_string(pid);
   for (const char* own : {".lotto-setup-lock", ".lotto-setup-commit", ".lotto-setup-rollback"}) {
-    filter.insert(filter.end(), {"-P", directory + "/" + own});
+    filter.insert(filter.end(), {"-P", (folder / own).string()});
   }
   for (const DataFile file : AllDataFiles()) {
     const std::string name = DataFileName(file);
-    filter.insert(filter.end(), {"-P", directory + "/" + name});
-    for (const char* prefix : {"/.lotto-setup-tmp.", "/.lotto-setup-old."}) {
-      filter.insert(filter.end(), {"-P", directory + prefix + name + "." + std::to_string(pid)});
+    filter.insert(filter.end(), {"-P", (folder / name).string()});
+    for (const char* prefix : {".lotto-setup-tmp.", ".lotto-setup-old."}) {
+      std::string own = prefix;
+      own.append(name).append(".").append(pidText);
+      filter.insert(filter.end(), {"-P", (folder / own).string()});
     }
   }
   return filter;
@@ -52,6 +57,7 @@ TraceAttachment::TraceAttachment(pid_t pid, const std::vector<std::string>& filt
   argv.insert(argv.end(), filter.begin(), filter.end());
   argv.insert(argv.end(), options.begin(), options.end());
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (std::string& arg : argv) args.push_back(arg.data());
   args.push_back(nullptr);
 

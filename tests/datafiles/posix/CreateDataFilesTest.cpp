@@ -39,7 +39,7 @@ FileFailure RunExpectingFailure() {
     return failure;
   }
   ADD_FAILURE() << "CreateDataFiles succeeded";
-  return FileFailure(0, std::nullopt, FileOperation::kOpenDirectory, "");
+  return {0, std::nullopt, FileOperation::kOpenDirectory, ""};
 }
 
 struct Lottery {
@@ -55,7 +55,7 @@ TEST_F(DataFilesTest, WritesTheWholeSetByteForByte) {
     PrepareRun(numberCount, pickCount);
     CreateDataFiles();
     EXPECT_EQ(ReadAll(), expected);
-    const std::size_t ticketSize = static_cast<std::size_t>(5 * (3 * pickCount + 1));
+    const std::size_t ticketSize = 5 * (3 * static_cast<std::size_t>(pickCount) + 1);
     EXPECT_EQ(ReadFile("TICKET2.LOT").size(), ticketSize);
     EXPECT_EQ(ReadFile("LOTTO.SET"), "NEW YORK\r\n" + std::to_string(numberCount) + "\r\n" +
                                          std::to_string(pickCount) + "\r\nY\r\n3\r\n");
@@ -99,8 +99,14 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
 
   std::vector<std::string> created;
   std::vector<std::string> renamed;
-  std::size_t lock = 0, firstCreate = 0, lastClose = 0, record = 0, firstRename = 0;
-  std::size_t lastRename = 0, recordRemoved = 0, lastSync = 0;
+  std::size_t lock = 0;
+  std::size_t firstCreate = 0;
+  std::size_t lastClose = 0;
+  std::size_t record = 0;
+  std::size_t firstRename = 0;
+  std::size_t lastRename = 0;
+  std::size_t recordRemoved = 0;
+  std::size_t lastSync = 0;
   for (std::size_t i = 0; i < recorder.calls.size(); ++i) {
     const auto& [operation, name] = recorder.calls[i];
     if (operation == "lock") lock = i;
