@@ -117,9 +117,6 @@ void CommitJournal::Commit(std::span<const CommitFile> files) {
     entries.push_back(entry);
   }
   const EndingDeferred deferred(port_);
-  // From here the temporaries are the record's: a handler for a fault must not remove them.
-  for (const CommitFile& file : files) ForgetUnplacedFile(file.file);
-
   try {
     for (std::size_t i = 0; i < files.size(); ++i) {
       if (files[i].hasOld) KeepBackup(entries[i]);
@@ -136,6 +133,10 @@ void CommitJournal::Commit(std::span<const CommitFile> files) {
     UndoBeforeRecord(entries, record.empty() ? nullptr : &record);
     throw;
   }
+  // From the first rename on the temporaries are the record's, which finishes the set forward
+  // with them: a stop for a fault or for lack of memory must leave them. Before it, removing
+  // them costs nothing, for a record whose temporaries are gone leaves the set old.
+  for (const CommitFile& file : files) ForgetUnplacedFile(file.file);
   GoForward(record, entries);
 }
 

@@ -47,7 +47,9 @@
 // so a crash during a recovery is recovered in turn. The direction changes only by the one rename
 // at 6, before which nothing has been put back and after which nothing goes forward again. Ending
 // signals are held back while a commit or a recovery runs, so a signal never stops one halfway:
-// it takes effect once the set is whole. Only a crash can stop one, and that is what R is for.
+// it takes effect once the set is whole. Only a crash can stop one, and that is what R is for;
+// from 3 on, the stops that remove the run's temporaries (a fault, memory running out) leave
+// them to R, while before it a record whose temporaries are gone leaves the set old.
 //
 // A record the user may not remove (another user's in a sticky directory, or marked immutable) is
 // left alone, and this run's own record then takes a numbered name. Of the names in a record only

@@ -386,19 +386,38 @@ TEST_F(DataFilesTest, ADirectoryThatMayNotBeReadIsReachedByItsNames) {
 }
 
 TEST_F(DataFilesTest, SignalTimeRemovalTakesEveryUnplacedTemporaryAndTheLock) {
-  WriteFiles(OldFiles());
-  ScriptedFileCalls probe;
-  std::vector<std::string> leftAfterRemoval = {"never removed"};
-  probe.before = [&](const ScriptedFileCalls::Call& call) {
-    if (call.operation != "create" || call.name.find("TICKET1.LOT") == std::string::npos) return;
-    RemoveUnplacedFilesForSignal();
-    leftAfterRemoval = LeftoversIn(ReadAll());
+  struct Row {
+    const char* operation;
+    const char* name;  // a part of the name the call is on
+    const char* reason;
   };
-  PrepareRun(49, 6);
-  // The commit then finds two of its temporaries gone, and turns back.
-  EXPECT_EQ(RunExpectingFailure().code, 3);
-  EXPECT_EQ(leftAfterRemoval, std::vector<std::string>{});
-  EXPECT_EQ(ReadAll(), OldFiles());
+  // A handler that ends the run (a signal while the files are written, a fault, memory running
+  // out) may remove the temporaries until the first rename: the set is old all the same.
+  const Row rows[] = {
+      {"create", "TICKET1.LOT", "while the temporaries are written"},
+      {"create", ".lotto-setup-commit",
+       "while the commit keeps the old files and writes its record"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    Empty();
+    WriteFiles(OldFiles());
+    ScriptedFileCalls probe;
+    std::vector<std::string> leftAfterRemoval = {"never removed"};
+    probe.before = [&](const ScriptedFileCalls::Call& call) {
+      if (call.operation != row.operation || call.name.find(row.name) == std::string::npos) return;
+      RemoveUnplacedFilesForSignal();
+      leftAfterRemoval.clear();
+      for (const std::string& name : LeftoversIn(ReadAll())) {
+        if (LooksTemporary(name) || name == ".lotto-setup-lock") leftAfterRemoval.push_back(name);
+      }
+    };
+    PrepareRun(49, 6);
+    // The commit then finds its temporaries gone, and turns back.
+    EXPECT_EQ(RunExpectingFailure().code, 3);
+    EXPECT_EQ(leftAfterRemoval, std::vector<std::string>{});
+    EXPECT_EQ(ReadAll(), OldFiles());
+  }
 }
 
 TEST_F(DataFilesTest, OnceTheCommitOwnsTheTemporariesAFaultHandlerLeavesThem) {
