@@ -76,9 +76,7 @@ void RemoveScratchOfEndedRuns(const std::filesystem::path& base) {
 // where there is a file system for it, named for the process; it is removed when the fuzzer ends
 // normally.
 const ScratchDirectory& Scratch() {
-  static const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                                ? "/dev/shm"
-                                                : std::filesystem::temp_directory_path();
+  static const std::filesystem::path base = InMemoryTemporaryDirectory();
   static const ScratchDirectory scratch = [] {
     RemoveScratchOfEndedRuns(base);
     (void)SetFilePort(&gFiles);

@@ -89,6 +89,10 @@ std::string Describe(const std::vector<ScriptedFileCalls::Call>& calls, std::siz
 
 class CrashPointTest : public ScratchDirectoryTest {
  protected:
+  // Hundreds of whole runs, each flushing every file; a killed process leaves what it wrote in
+  // memory as on a disk.
+  CrashPointTest() : ScratchDirectoryTest(InMemoryTemporaryDirectory()) {}
+
   void SetUp() override {
     ScratchDirectoryTest::SetUp();
     fresh_ = ExpectedNewFiles(49, 6);

@@ -134,6 +134,9 @@ bool IsReadingLocation(int operation) {
 class FaultInjectionTest : public ScratchDirectoryTest,
                            public ::testing::WithParamInterface<Fault> {
  protected:
+  // Hundreds of whole runs, each flushing every file.
+  FaultInjectionTest() : ScratchDirectoryTest(InMemoryTemporaryDirectory()) {}
+
   void SetUp() override {
     ScratchDirectoryTest::SetUp();
     newFiles_ = ExpectedNewFiles(49, 6);
@@ -218,7 +221,10 @@ INSTANTIATE_TEST_SUITE_P(Errors, FaultInjectionTest,
                                            Fault{EMFILE, 4, 4}, Fault{ENOTDIR, 3, 3},
                                            Fault{ENXIO, 152, 152}, Fault{ESTALE, 162, 162}));
 
-using InterruptedCallTest = ScratchDirectoryTest;
+class InterruptedCallTest : public ScratchDirectoryTest {
+ protected:
+  InterruptedCallTest() : ScratchDirectoryTest(InMemoryTemporaryDirectory()) {}
+};
 
 TEST_F(InterruptedCallTest, InterruptedOperationIsMadeAgainAndNeverSurfaces) {
   const FileContents newFiles = ExpectedNewFiles(49, 6);
