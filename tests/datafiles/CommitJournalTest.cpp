@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DataFileSets.h"
@@ -79,11 +81,10 @@ std::vector<std::string> LeftAlone(const Setting& setting) {
 // stopped before the next of these (a flush changes nothing here: memory is never cut off), so
 // only these are points worth stopping at.
 bool ChangesTheDirectory(const MemoryFilePort::Call& call) {
-  for (const char* operation :
-       {"create", "keep-attributes", "write", "link", "replace", "remove"}) {
-    if (call.operation == operation) return true;
-  }
-  return false;
+  constexpr std::string_view kChanging[] = {"create", "keep-attributes", "write",
+                                            "link",   "replace",         "remove"};
+  return std::any_of(std::begin(kChanging), std::end(kChanging),
+                     [&call](std::string_view operation) { return call.operation == operation; });
 }
 
 std::vector<std::string> Records(const FileContents& files) {
@@ -101,7 +102,7 @@ class CommitCrash : public ::testing::TestWithParam<Setting> {
     fresh_ = ExpectedNewFiles(49, 6);
   }
 
-  void Configure(MemoryFilePort& port, const MemoryDirectoryEntries& entries) const {
+  static void Configure(MemoryFilePort& port, const MemoryDirectoryEntries& entries) {
     port.entries = entries;
     port.linksSupported = GetParam().links;
     port.listable = GetParam().listable;
@@ -109,9 +110,9 @@ class CommitCrash : public ::testing::TestWithParam<Setting> {
 
   // A whole run over `entries` with the first seed; `failAt` fails that call. Returns its calls
   // and, when `crashAt` is given, the directory as it stood just before that call.
-  std::vector<MemoryFilePort::Call> Run(const MemoryDirectoryEntries& entries, std::size_t failAt,
-                                        std::size_t crashAt,
-                                        MemoryDirectoryEntries* crashed) const {
+  static std::vector<MemoryFilePort::Call> Run(const MemoryDirectoryEntries& entries,
+                                               std::size_t failAt, std::size_t crashAt,
+                                               MemoryDirectoryEntries* crashed) {
     MemoryFilePort port;
     Configure(port, entries);
     port.failAt = failAt;
@@ -128,9 +129,9 @@ class CommitCrash : public ::testing::TestWithParam<Setting> {
 
   // What the next run does before it writes anything: it finishes the records it finds, checks
   // the names and clears the leftovers up. `crashAt` stops it as above.
-  std::vector<MemoryFilePort::Call> Recover(const MemoryDirectoryEntries& entries,
-                                            FileContents& after, std::size_t crashAt = 0,
-                                            MemoryDirectoryEntries* crashed = nullptr) const {
+  static std::vector<MemoryFilePort::Call> Recover(const MemoryDirectoryEntries& entries,
+                                                   FileContents& after, std::size_t crashAt = 0,
+                                                   MemoryDirectoryEntries* crashed = nullptr) {
     MemoryFilePort port;
     Configure(port, entries);
     port.before = [&](const MemoryFilePort::Call&) {

@@ -137,6 +137,7 @@ std::optional<FileFailure> RunToFailure() {
 
 std::vector<std::string> Steps(const std::vector<MemoryFilePort::Call>& calls) {
   std::vector<std::string> steps;
+  steps.reserve(calls.size());
   for (const MemoryFilePort::Call& call : calls) steps.push_back(call.operation + " " + call.name);
   return steps;
 }
@@ -171,9 +172,9 @@ TEST(StagedFileSet, WritesEveryFileInFullThenPutsTheSetInPlaceAsOneCommit) {
   for (const char* step : {"create ", "write ", "flush ", "close "}) {
     order.push_back(step + std::string(kRecord));
   }
-  order.push_back("sync .");
+  order.emplace_back("sync .");
   for (const std::string& name : kNames) order.push_back("replace " + name);
-  order.push_back("sync .");
+  order.emplace_back("sync .");
   for (const std::string& name : kNames) order.push_back("remove " + Backup(name));
   order.insert(order.end(), {std::string("remove ") + kRecord, "sync .", "close-directory ."});
   EXPECT_EQ(Steps(port.calls), order);

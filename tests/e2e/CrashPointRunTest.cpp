@@ -119,7 +119,8 @@ std::vector<std::string> LeftoversIn(const std::string& directory) {
 // Every data file is its whole old or its whole new self.
 ::testing::AssertionResult EveryFileWhole(const std::string& directory) {
   for (const std::string& name : oldfileset::DataFileNamesInOrder()) {
-    const std::string contents = oldfileset::ReadWhole(directory + "/" + name);
+    const std::string contents =
+        oldfileset::ReadWhole((std::filesystem::path(directory) / name).string());
     if (contents != oldfileset::OldContents(name) && !oldfileset::IsNewContents(name, contents)) {
       return ::testing::AssertionFailure() << name << " is partial: \"" << contents << "\"";
     }
@@ -133,7 +134,7 @@ ProcessResult RunWithoutRoomToWrite(const std::string& directory,
                                     const std::vector<std::string>& prefix = {}) {
   std::vector<std::string> argv = prefix;
   argv.insert(argv.end(),
-              {"sh", "-c", "ulimit -f 0; exec \"$0\" \"$@\"", LOTTO_SETUP_PATH, "--state", "ohio",
+              {"sh", "-c", R"(ulimit -f 0; exec "$0" "$@")", LOTTO_SETUP_PATH, "--state", "ohio",
                "--numbers", "40", "--picks", "5", "--bonus", "n", "--hits", "2"});
   ProcessOptions options;
   options.directory = directory;

@@ -111,7 +111,7 @@ class CrashPointTest : public ScratchDirectoryTest {
     EXPECT_EQ(LeftoversIn(ReadAll()), std::vector<std::string>{});
   }
 
-  void StartOver() {
+  static void StartOver() {
     Empty();
     WriteFiles(OldFiles());
     // A killed run's temporary too, so that its removal is a point as well.
