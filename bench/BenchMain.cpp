@@ -26,6 +26,7 @@ constexpr double kEchoBytesAim = 1.2;
 struct Target {
   std::string label;
   std::string path;
+  std::string term = "xterm-256color";
 };
 
 struct Summary {
@@ -92,6 +93,7 @@ std::vector<std::vector<PtyRunResult>> RunAll(const std::vector<Target>& targets
       if (stopped[t]) continue;
       PtyRunOptions options = base;
       options.program = targets[t].path;
+      options.term = targets[t].term;
       options.keepKeyOutput = trace && run == 0;
       PtyRunResult& result = results[t].emplace_back(RunInPty(options));
       if (options.keepKeyOutput) PrintTrace(targets[t].label, result);
@@ -170,7 +172,9 @@ void PrintTable(const std::vector<Summary>& summaries, int runs) {
       "first prompt: median (and least) of %d runs, from fork to the prompt's text; screen\n"
       "bytes: all written before the first key; run bytes: all written in the run, median\n"
       "(~ when runs differed); bytes/echoed char: echo bytes / printable keys typed;\n"
-      "peak KiB: the largest ru_maxrss; files: entries the run left in its directory\n",
+      "peak KiB: the largest ru_maxrss; files: entries the run left in its directory;\n"
+      "lotto-setup and floor are told TERM=xterm-256color (background colour erase), no-bce\n"
+      "is lotto-setup told TERM=tmux-256color, where it paints every cell itself\n",
       runs);
   for (const Summary& s : summaries) {
     if (s.failedRuns > 0) {
@@ -255,6 +259,9 @@ int main(int argc, char** argv) {
   } else {
     targets.push_back({"lotto-setup", LOTTO_SETUP_PATH});
     targets.push_back({"floor", LOTTO_FLOOR_PATH});
+    // The same program on a terminal without background colour erase: the first frame paints
+    // every cell of the form instead of erasing in black.
+    targets.push_back({"no-bce", LOTTO_SETUP_PATH, "tmux-256color"});
   }
   std::vector<std::vector<PtyRunResult>> results = RunAll(targets, options, runs, trace);
   std::vector<Summary> summaries;

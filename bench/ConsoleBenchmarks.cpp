@@ -1,7 +1,7 @@
 // Micro-benchmarks of the console's two hot paths: the renderer that turns the screen model into
-// terminal bytes (a full paint of the form, one changed cell as typing makes it, and the scan
-// when nothing changed) and the key decoder on a stream of typed text mixed with arrow keys.
-// The byte counters show what each render would put on the wire.
+// terminal bytes (a full paint of the form on each kind of terminal, one changed cell as typing
+// makes it, and the scan when nothing changed) and the key decoder on a stream of typed text mixed
+// with arrow keys. The byte counters show what each render would put on the wire.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -45,9 +45,23 @@ ScreenModel FilledForm() {
   return screen;
 }
 
+// The terminal kinds a full paint is measured on: with background colour erase, without it (every
+// cell painted), and without colours.
+TerminalTraits KindOf(std::int64_t kind) {
+  switch (kind) {
+    case 1:
+      return TerminalTraits{.backgroundColourErase = false, .colour = true};
+    case 2:
+      return TerminalTraits{.backgroundColourErase = false, .colour = false};
+    default:
+      return TerminalTraits{};
+  }
+}
+
+// Arg 0: a terminal with background colour erase; 1: without; 2: without colours.
 void BM_RenderFullPaint(benchmark::State& state) {
   const ScreenModel screen = FilledForm();
-  ScreenRenderer renderer;
+  ScreenRenderer renderer(KindOf(state.range(0)));
   std::size_t bytes = 0;
   for (auto _ : state) {
     renderer.Invalidate();
@@ -57,7 +71,7 @@ void BM_RenderFullPaint(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_RenderFullPaint);
+BENCHMARK(BM_RenderFullPaint)->Arg(0)->Arg(1)->Arg(2);
 
 // What one typed character costs: one cell changes and the cursor moves one column on.
 void BM_RenderOneCellChange(benchmark::State& state) {

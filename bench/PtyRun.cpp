@@ -60,12 +60,12 @@ int EntryCount(const std::filesystem::path& directory) {
 }
 
 // The environment of the parent with TERM set to what the pty claims to be.
-std::vector<std::string> ChildEnvironment() {
+std::vector<std::string> ChildEnvironment(const std::string& term) {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (std::strncmp(*entry, "TERM=", 5) != 0) entries.emplace_back(*entry);
   }
-  entries.emplace_back("TERM=xterm-256color");
+  entries.emplace_back("TERM=" + term);
   return entries;
 }
 
@@ -232,7 +232,7 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
   if (ioctl(master.Get(), TIOCSWINSZ, &size) != 0) return fail("TIOCSWINSZ");
 
   // Everything the child needs is made here: between fork and exec only plain system calls.
-  std::vector<std::string> environment = ChildEnvironment();
+  std::vector<std::string> environment = ChildEnvironment(options.term);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

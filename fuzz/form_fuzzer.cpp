@@ -1,6 +1,13 @@
 // Fuzzes the whole form: arbitrary bytes, decoded as a terminal's keys, answer the questions
 // through the scripted console. Nothing may touch a file before the confirmation is a yes, and a
-// confirmed run must hand the writers settings inside their ranges.
+// confirmed run must hand the writers settings inside their ranges. The files go into a scratch
+// directory under /dev/shm, entered for one input at a time, so that corpus paths relative to
+// where the fuzzer was started keep resolving; it goes when the fuzzer ends.
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -30,20 +37,52 @@ class CountingFilePort : public FilePort {
     return PlatformFilePort().OpenDirectory(directory);
   }
   unsigned long ProcessNumber() override { return PlatformFilePort().ProcessNumber(); }
+  void DeferEnding() noexcept override { PlatformFilePort().DeferEnding(); }
+  void AllowEnding() noexcept override { PlatformFilePort().AllowEnding(); }
 };
 
 CountingFilePort gFiles;
 
+constexpr std::string_view kScratchPrefix = "lotto-form-fuzz-";
+
+// True for "<pid>-<digits>" of a process that is no longer running.
+bool OfAnEndedRun(std::string_view rest) {
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return false;
+  const std::string pid(rest.substr(0, dash));
+  const std::string_view random = rest.substr(dash + 1);
+  const auto digits = [](std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(pid) || !digits(random) || pid.size() > 9) return false;
+  return ::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH;
+}
+
+// A run that ends normally removes its scratch directory; one that libFuzzer ends at once (a
+// fault found, an interrupt, a timeout) cannot, so each run first removes those of runs that
+// are no longer alive.
+void RemoveScratchOfEndedRuns(const std::filesystem::path& base) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(base, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(kScratchPrefix) &&
+        OfAnEndedRun(std::string_view(name).substr(kScratchPrefix.size()))) {
+      std::filesystem::remove_all(entry.path(), ignored);
+    }
+  }
+}
+
 // The files a confirmed run writes go into a scratch directory of the fuzzer's own, in memory
-// where there is a file system for it; it is removed when the fuzzer ends normally.
-void EnterScratchDirectory() {
-  static const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                                ? "/dev/shm"
-                                                : std::filesystem::temp_directory_path();
-  static const ScratchDirectory scratch("lotto-form-fuzz", base);
-  static const WorkingDirectoryScope inside(scratch.Path());
-  static FilePort* const previous = SetFilePort(&gFiles);
-  (void)previous;
+// where there is a file system for it, named for the process; it is removed when the fuzzer ends
+// normally.
+const ScratchDirectory& Scratch() {
+  static const std::filesystem::path base = InMemoryTemporaryDirectory();
+  static const ScratchDirectory scratch = [] {
+    RemoveScratchOfEndedRuns(base);
+    (void)SetFilePort(&gFiles);
+    return ScratchDirectory(std::string(kScratchPrefix) + std::to_string(::getpid()), base);
+  }();
+  return scratch;
 }
 
 bool IsDigits(std::string_view text) {
@@ -71,7 +110,9 @@ void CheckConfirmedSettings(const ScreenModel& screen) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  EnterScratchDirectory();
+  // Only for the length of one input: libFuzzer reads its inputs and writes its corpus by the
+  // paths it was given, which may be relative to the directory it was started in.
+  const WorkingDirectoryScope inside(Scratch().Path());
   gLotterySettings = LotterySettings{};
   gFiles.calls = 0;
   ScriptedConsole console(

@@ -12,9 +12,9 @@ for target in console form; do
   mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
   cp fuzz/corpus/"$target"/* "$work/$target/corpus/"
   echo "--- ${target}_fuzzer for ${seconds}s"
-  if ! build/fuzz/"${target}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="$work/$target/artifacts/" "$work/$target/corpus" \
-      >"$work/$target/log" 2>&1; then
+  # Started in its folder with relative paths, as a developer runs it from the corpus's parent.
+  if ! (cd "$work/$target" && "$OLDPWD/build/fuzz/${target}_fuzzer" -max_total_time="$seconds" \
+      -print_final_stats=1 -artifact_prefix=artifacts/ corpus >log 2>&1); then
     tail -n 60 "$work/$target/log"
     echo "${target}_fuzzer found a fault; the input:"
     ls -l "$work/$target/artifacts"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One complete run of the program under valgrind's memcheck, in a real terminal (tmux at 80x25)
-# and answered key by key: no invalid access, no uninitialised value used, no leak.
+# and answered key by key: no invalid access, no uninitialised value used, no leak (the terminfo
+# library's own caches, kept for the life of the process, are still reachable by design).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 program="$PWD/build/release/lotto-setup"
@@ -14,6 +15,7 @@ cat >"$work/run.sh" <<SCRIPT
 cd "$work/run"
 valgrind --quiet --error-exitcode=99 --leak-check=full --show-leak-kinds=all \
   --errors-for-leak-kinds=all --track-origins=yes --log-file="$work/valgrind.log" \
+  --suppressions="$PWD/.ci/checks/valgrind-terminfo.supp" \
   "$program" >"$work/stdout" 2>"$work/stderr"
 echo \$? >"$work/status"
 sleep 600

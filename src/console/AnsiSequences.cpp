@@ -11,6 +11,7 @@ namespace {
 constexpr std::array<int, 8> kAnsiColourOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kSgrBlink = 5;
+constexpr int kSgrReverse = 7;
 constexpr int kSgrForeground = 30;
 constexpr int kSgrBrightForeground = 90;
 constexpr int kSgrBackground = 40;
@@ -30,6 +31,15 @@ std::string GraphicRendition(TextAttribute attribute) {
   sequence += std::to_string(foregroundBase + kAnsiColourOfPc[foreground & 7]);
   sequence += ";";
   sequence += std::to_string(kSgrBackground + kAnsiColourOfPc[background]);
+  sequence += "m";
+  return sequence;
+}
+
+std::string OwnColoursRendition(bool blink, bool reverse) {
+  std::string sequence = "\x1b[0";
+  // Appended piece by piece: a literal in front of a temporary trips a false -Wrestrict in GCC 12.
+  if (blink) sequence.append(";").append(std::to_string(kSgrBlink));
+  if (reverse) sequence.append(";").append(std::to_string(kSgrReverse));
   sequence += "m";
   return sequence;
 }

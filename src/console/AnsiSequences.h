@@ -23,5 +23,7 @@ std::string CursorPosition(int column, int row);
 // SGR 0;[5;]fg;bg: the colours of a PC text attribute, starting from a reset so that nothing
 // set earlier stays. PC colours are mapped to the ANSI palette, bright foregrounds to 90-97.
 std::string GraphicRendition(TextAttribute attribute);
+// SGR 0[;5][;7]: the terminal's own colours, blinking and in reverse video as asked.
+std::string OwnColoursRendition(bool blink, bool reverse);
 
 }  // namespace ansi

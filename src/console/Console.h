@@ -23,6 +23,10 @@ class ConsoleBackend {
   virtual void RingBell() = 0;
   // Shows everything written so far (the program is about to leave or to report).
   virtual void Flush() = 0;
+  // Shows the screen, which the program has just cleared for good, as the console's own blank
+  // window: in the console's default colours rather than the model's, the cursor at the top left,
+  // so that it looks as it did before the run. Nothing of the model is shown after it.
+  virtual void FlushClosingClear() = 0;
 };
 
 // Binds the console every procedure below acts on (nullptr unbinds) and forgets the line

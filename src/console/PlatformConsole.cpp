@@ -36,7 +36,17 @@ void PlatformConsole::Flush() {
   Show(false);
 }
 
+void PlatformConsole::FlushClosingClear() {
+  // The notice without lines is that: the window cleared in the console's own colours.
+  port_->PresentNotice({});
+  closingCleared_ = true;
+}
+
 void PlatformConsole::Show(bool bell) {
+  if (closingCleared_) {
+    if (bell) port_->Bell();
+    return;
+  }
   // A resize or continue that came while the program was busy is followed first, so that the
   // screen is drawn once, at the size the window has now.
   if (const std::optional<ConsoleEvent> event = port_->TakeWindowEvent()) Take(*event);

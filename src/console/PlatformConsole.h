@@ -1,7 +1,8 @@
 // PlatformConsole: the console the program runs on, over the platform's ConsolePort. It shows
 // the screen model before each wait for a key, before the bell and on Flush; it follows the
 // window, shows a request for a larger window while the form does not fit, and has everything
-// painted anew after a resize or a stop and continue.
+// painted anew after a resize or a stop and continue. The closing clear is shown as the window
+// cleared in the console's own colours.
 //
 // Keys typed while the window is too small are dropped: they were typed at a screen that did not
 // show the form. A lost console throws TerminalLost from NextKey, RingBell or Flush.
@@ -24,6 +25,7 @@ class PlatformConsole : public ConsoleBackend {
   Key NextKey() override;
   void RingBell() override;
   void Flush() override;
+  void FlushClosingClear() override;
 
   // Shows what is left to show, then gives the console back. The cursor stays where the model
   // has it.
@@ -42,4 +44,5 @@ class PlatformConsole : public ConsoleBackend {
   WindowSize size_;
   bool repaint_ = true;
   bool noticeShown_ = false;
+  bool closingCleared_ = false;  // the window shows the closing clear, and nothing more is drawn
 };

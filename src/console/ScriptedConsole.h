@@ -30,8 +30,10 @@ class ScriptedConsole : public ConsoleBackend {
   Key NextKey() override;
   void RingBell() override { ++bells_; }
   void Flush() override {}
+  void FlushClosingClear() override { ++closingClears_; }
 
   [[nodiscard]] int Bells() const { return bells_; }
+  [[nodiscard]] int ClosingClears() const { return closingClears_; }
   [[nodiscard]] std::size_t KeysLeft() const { return keys_.size() - next_; }
   // Called with the screen each time a key is asked for, before it is handed out.
   void OnKeyRequest(std::function<void(const ScreenModel&)> observer) {
@@ -43,5 +45,6 @@ class ScriptedConsole : public ConsoleBackend {
   std::vector<Key> keys_;
   std::size_t next_ = 0;
   int bells_ = 0;
+  int closingClears_ = 0;
   std::function<void(const ScreenModel&)> observer_;
 };

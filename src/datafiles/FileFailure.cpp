@@ -6,7 +6,8 @@ namespace {
 // The location of a failure that concerns the directory rather than a data file.
 constexpr std::uint16_t kDirectoryNumber = 0;
 
-std::string PathOf(std::optional<DataFile> file) {
+std::string PathOf(std::optional<DataFile> file, std::string_view name) {
+  if (!name.empty()) return std::string(name);
   return file ? DataFileName(*file) : "the current directory";
 }
 
@@ -22,12 +23,13 @@ std::string Describe(FileOperation operation, const std::string& path, std::stri
 }  // namespace
 
 FileFailure::FileFailure(int errorCode, std::optional<DataFile> failedFile,
-                         FileOperation failedOperation, std::string_view reason)
-    : std::runtime_error(Describe(failedOperation, PathOf(failedFile), reason)),
+                         FileOperation failedOperation, std::string_view reason,
+                         std::string_view name)
+    : std::runtime_error(Describe(failedOperation, PathOf(failedFile, name), reason)),
       code(errorCode),
       file(failedFile),
       operation(failedOperation),
-      path(PathOf(failedFile)) {}
+      path(PathOf(failedFile, name)) {}
 
 std::uint16_t FileFailure::FileNumber() const {
   return file ? static_cast<std::uint16_t>(*file) : kDirectoryNumber;

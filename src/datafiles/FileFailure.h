@@ -15,9 +15,11 @@
 
 struct FileFailure : std::runtime_error {
   // `reason` is the system's words for a failed call, or why the run refuses although no call
-  // failed (a read-only data file, say); an empty one says nothing more.
+  // failed (a read-only data file, say); an empty one says nothing more. `name` is the file the
+  // failed operation was on when it is one of the program's own (a temporary, a backup, the
+  // commit record) rather than the data file or the directory itself.
   FileFailure(int errorCode, std::optional<DataFile> failedFile, FileOperation failedOperation,
-              std::string_view reason);
+              std::string_view reason, std::string_view name = {});
 
   // The location the report shows: the data file's number (0 for the directory) and the
   // operation's.
@@ -27,5 +29,6 @@ struct FileFailure : std::runtime_error {
   int code;                      // runtime error code, 1..255 (the process's exit status)
   std::optional<DataFile> file;  // the data file it concerns; none: the directory that holds them
   FileOperation operation;       // what was done to it
-  std::string path;              // the data file's name, or "the current directory"
+  // The name of the file the operation was on, or "the current directory".
+  std::string path;
 };

@@ -12,23 +12,40 @@ const char* OperationWord(FileOperation operation) {
       return "examine";
     case FileOperation::kRefuseReadOnly:
     case FileOperation::kRefuseNotAFile:
+    case FileOperation::kRefuseAnotherUsers:
+    case FileOperation::kRefuseImmutable:
+    case FileOperation::kRefuseAppendOnly:
+    case FileOperation::kRefuseMountPoint:
       return "replace";
     case FileOperation::kReadDirectory:
+    case FileOperation::kReadRecord:
       return "read";
     case FileOperation::kRemoveLeftover:
+    case FileOperation::kRemoveRecord:
+    case FileOperation::kRemoveBackup:
       return "remove";
     case FileOperation::kCreate:
     case FileOperation::kSetMode:
+    case FileOperation::kCreateRecord:
       return "create";
     case FileOperation::kWrite:
+    case FileOperation::kWriteRecord:
       return "write";
     case FileOperation::kFlush:
     case FileOperation::kSyncDirectory:
+    case FileOperation::kFlushRecord:
       return "flush";
     case FileOperation::kClose:
+    case FileOperation::kCloseRecord:
       return "close";
+    case FileOperation::kKeepBackup:
+      return "back up";
     case FileOperation::kRename:
       return "rename";
+    case FileOperation::kTurnRecordBack:
+      return "turn back";
+    case FileOperation::kRestore:
+      return "restore";
   }
   return "use";
 }
@@ -41,7 +58,12 @@ bool IsReadingOperation(FileOperation operation) {
     case FileOperation::kTestName:
     case FileOperation::kRefuseReadOnly:
     case FileOperation::kRefuseNotAFile:
+    case FileOperation::kRefuseAnotherUsers:
+    case FileOperation::kRefuseImmutable:
+    case FileOperation::kRefuseAppendOnly:
+    case FileOperation::kRefuseMountPoint:
     case FileOperation::kReadDirectory:
+    case FileOperation::kReadRecord:
       return true;
     default:
       return false;

@@ -1,11 +1,14 @@
 // The file port: what a platform gives the file layer, in the program's own terms. StagedFileSet
-// keeps every rule of writing the data files as one set (the checks before anything is written,
-// the temporaries, everything put in place at the end, what is fatal); a platform opens the
-// directory and does one plain thing at a time there. A failure comes back as the system's error
-// number and its words; RuntimeErrorCode, the platform's as well, turns the number into the
-// report's code. Each platform realises the port in its own folder (datafiles/posix/).
+// and CommitJournal keep every rule of writing the data files as one set (the checks before
+// anything is written, the temporaries, the commit record, the backups, everything put in place
+// together or nothing, what is fatal); a platform opens the directory and does one plain thing
+// at a time there, and answers questions about a name with a verdict rather than with its own
+// notions (modes, owners, flags, devices). A failure comes back as the system's error number and
+// its words; RuntimeErrorCode, the platform's as well, turns the number into the report's code.
+// Each platform realises the port in its own folder (datafiles/posix/).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +21,8 @@
 struct SystemError {
   int number = 0;       // the system's own error number (errno on POSIX)
   std::string message;  // its words for it: "No space left on device"
+  // An exclusive creation or a link found the new name taken already: another name may do.
+  bool nameTaken = false;
 };
 
 // What an operation of the port came to: done, or the error that stopped it.
@@ -38,6 +43,15 @@ class [[nodiscard]] FileOutcome {
 // from an old data file to the new one that takes its place.
 using FilePermissions = std::uint32_t;
 
+// What a new file takes over from the old one it replaces, in the platform's own terms and
+// carried unread: its permission bits, and its owner and group, which only a user who may give
+// files away can pass on.
+struct FileAttributes {
+  FilePermissions permissions = 0;
+  std::uint64_t owner = 0;
+  std::uint64_t group = 0;
+};
+
 // What a name in the directory stands for.
 struct NameInfo {
   enum class Kind {
@@ -48,11 +62,27 @@ struct NameInfo {
     kOther,      // a device, a pipe, a socket, ...
   };
   Kind kind = Kind::kAbsent;
-  // kFile: its owner may not write it, by the file's own permissions (not by trying, so that it
-  // holds for a user who may write anything as well).
-  bool readOnly = false;
-  FilePermissions permissions = 0;  // kFile: what the new file in its place is given
+  FileAttributes attributes;  // kFile: what the new file in its place is given
 };
+
+// Whether the user may put another file in the place of a name (or remove it), and if not, why,
+// as far as the platform can tell without trying.
+enum class Replaceability {
+  kYes,
+  // The user may not write the file; for a user who may write anything, one that nobody is given
+  // the right to write (made read-only on purpose).
+  kReadOnly,
+  kAnotherUsers,  // another user's, in a directory that lets only a file's owner replace it
+  kImmutable,     // marked immutable: nobody may change, rename or remove it
+  kAppendOnly,    // marked append-only: it may only grow, never be replaced or removed
+  kMountPoint,    // something is mounted on it
+};
+
+// True for a verdict that keeps the user from removing the name as well; a read-only file may be
+// removed all the same.
+[[nodiscard]] constexpr bool BlocksRemoval(Replaceability verdict) {
+  return verdict != Replaceability::kYes && verdict != Replaceability::kReadOnly;
+}
 
 // A new file, open for writing.
 class PortFile {
@@ -63,8 +93,9 @@ class PortFile {
   // Closes the file if it is still open; a failure cannot be reported here and goes unheard.
   virtual ~PortFile() = default;
 
-  // Gives the file exactly `permissions`, which its creation let the process's mask cut down.
-  virtual FileOutcome KeepPermissions(FilePermissions permissions) = 0;
+  // Gives the file exactly the permissions of `old` (which its creation let the process's mask
+  // cut down) and, where the user may give files away, its owner and group.
+  virtual FileOutcome KeepAttributes(const FileAttributes& old) = 0;
   // Writes all of `bytes` behind what was written before.
   virtual FileOutcome Write(std::string_view bytes) = 0;
   // Makes everything written reach the disk. A file system that cannot do so for this file has
@@ -83,27 +114,44 @@ class PortDirectory {
   // Closes the directory, which lets its lock go; a failure goes unheard.
   virtual ~PortDirectory() = default;
 
-  // Holds the directory against every other run that locks it, waiting while one holds it.
+  // Holds the directory against every other run that locks it, waiting while one holds it, until
+  // the directory is closed; nothing of the lock stays behind then. A file system that offers no
+  // lock is no failure: the run goes on without one.
   virtual FileOutcome Lock() = 0;
   // Whether the file system the directory lies on takes no writing at all.
   virtual FileOutcome TestReadOnly(bool& readOnly) = 0;
-  // Appends every name in the directory to `names`.
-  virtual FileOutcome ListNames(std::vector<std::string>& names) = 0;
+  // Appends every name in the directory to `names`. A directory the user may reach names in but
+  // not list (written and searched, not read) is no failure: `listed` is false, and nothing is
+  // appended.
+  virtual FileOutcome ListNames(std::vector<std::string>& names, bool& listed) = 0;
   // What `name` stands for; a name that is absent is no failure.
   virtual FileOutcome LookUp(const std::string& name, NameInfo& info) = 0;
-  // Creates `name` as a new, empty ordinary file, never one that is there already, and opens it
-  // for writing. It gets `permissions` (those of the file it is to replace; without, what any
-  // new file gets) as far as the process's mask lets them.
+  // Whether the user may replace or remove `name`, a file or a symbolic link, and why not.
+  virtual FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) = 0;
+  // Reads the small ordinary file `name` whole into `contents`; of a longer one, the first
+  // `limit` + 1 bytes, so that the caller sees it is too long.
+  virtual FileOutcome ReadSmallFile(const std::string& name, std::size_t limit,
+                                    std::string& contents) = 0;
+  // Creates `name` as a new, empty ordinary file, never one that is there already (the failure
+  // then says the name is taken), and opens it for writing. It gets `permissions` (those of the
+  // file it is to replace; without, what any new file gets) as far as the process's mask lets
+  // them.
   virtual FileOutcome CreateExclusive(const std::string& name,
                                       std::optional<FilePermissions> permissions,
                                       std::unique_ptr<PortFile>& file) = 0;
-  // Puts the file `temporary` in the place of `name` in one step: whoever looks finds the old
-  // file or the new one under `name`, never neither.
-  virtual FileOutcome Replace(const std::string& temporary, const std::string& name) = 0;
+  // Gives the file (or symbolic link) `name` the second name `second`, a new name that is not
+  // taken, for the same file. A file system that has no second names is no failure: `linked` is
+  // false, and nothing is done.
+  virtual FileOutcome Link(const std::string& name, const std::string& second, bool& linked) = 0;
+  // Puts the file `from` in the place of `to` in one step: whoever looks finds what `to` was or
+  // the file `from` under `to`, never neither, and `from` is gone. Where the two are names of one
+  // file, it may do nothing at all.
+  virtual FileOutcome Replace(const std::string& from, const std::string& to) = 0;
   // Removes `name`; a name that is gone already counts as removed.
   virtual FileOutcome Remove(const std::string& name) = 0;
   // Makes the changes to the directory's names reach the disk; as for a file, a file system that
-  // cannot do so is no failure.
+  // cannot do so is no failure, and neither is a directory the user may not list, which the
+  // platform cannot open to flush.
   virtual FileOutcome Sync() = 0;
 };
 
@@ -119,6 +167,11 @@ class FilePort {
   // The number that tells this run's temporaries from those of another run at the same time:
   // the process's own.
   [[nodiscard]] virtual unsigned long ProcessNumber() = 0;
+  // Holds back every event that would end the process (a signal, a console-control event) from
+  // now until AllowEnding: one that comes meanwhile takes its effect then. The program's own
+  // faults are not held back.
+  virtual void DeferEnding() noexcept = 0;
+  virtual void AllowEnding() noexcept = 0;
 };
 
 // The platform's file port.
@@ -131,3 +184,6 @@ FilePort* SetFilePort(FilePort* port);
 // Removes `name` from the current directory for a signal or console-control handler that ends
 // the run; a failure goes unheard. Async-signal-safe.
 void RemoveNameForSignal(const char* name) noexcept;
+// Lets the directory's lock go, with whatever holds it, for a handler that ends the run while a
+// directory is locked. Async-signal-safe.
+void ReleaseLockForSignal() noexcept;

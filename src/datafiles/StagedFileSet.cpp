@@ -4,40 +4,50 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "datafiles/RunFileNames.h"
 #include "datafiles/ThrowFileFailure.h"
 #include "datafiles/UnplacedFiles.h"
 
 namespace {
 
-constexpr std::string_view kTemporaryPrefix = ".lotto-setup-tmp.";
 // What a failure concerns when it is not one of the data files.
 constexpr std::optional<DataFile> kTheDirectory = std::nullopt;
 
-void Require(const FileOutcome& outcome, std::optional<DataFile> file, FileOperation operation) {
-  if (outcome.Failed()) ThrowFileFailure(file, operation, outcome.Error());
-}
+// A temporary's name a stale file holds is passed over for the next; this many are tried.
+constexpr int kNameAttempts = 16;
+
+constexpr int kAccessDenied = 5;
+
+struct Refusal {
+  Replaceability verdict;
+  FileOperation operation;
+  const char* reason;
+};
+
+constexpr Refusal kRefusals[] = {
+    {Replaceability::kReadOnly, FileOperation::kRefuseReadOnly, "the file is read-only"},
+    {Replaceability::kAnotherUsers, FileOperation::kRefuseAnotherUsers,
+     "it is another user's, and the directory lets only a file's owner replace it"},
+    {Replaceability::kImmutable, FileOperation::kRefuseImmutable, "the file is immutable"},
+    {Replaceability::kAppendOnly, FileOperation::kRefuseAppendOnly, "the file is append-only"},
+    {Replaceability::kMountPoint, FileOperation::kRefuseMountPoint, "something is mounted on it"},
+};
 
 }  // namespace
 
 bool StagedFileSet::IsTemporaryName(std::string_view name) {
-  if (!name.starts_with(kTemporaryPrefix)) return false;
-  name.remove_prefix(kTemporaryPrefix.size());
-  for (const DataFile file : AllDataFiles()) {
-    const std::string_view dataName = DataFileName(file);
-    if (name.size() <= dataName.size() + 1 || !name.starts_with(dataName) ||
-        name[dataName.size()] != '.') {
-      continue;
-    }
-    const std::string_view number = name.substr(dataName.size() + 1);
-    return number.find_first_not_of("0123456789") == std::string_view::npos;
-  }
-  return false;
+  return TemporaryOf(name).has_value();
 }
 
 StagedFileSet::StagedFileSet(FilePort& port, std::span<const DataFile> files) : port_(port) {
   Require(port_.OpenDirectory(directory_), kTheDirectory, FileOperation::kOpenDirectory);
-  Require(directory_->Lock(), kTheDirectory, FileOperation::kLockDirectory);
   CheckFileSystem();
+  Require(directory_->Lock(), kTheDirectory, FileOperation::kLockDirectory);
+  std::vector<std::string> names;
+  bool listed = false;
+  Require(directory_->ListNames(names, listed), kTheDirectory, FileOperation::kReadDirectory);
+  journal_.emplace(port_, *directory_, port_.ProcessNumber());
+  journal_->Recover(listed ? &names : nullptr);
   entries_.reserve(files.size());
   for (const DataFile file : files) {
     Entry entry;
@@ -45,14 +55,17 @@ StagedFileSet::StagedFileSet(FilePort& port, std::span<const DataFile> files) : 
     entries_.push_back(entry);
     CheckName(entries_.back());
   }
-  RemoveLeftovers();
+  // Where the directory cannot be listed, other runs' leftovers cannot be found; the run's own
+  // names are reached all the same.
+  if (listed) RemoveLeftovers(names);
 }
 
 StagedFileSet::~StagedFileSet() {
+  const bool keep = journal_ && journal_->KeepsTemporaries();
   for (Entry& entry : entries_) {
     if (entry.temporary.empty() || entry.placed) continue;
     // Nothing to do about a failure here: the next run removes what is left.
-    if (entry.created) (void)directory_->Remove(entry.temporary);
+    if (entry.created && !keep) (void)directory_->Remove(entry.temporary);
     ForgetUnplacedFile(entry.file);
   }
 }
@@ -67,37 +80,48 @@ void StagedFileSet::CheckFileSystem() {
 }
 
 void StagedFileSet::CheckName(Entry& entry) {
+  const std::string name = DataFileName(entry.file);
   NameInfo found;
-  Require(directory_->LookUp(DataFileName(entry.file), found), entry.file,
-          FileOperation::kTestName);
+  Require(directory_->LookUp(name, found), entry.file, FileOperation::kTestName);
   switch (found.kind) {
     case NameInfo::Kind::kAbsent:
-    // A symbolic link is replaced by the new file, never followed; its own bits mean nothing.
-    case NameInfo::Kind::kLink:
       return;
     case NameInfo::Kind::kDirectory:
-      ThrowRefusal(entry.file, FileOperation::kRefuseNotAFile, 5, "it is a directory");
+      ThrowRefusal(entry.file, FileOperation::kRefuseNotAFile, kAccessDenied, "it is a directory");
     case NameInfo::Kind::kOther:
-      ThrowRefusal(entry.file, FileOperation::kRefuseNotAFile, 5, "it is not an ordinary file");
+      ThrowRefusal(entry.file, FileOperation::kRefuseNotAFile, kAccessDenied,
+                   "it is not an ordinary file");
     case NameInfo::Kind::kFile:
-      if (found.readOnly) {
-        ThrowRefusal(entry.file, FileOperation::kRefuseReadOnly, 5, "the file is read-only");
-      }
-      entry.permissions = found.permissions;
-      return;
+    case NameInfo::Kind::kLink:
+      break;
   }
+  Replaceability verdict = Replaceability::kYes;
+  Require(directory_->CheckReplaceable(name, verdict), entry.file, FileOperation::kTestName);
+  for (const Refusal& refusal : kRefusals) {
+    if (refusal.verdict == verdict) {
+      ThrowRefusal(entry.file, refusal.operation, kAccessDenied, refusal.reason);
+    }
+  }
+  entry.hasOld = true;
+  // A symbolic link is replaced by the new file, never followed; its own bits mean nothing.
+  if (found.kind == NameInfo::Kind::kFile) entry.attributes = found.attributes;
 }
 
-void StagedFileSet::RemoveLeftovers() {
-  std::vector<std::string> names;
-  Require(directory_->ListNames(names), kTheDirectory, FileOperation::kReadDirectory);
+void StagedFileSet::RemoveLeftovers(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
-    if (!IsTemporaryName(name)) continue;
+    std::optional<DataFile> file = TemporaryOf(name);
+    if (!file) file = BackupOf(name);
+    if (!file) continue;
     NameInfo found;
-    Require(directory_->LookUp(name, found), kTheDirectory, FileOperation::kReadDirectory);
+    Require(directory_->LookUp(name, found), kTheDirectory, FileOperation::kReadDirectory, name);
     // Gone meanwhile, or something no run of this program made.
     if (found.kind != NameInfo::Kind::kFile && found.kind != NameInfo::Kind::kLink) continue;
-    Require(directory_->Remove(name), kTheDirectory, FileOperation::kRemoveLeftover);
+    Replaceability verdict = Replaceability::kYes;
+    Require(directory_->CheckReplaceable(name, verdict), kTheDirectory,
+            FileOperation::kReadDirectory, name);
+    // Another user's in a sticky directory, say: left alone, and the run's own names pass it by.
+    if (BlocksRemoval(verdict)) continue;
+    Require(directory_->Remove(name), file, FileOperation::kRemoveLeftover, name);
   }
 }
 
@@ -108,27 +132,38 @@ StagedFileSet::Entry& StagedFileSet::EntryFor(DataFile file) {
   throw std::logic_error(std::string("not a file of this run: ") + DataFileName(file));
 }
 
+std::unique_ptr<PortFile> StagedFileSet::CreateTemporary(Entry& entry) {
+  std::optional<FilePermissions> permissions;
+  if (entry.attributes) permissions = entry.attributes->permissions;
+  for (int attempt = 0;; ++attempt) {
+    entry.temporary = TemporaryName(entry.file, RunNumber(port_.ProcessNumber(), attempt));
+    // Registered before it exists, so that a signal arriving during the create still removes it.
+    if (!RegisterUnplacedFile(entry.file, entry.temporary.c_str())) {
+      throw std::logic_error("temporary name too long: " + entry.temporary);
+    }
+    std::unique_ptr<PortFile> output;
+    const FileOutcome created = directory_->CreateExclusive(entry.temporary, permissions, output);
+    if (!created.Failed()) return output;
+    // A stale temporary the user may not remove holds the name.
+    if (!created.Error().nameTaken || attempt + 1 == kNameAttempts) {
+      ThrowFileFailure(entry.file, FileOperation::kCreate, created.Error());
+    }
+  }
+}
+
 void StagedFileSet::Stage(DataFile file, std::string_view contents) {
   Entry& entry = EntryFor(file);
   if (!entry.temporary.empty()) {
     throw std::logic_error(std::string("written twice: ") + DataFileName(file));
   }
-  entry.temporary = std::string(kTemporaryPrefix) + DataFileName(file) + "." +
-                    std::to_string(port_.ProcessNumber());
-  // Registered before it exists, so that a signal arriving during the create still removes it.
-  if (!RegisterUnplacedFile(file, entry.temporary.c_str())) {
-    throw std::logic_error("temporary name too long: " + entry.temporary);
-  }
-  std::unique_ptr<PortFile> output;
-  Require(directory_->CreateExclusive(entry.temporary, entry.permissions, output), file,
-          FileOperation::kCreate);
+  const std::unique_ptr<PortFile> output = CreateTemporary(entry);
   entry.created = true;
   stageOrder_.push_back(&entry);
 
   // The creation's permissions went through the process's mask; the old file's are restored
-  // exactly.
-  if (entry.permissions) {
-    Require(output->KeepPermissions(*entry.permissions), file, FileOperation::kSetMode);
+  // exactly, and its owner where the user may give files away.
+  if (entry.attributes) {
+    Require(output->KeepAttributes(*entry.attributes), file, FileOperation::kSetMode);
   }
   Require(output->Write(contents), file, FileOperation::kWrite);
   Require(output->Flush(), file, FileOperation::kFlush);
@@ -142,11 +177,10 @@ void StagedFileSet::PlaceAll() {
   if (unwritten != entries_.end()) {
     throw std::logic_error(std::string("not written: ") + DataFileName(unwritten->file));
   }
-  for (Entry* entry : stageOrder_) {
-    Require(directory_->Replace(entry->temporary, DataFileName(entry->file)), entry->file,
-            FileOperation::kRename);
-    entry->placed = true;
-    ForgetUnplacedFile(entry->file);
-  }
-  Require(directory_->Sync(), kTheDirectory, FileOperation::kSyncDirectory);
+  std::vector<CommitFile> files(stageOrder_.size());
+  std::transform(stageOrder_.begin(), stageOrder_.end(), files.begin(), [](const Entry* entry) {
+    return CommitFile{entry->file, entry->temporary, entry->hasOld};
+  });
+  journal_->Commit(files);
+  for (Entry* entry : stageOrder_) entry->placed = true;
 }

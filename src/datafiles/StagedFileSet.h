@@ -1,17 +1,19 @@
-// StagedFileSet: replaces a set of data files so that none is ever lost or left half-written.
-// Every new file is written in full into a temporary file in the same directory, and only when
-// all of them are written are they put in place over their names, in writing order; a failure
-// before that removes the temporaries and leaves every old file exactly as it was.
+// StagedFileSet: replaces a set of data files so that the set is never split: after a failure, a
+// signal or a crash it is wholly the old set or wholly the new one, and no file is ever lost or
+// left half-written. Every new file is written in full into a temporary file in the same
+// directory, and only when all of them are written are they put in place together, as one commit
+// with a record (CommitJournal.h); a failure before that removes the temporaries and leaves
+// every old file exactly as it was.
 //
 // For the whole writing the set holds the directory's lock, so two runs in one directory wait for
-// each other instead of mixing their files.
+// each other instead of mixing their files. Under the lock, before anything else, it finishes
+// whatever commit a run that was stopped left in the directory, checks every name (so that what
+// can be known to fail is refused before anything is written), and removes the temporaries and
+// backups runs that were killed left behind (RunFileNames.h), except those the user may not
+// remove, which are left alone.
 //
-// A temporary is named ".lotto-setup-tmp.<NAME>.<process number>", e.g.
-// ".lotto-setup-tmp.LOTTO.SET.4711". One left by a run that was killed is removed by the next
-// run, under the lock; a name that does not match this pattern exactly, with one of the seven
-// data file names and a decimal number, is never touched.
-//
-// The rules are all here; the platform's FilePort only carries them out, one operation at a time.
+// The rules are all here and in CommitJournal; the platform's FilePort only carries them out,
+// one operation at a time.
 #pragma once
 
 #include <memory>
@@ -21,25 +23,27 @@
 #include <string_view>
 #include <vector>
 
+#include "datafiles/CommitJournal.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/FilePort.h"
 
 class StagedFileSet {
  public:
-  // Opens and locks the current directory, checks every name in `files` (a read-only file, a
-  // directory or device of that name, or a read-only file system refuses the run), then removes
-  // the temporaries a crashed run left. Throws FileFailure; nothing is changed then.
+  // Opens and locks the current directory, finishes what an earlier run left half done, checks
+  // every name in `files` (a file the user may not replace, a directory or device of that name,
+  // or a read-only file system refuses the run), then removes the leftovers of killed runs.
+  // Throws FileFailure; no data file is changed then, unless by finishing an earlier commit.
   StagedFileSet(FilePort& port, std::span<const DataFile> files);
   StagedFileSet(const StagedFileSet&) = delete;
   StagedFileSet& operator=(const StagedFileSet&) = delete;
-  // Removes every temporary not put in place, then lets the lock go.
+  // Removes every temporary not put in place (unless a record needs it), then lets the lock go.
   ~StagedFileSet();
 
   // Writes `contents` into a new temporary for `file`: created, written in full, flushed to the
   // disk and closed. Throws FileFailure.
   void Stage(DataFile file, std::string_view contents);
-  // Puts every staged file in place over its name, in staging order, then flushes the directory.
-  // Every file must have been staged. Throws FileFailure.
+  // Puts every staged file in place over its name, in staging order, as one commit. Every file
+  // must have been staged. Throws FileFailure.
   void PlaceAll();
 
   // True for a name this set's temporaries have: ".lotto-setup-tmp.<NAME>.<digits>".
@@ -48,8 +52,9 @@ class StagedFileSet {
  private:
   struct Entry {
     DataFile file = DataFile::kSettings;
+    bool hasOld = false;  // a file or symbolic link of its name is there
     // Those of the old ordinary file it replaces, which the new one takes.
-    std::optional<FilePermissions> permissions;
+    std::optional<FileAttributes> attributes;
     std::string temporary;  // empty until registered for creation
     bool created = false;
     bool staged = false;
@@ -58,11 +63,13 @@ class StagedFileSet {
 
   void CheckFileSystem();
   void CheckName(Entry& entry);
-  void RemoveLeftovers();
+  void RemoveLeftovers(const std::vector<std::string>& names);
+  std::unique_ptr<PortFile> CreateTemporary(Entry& entry);
   Entry& EntryFor(DataFile file);
 
   FilePort& port_;
   std::unique_ptr<PortDirectory> directory_;
+  std::optional<CommitJournal> journal_;
   std::vector<Entry> entries_;      // in the order given
   std::vector<Entry*> stageOrder_;  // in the order staged, which is the order they are placed
 };

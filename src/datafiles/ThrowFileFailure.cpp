@@ -6,8 +6,14 @@
 #include "datafiles/RuntimeErrorCode.h"
 
 void ThrowFileFailure(std::optional<DataFile> file, FileOperation operation,
-                      const SystemError& error) {
-  throw FileFailure(RuntimeErrorCode(error.number, operation), file, operation, error.message);
+                      const SystemError& error, std::string_view name) {
+  throw FileFailure(RuntimeErrorCode(error.number, operation), file, operation, error.message,
+                    name);
+}
+
+void Require(const FileOutcome& outcome, std::optional<DataFile> file, FileOperation operation,
+             std::string_view name) {
+  if (outcome.Failed()) ThrowFileFailure(file, operation, outcome.Error(), name);
 }
 
 void ThrowRefusal(std::optional<DataFile> file, FileOperation operation, int code,

@@ -47,5 +47,6 @@ void RemoveUnplacedFilesForSignal() noexcept {
       gInUse[slot].store(false);
     }
   }
+  ReleaseLockForSignal();
   errno = savedErrno;
 }

@@ -18,5 +18,6 @@ bool RegisterUnplacedFile(DataFile file, const char* name) noexcept;
 void ForgetUnplacedFile(DataFile file) noexcept;
 
 // For a signal or console-control handler that ends the run while files are being written:
-// removes the files written so far that are not yet in place. Async-signal-safe.
+// removes the files written so far that are not yet in place, and lets the directory's lock go.
+// Async-signal-safe.
 void RemoveUnplacedFilesForSignal() noexcept;

@@ -22,8 +22,13 @@ namespace {
 constexpr std::string_view kLineEnd = "\n";
 constexpr std::string_view kBell = "\a";
 constexpr std::string_view kNotPrintable = "printable PC characters only";
-const std::string kTooLong =
-    "at most " + std::to_string(LineEditor::kMaxCharacters) + " characters";
+// Made when first asked for, not before the program runs: an allocation that fails there has no
+// one to answer it.
+const std::string& TooLong() {
+  static const std::string text =
+      "at most " + std::to_string(LineEditor::kMaxCharacters) + " characters";
+  return text;
+}
 
 void WriteLine(LineChannel& lines, std::string_view text) {
   lines.Write(std::string(text).append(kLineEnd));
@@ -33,7 +38,7 @@ void WriteLine(LineChannel& lines, std::string_view text) {
 std::variant<ShortText, std::string_view> AnswerOn(const std::string& line) {
   const std::variant<ShortText, UntypedText> typed = TypedText(line);
   if (const ShortText* text = std::get_if<ShortText>(&typed)) return Normalise(*text);
-  if (std::get<UntypedText>(typed) == UntypedText::kTooLong) return kTooLong;
+  if (std::get<UntypedText>(typed) == UntypedText::kTooLong) return TooLong();
   return kNotPrintable;
 }
 

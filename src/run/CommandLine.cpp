@@ -42,8 +42,11 @@ constexpr std::array<Option, 11> kOptions = {{
     {kAnswerOptions[4], Kind::kValue, Slot::kAnswer, 4},
 }};
 
-const std::string kSeedRange =
-    "a number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
+// Made when asked for, not before the program runs: an allocation that fails there has no one
+// to answer it.
+std::string SeedRange() {
+  return "a number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
+}
 
 const Option* FindOption(std::string_view name) {
   const auto* const found = std::find_if(kOptions.begin(), kOptions.end(),
@@ -69,7 +72,7 @@ std::string WhatItTakes(const Option& option) {
     case Slot::kDirectory:
       return "an existing directory";
     case Slot::kSeed:
-      return kSeedRange;
+      return SeedRange();
     case Slot::kAnswer:
       return form::Questions().at(option.question).accepts;
     default:
@@ -162,7 +165,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
         line.seed = SeedValue(value);
         if (!line.seed) {
           std::string complaint = spelt;
-          complaint.append(": ").append(QuotedValue(value)).append(" is not ").append(kSeedRange);
+          complaint.append(": ").append(QuotedValue(value)).append(" is not ").append(SeedRange());
           return Misuse(std::move(complaint));
         }
         break;

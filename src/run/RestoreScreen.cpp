@@ -7,5 +7,5 @@
 void RestoreScreen() {
   SetColours(7, 0);
   ClearScreen();
-  if (ConsoleBackend* console = BoundConsole()) console->Flush();
+  if (ConsoleBackend* console = BoundConsole()) console->FlushClosingClear();
 }

@@ -3,5 +3,6 @@
 #pragma once
 
 // Does more than clear: it shows the cleared screen too, so that giving the console back leaves
-// exactly that.
+// exactly that. On the window the clear is in the console's own default colours: light grey on
+// black was the PC console's own, and a terminal's own may be black on white.
 void RestoreScreen();

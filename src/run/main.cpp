@@ -6,7 +6,7 @@
 // Exit status: 0 after a normal run or --help/--version; 1 without a usable terminal or when it
 // is lost, or when the plain dialogue's input ends or fails; 2 for a bad command line or a
 // directory that cannot be entered; the runtime error code when a data file cannot be written;
-// 255 after SIGINT; death by the signal for SIGTERM, SIGHUP and SIGQUIT.
+// 8 when memory runs out; 255 after SIGINT; death by the signal for every other ending signal.
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -26,6 +26,7 @@
 #include "run/Clock.h"
 #include "run/CommandLine.h"
 #include "run/FatalErrorStop.h"
+#include "run/MemoryShortageStop.h"
 #include "run/PrepareScreen.h"
 #include "run/RestoreScreen.h"
 #include "run/RunPort.h"
@@ -73,6 +74,7 @@ int RunOnTerminal(std::uint64_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallMemoryShortageStop();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const CommandLine commandLine = ParseCommandLine(arguments, std::getenv("TERM"));
   switch (commandLine.action) {

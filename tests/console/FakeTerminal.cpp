@@ -1,5 +1,7 @@
 // The fake terminal's parser: control sequences by their final byte, characters decoded from
-// UTF-8 and written at the cursor, which stops at column 80 as autowrap off leaves it.
+// UTF-8 and written at the cursor, which stops at column 80 as autowrap off leaves it. An erase
+// with background colour erase takes the background colour last set but not reverse video,
+// which is no colour: xterm's bce copies the colour alone.
 #include "FakeTerminal.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +75,11 @@ void FakeTerminal::Sequence(std::string_view parameters, char final) {
       break;
     case 'J':
       EXPECT_EQ(parameters, "2");
-      for (Shown& cell : cells_) cell = Shown{U' ', coloured_, attribute_};
+      for (Shown& cell : cells_) {
+        cell = backgroundColourErase_
+                   ? Shown{U' ', coloured_, static_cast<TextAttribute>(attribute_ & 0x70), false}
+                   : Shown{};
+      }
       break;
     case 'm':
       Graphics(parameters);
@@ -88,8 +94,11 @@ void FakeTerminal::Graphics(std::string_view parameters) {
     if (number == 0) {
       coloured_ = false;
       attribute_ = 0;
+      reverse_ = false;
     } else if (number == 5) {
       attribute_ |= 0x80;
+    } else if (number == 7) {
+      reverse_ = true;
     } else if (number >= 30 && number <= 37) {
       coloured_ = true;
       attribute_ = static_cast<TextAttribute>((attribute_ & 0xf0) | kPcOfAnsi[number - 30]);
@@ -110,36 +119,65 @@ void FakeTerminal::Show(char32_t character) {
     return;
   }
   cells_[static_cast<std::size_t>((row_ - 1) * ScreenModel::kColumns + column_ - 1)] =
-      Shown{character, coloured_, attribute_};
+      Shown{character, coloured_, attribute_, reverse_};
   if (column_ < ScreenModel::kColumns) ++column_;
 }
 
-std::string FakeTerminal::DifferenceFrom(const ScreenModel& screen) const {
+std::string FakeTerminal::Describe(int column, int row) const {
+  const Shown& got =
+      cells_[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + column - 1)];
   std::ostringstream out;
+  out << "cell " << column << "," << row << ": shows U+" << std::hex
+      << static_cast<unsigned>(got.character) << " attribute " << int{got.attribute}
+      << (got.coloured ? "" : " (default colours)") << (got.reverse ? " reversed" : "");
+  return out.str();
+}
+
+std::string FakeTerminal::CursorDifference(int column, int row) const {
+  if (column_ == column && row_ == row) return "";
+  std::ostringstream out;
+  out << "cursor at " << column_ << "," << row_ << ", should be at " << column << "," << row;
+  return out.str();
+}
+
+std::string FakeTerminal::DifferenceFrom(const ScreenModel& screen, Showing showing) const {
   for (int row = 1; row <= screen.Rows(); ++row) {
     for (int column = 1; column <= ScreenModel::kColumns; ++column) {
       const Cell& want = screen.At(column, row);
       const Shown& got =
           cells_[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + column - 1)];
-      // A blank shows only its background, so its foreground may differ.
+      // A blank shows only its background, so its foreground and blinking may differ.
       const bool blank = want.character == ' ' || want.character == 0;
-      const bool looksRight = blank
-                                  ? got.character == U' ' && got.coloured &&
-                                        BackgroundOf(got.attribute) == BackgroundOf(want.attribute)
-                                  : got.character == cp437::ToUnicode(want.character) &&
-                                        got.coloured && got.attribute == want.attribute;
-      if (!looksRight) {
-        out << "cell " << column << "," << row << ": shows U+" << std::hex
-            << static_cast<unsigned>(got.character) << " attribute " << int{got.attribute}
-            << (got.coloured ? "" : " (default colours)") << ", model has byte "
-            << int{want.character} << " attribute " << int{want.attribute};
+      const bool rightCharacter =
+          blank ? got.character == U' ' : got.character == cp437::ToUnicode(want.character);
+      bool rightLook = false;
+      if (showing == Showing::kColours) {
+        rightLook = got.coloured && !got.reverse &&
+                    (blank ? BackgroundOf(got.attribute) == BackgroundOf(want.attribute)
+                           : got.attribute == want.attribute);
+      } else {
+        rightLook = !got.coloured && got.reverse == (BackgroundOf(want.attribute) != 0) &&
+                    (blank || BlinkOf(got.attribute) == BlinkOf(want.attribute));
+      }
+      if (!rightCharacter || !rightLook) {
+        std::ostringstream out;
+        out << Describe(column, row) << ", model has byte " << int{want.character} << " attribute "
+            << int{want.attribute};
         return out.str();
       }
     }
   }
-  if (column_ != screen.CursorColumn() || row_ != screen.CursorRow()) {
-    out << "cursor at " << column_ << "," << row_ << ", model has " << screen.CursorColumn() << ","
-        << screen.CursorRow();
+  return CursorDifference(screen.CursorColumn(), screen.CursorRow());
+}
+
+std::string FakeTerminal::DifferenceFromBlank() const {
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      const Shown& got =
+          cells_[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + column - 1)];
+      if (got.character != U' ' || got.coloured || got.reverse) return Describe(column, row);
+    }
   }
-  return out.str();
+  if (coloured_ || reverse_ || attribute_ != 0) return "colours left set for what follows";
+  return CursorDifference(1, 1);
 }

@@ -150,6 +150,28 @@ TEST_F(PlatformConsoleTest, WaitsThroughEventsWithoutKeysAndEndsWhenTheConsoleIs
   }
 }
 
+TEST_F(PlatformConsoleTest, TheClosingClearIsTheWindowInItsOwnColoursAndNothingFollowsIt) {
+  for (const WindowSize size : {WindowSize{80, 25}, WindowSize{40, 10}}) {
+    SCOPED_TRACE(size.columns);
+    state_ = FakeConsoleState{};
+    state_.windowSteps = {Continued()};
+    PlatformConsole& console = Open(size);
+    console.Screen().WriteText("CREATING FILES..");
+    console.Flush();
+    console.Screen().ClearScreen();
+    console.FlushClosingClear();
+    // Neither a continue still to be followed nor the close draws the model again over it.
+    console.Flush();
+    console.RingBell();
+    console.Close();
+    ASSERT_EQ(Kinds(), (std::vector<Kind>{
+                           TooSmallForForm(size.columns, size.rows) ? Kind::kNotice : Kind::kScreen,
+                           Kind::kNotice, Kind::kBell}));
+    EXPECT_EQ(state_.drawn[1].rows, std::vector<std::string>{}) << "no line: a blank window";
+    EXPECT_EQ(state_.givenBack, 1);
+  }
+}
+
 TEST_F(PlatformConsoleTest, CloseShowsWhatIsLeftAndGivesTheConsoleBack) {
   {
     PlatformConsole& console = Open();

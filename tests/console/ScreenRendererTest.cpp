@@ -1,9 +1,11 @@
 // The screen renderer's output: the exact bytes of a first paint and of small changes (a typed
-// character is the character alone), the colour mapping, the cursor after the last column, and
-// a long random run of screen changes replayed on a fake terminal that must end up showing the
-// model after every frame.
+// character is the character alone), the colour mapping, the cursor after the last column, the
+// sequences on a terminal without background colour erase and on one without colours, and a long
+// random run of screen changes replayed on a fake terminal of each kind that must end up showing
+// the model after every frame, and blank in its own colours after the closing clear.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -265,12 +267,106 @@ TEST_F(ScreenRendererTest, TheFrameEndsInTheModelsColoursSoTheNextEchoIsTheChara
   EXPECT_EQ(renderer_.Render(screen_), "N");
 }
 
-TEST(ScreenRendererReplay, EveryFrameBringsTheTerminalToTheModel) {
+TEST(ScreenRendererMonochrome, OwnColoursWithReverseVideoWhereTheBackgroundIsNotBlack) {
+  struct Row {
+    TextAttribute attribute;
+    const char* sequence;
+  };
+  for (const Row& row : {
+           Row{0x07, ""},             // light grey on black: plain, as the erase left it
+           Row{0x0E, ""},             // yellow on black: plain as well
+           Row{0x70, "\x1b[0;7m"},    // black on light grey, the header: reversed
+           Row{0x14, "\x1b[0;7m"},    // red on blue: any background but black is reversed
+           Row{0x8F, "\x1b[0;5m"},    // blinking white on black: blinking, plain
+           Row{0xF0, "\x1b[0;5;7m"},  // blinking black on light grey
+       }) {
+    SCOPED_TRACE(int{row.attribute});
+    ScreenModel screen(23);
+    ScreenRenderer renderer(TerminalTraits{.backgroundColourErase = true, .colour = false});
+    (void)renderer.Render(screen);
+    screen.SetAttribute(row.attribute);
+    screen.MoveCursor(30, 2);
+    screen.WriteText("X");
+    screen.SetAttribute(kLightGreyOnBlack);
+    const std::string frame = renderer.Render(screen);
+    EXPECT_EQ(frame.substr(0, frame.find('X') + 1), Cup(30, 2) + row.sequence + "X");
+  }
+}
+
+TEST(ScreenRendererMonochrome, TheFirstFrameErasesInTheTerminalsColoursAndReversesTheHeader) {
+  ScreenModel screen(23);
+  ScreenRenderer renderer(TerminalTraits{.backgroundColourErase = false, .colour = false});
+  screen.SetAttribute(0x70);
+  screen.MoveCursor(30, 2);
+  screen.WriteText(" ZAV ");
+  screen.SetAttribute(0x0E);
+  screen.MoveCursor(47, 6);
+  screen.WriteText("NEW");
+  // Light grey and yellow on black are both the terminal's own colours: only the header needs an
+  // SGR, and blanks on black are left to the erase even without background colour erase.
+  EXPECT_EQ(renderer.Render(screen), std::string(ansi::kSgrReset) +
+                                         std::string(ansi::kEraseDisplay) + Cup(30, 2) +
+                                         "\x1b[0;7m ZAV " + Cup(47, 6) + "\x1b[0mNEW");
+  screen.WriteText("Y");
+  EXPECT_EQ(renderer.Render(screen), "Y");
+}
+
+TEST(ScreenRendererWithoutBce, TheFirstFrameErasesInTheTerminalsColoursAndPaintsEveryCell) {
+  ScreenModel screen(23);
+  ScreenRenderer renderer(TerminalTraits{.backgroundColourErase = false, .colour = true});
+  screen.MoveCursor(7, 3);
+  std::string expected = std::string(ansi::kSgrReset) + std::string(ansi::kEraseDisplay);
+  expected += Cup(1, 1) + kGreySgr + std::string(80, ' ');
+  for (int row = 2; row <= 23; ++row) expected += Cup(1, row) + std::string(80, ' ');
+  expected += Cup(7, 3);
+  EXPECT_EQ(renderer.Render(screen), expected);
+}
+
+TEST(ScreenRendererWithoutBce, NeitherAClearedScreenNorANoticeLeavesACellToAnErase) {
+  ScreenModel screen(23);
+  ScreenRenderer renderer(TerminalTraits{.backgroundColourErase = false, .colour = true});
+  (void)renderer.Render(screen);
+  screen.SetAttribute(0x1E);
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    screen.MoveCursor(1, row);
+    screen.WriteText(std::string(79, '#'));
+  }
+  (void)renderer.Render(screen);
+  screen.ClearScreen();
+  const std::string cleared = renderer.Render(screen);
+  EXPECT_EQ(cleared.find(ansi::kEraseDisplay), std::string::npos);
+  EXPECT_NE(cleared.find(std::string(79, ' ')), std::string::npos) << "painted blank by blank";
+
+  (void)renderer.RenderNotice(FitToWindow(kSmallWindowNotice, 40, 10));
+  const std::string afterNotice = renderer.Render(screen);
+  EXPECT_TRUE(afterNotice.starts_with(std::string(ansi::kSgrReset) +
+                                      std::string(ansi::kEraseDisplay) + Cup(1, 1) +
+                                      "\x1b[0;93;44m" + std::string(80, ' ')))
+      << ::testing::PrintToString(afterNotice.substr(0, 40));
+}
+
+// A terminal the renderer draws for: what it is told of it, and what the terminal does.
+struct TerminalKind {
+  const char* name;
+  TerminalTraits traits;
+  bool terminalErasesInBackground;
+  FakeTerminal::Showing showing;
+};
+
+// Shown in test listings as its name.
+void PrintTo(const TerminalKind& kind, std::ostream* out) {
+  *out << kind.name;
+}
+
+class ScreenRendererReplay : public ::testing::TestWithParam<TerminalKind> {};
+
+TEST_P(ScreenRendererReplay, EveryFrameBringsTheTerminalToTheModel) {
+  const TerminalKind& kind = GetParam();
   std::mt19937 random(20240601);
   auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   ScreenModel screen;
-  ScreenRenderer renderer;
-  FakeTerminal terminal;
+  ScreenRenderer renderer(kind.traits);
+  FakeTerminal terminal(kind.terminalErasesInBackground);
   for (int step = 0; step < 2000; ++step) {
     SCOPED_TRACE(step);
     switch (below(10)) {
@@ -300,8 +396,29 @@ TEST(ScreenRendererReplay, EveryFrameBringsTheTerminalToTheModel) {
       }
     }
     terminal.Receive(renderer.Render(screen));
-    ASSERT_EQ(terminal.DifferenceFrom(screen), "");
+    ASSERT_EQ(terminal.DifferenceFrom(screen, kind.showing), "");
   }
+  // The closing clear leaves the terminal as it was before the program ran.
+  terminal.Receive(renderer.RenderNotice({}));
+  EXPECT_EQ(terminal.DifferenceFromBlank(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalKinds, ScreenRendererReplay,
+    ::testing::Values(
+        // xterm, the Linux console, rxvt: erases fill in the colour last set.
+        TerminalKind{"BackgroundColourErase", {true, true}, true, FakeTerminal::Showing::kColours},
+        // GNU screen, tmux, vt220-class terminals: erases fill in the terminal's own colours.
+        TerminalKind{
+            "NoBackgroundColourErase", {false, true}, false, FakeTerminal::Showing::kColours},
+        // A type without a database entry: drawn without relying on bce, right on any terminal.
+        TerminalKind{
+            "ExplicitBlanksOnABceTerminal", {false, true}, true, FakeTerminal::Showing::kColours},
+        // NO_COLOR on a terminal with bce: reverse video must not be left to an erase.
+        TerminalKind{
+            "NoColourOnABceTerminal", {true, false}, true, FakeTerminal::Showing::kMonochrome},
+        // xterm-mono, vt100: no colours and no bce.
+        TerminalKind{"Monochrome", {false, false}, false, FakeTerminal::Showing::kMonochrome}),
+    [](const auto& kind) { return std::string(kind.param.name); });
 
 }  // namespace

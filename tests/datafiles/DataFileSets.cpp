@@ -1,5 +1,8 @@
-// Building the expected old and new file sets from the pure writers.
+// Building the expected old and new file sets from the pure writers, and comparing a directory
+// with them.
 #include "DataFileSets.h"
+
+#include <optional>
 
 #include "datafiles/DataFileNames.h"
 #include "datafiles/ListFileTexts.h"
@@ -40,4 +43,35 @@ FileContents OldFiles() {
 
 bool LooksTemporary(const std::string& name) {
   return name.starts_with(".lotto-setup-tmp");
+}
+
+std::vector<std::string> LeftoversIn(const FileContents& found) {
+  std::vector<std::string> names;
+  for (const auto& [name, contents] : found) {
+    if (name.starts_with(".lotto-setup")) names.push_back(name);
+  }
+  return names;
+}
+
+std::string SetState(const FileContents& found, const FileContents& old,
+                     const FileContents& fresh) {
+  FileContents names = old;
+  names.insert(fresh.begin(), fresh.end());
+  bool allOld = true;
+  bool allNew = true;
+  std::string each;
+  for (const auto& [name, ignored] : names) {
+    const auto file = found.find(name);
+    const std::optional<std::string> contents =
+        file == found.end() ? std::nullopt : std::optional<std::string>(file->second);
+    // A file the old set lacks is old while it is absent; one the new set lacks, new as it was.
+    const bool isOld = old.contains(name) ? contents == old.at(name) : !contents;
+    const bool isNew = fresh.contains(name) ? contents == fresh.at(name) : isOld;
+    allOld = allOld && isOld;
+    allNew = allNew && isNew;
+    each += " " + name + (isOld ? " old" : isNew ? " new" : " neither") + ";";
+  }
+  if (allOld) return "old";
+  if (allNew) return "new";
+  return "mixed:" + each;
 }

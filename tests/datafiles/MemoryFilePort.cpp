@@ -1,17 +1,25 @@
 // The directory in memory, its open directory and its new files.
 #include "MemoryFilePort.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
+
+const SystemError kNameTaken{1002, "the name is taken", true};
+const SystemError kNoSuchName{1003, "no such file"};
+const SystemError kNotPermitted{1004, "not permitted"};
 
 class MemoryFile final : public PortFile {
  public:
   MemoryFile(MemoryFilePort& port, std::string name) : port_(port), name_(std::move(name)) {}
 
-  FileOutcome KeepPermissions(FilePermissions permissions) override {
-    if (port_.Fails({"keep-permissions", name_, permissions})) return port_.failure;
-    port_.entries[name_].permissions = permissions;
+  FileOutcome KeepAttributes(const FileAttributes& old) override {
+    if (port_.Fails({"keep-attributes", name_, old.permissions})) return port_.failure;
+    MemoryEntry& entry = port_.entries[name_];
+    entry.permissions = old.permissions;
+    entry.owner = old.owner;
+    entry.group = old.group;
     return {};
   }
   FileOutcome Write(std::string_view bytes) override {
@@ -47,8 +55,10 @@ class MemoryDirectory final : public PortDirectory {
     readOnly = port_.readOnlyFileSystem;
     return {};
   }
-  FileOutcome ListNames(std::vector<std::string>& names) override {
+  FileOutcome ListNames(std::vector<std::string>& names, bool& listed) override {
     if (port_.Fails({"list", "."})) return port_.failure;
+    listed = port_.listable;
+    if (!listed) return {};
     for (const auto& [name, entry] : port_.entries) names.push_back(name);
     return {};
   }
@@ -58,30 +68,67 @@ class MemoryDirectory final : public PortDirectory {
     const auto found = port_.entries.find(name);
     if (found == port_.entries.end()) return {};
     info.kind = found->second.kind;
-    info.readOnly = found->second.readOnly;
-    info.permissions = found->second.permissions;
+    info.attributes = {found->second.permissions, found->second.owner, found->second.group};
+    return {};
+  }
+  FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
+    if (port_.Fails({"check-replaceable", name})) return port_.failure;
+    const auto found = port_.entries.find(name);
+    verdict = found == port_.entries.end() ? Replaceability::kYes : found->second.replaceable;
+    return {};
+  }
+  FileOutcome ReadSmallFile(const std::string& name, std::size_t limit,
+                            std::string& contents) override {
+    if (port_.Fails({"read", name})) return port_.failure;
+    const auto found = port_.entries.find(name);
+    if (found == port_.entries.end()) return kNoSuchName;
+    contents = found->second.contents.substr(0, limit + 1);
     return {};
   }
   FileOutcome CreateExclusive(const std::string& name, std::optional<FilePermissions> permissions,
                               std::unique_ptr<PortFile>& file) override {
     if (port_.Fails({"create", name, permissions})) return port_.failure;
-    if (port_.entries.contains(name)) return SystemError{1002, "the name is taken"};
-    port_.entries[name] = MemoryEntry{NameInfo::Kind::kFile, "", false, permissions.value_or(0666)};
+    if (port_.entries.contains(name)) return kNameTaken;
+    MemoryEntry entry;
+    entry.permissions = permissions.value_or(0666);
+    port_.entries[name] = entry;
     file = std::make_unique<MemoryFile>(port_, name);
     return {};
   }
-  FileOutcome Replace(const std::string& temporary, const std::string& name) override {
-    if (port_.Fails({"replace", name})) return port_.failure;
-    const auto found = port_.entries.find(temporary);
-    if (found == port_.entries.end()) return SystemError{1003, "no such temporary"};
+  FileOutcome Link(const std::string& name, const std::string& second, bool& linked) override {
+    if (port_.Fails({"link", second})) return port_.failure;
+    linked = false;
+    if (!port_.linksSupported) return {};
+    const auto found = port_.entries.find(name);
+    if (found == port_.entries.end()) return kNoSuchName;
+    if (port_.entries.contains(second)) return kNameTaken;
+    if (found->second.file == 0) found->second.file = port_.NewFileNumber();
+    port_.entries[second] = found->second;
+    linked = true;
+    return {};
+  }
+  FileOutcome Replace(const std::string& from, const std::string& to) override {
+    if (port_.Fails({"replace", to})) return port_.failure;
+    const auto found = port_.entries.find(from);
+    if (found == port_.entries.end()) return kNoSuchName;
+    if (BlocksRemoval(found->second.replaceable)) return kNotPermitted;
+    const auto target = port_.entries.find(to);
+    if (target != port_.entries.end()) {
+      if (BlocksRemoval(target->second.replaceable)) return kNotPermitted;
+      // Two names of one file: nothing changes.
+      if (found->second.file != 0 && found->second.file == target->second.file) return {};
+    }
     MemoryEntry moved = std::move(found->second);
     port_.entries.erase(found);
-    port_.entries[name] = std::move(moved);
+    port_.entries[to] = std::move(moved);
     return {};
   }
   FileOutcome Remove(const std::string& name) override {
     if (port_.Fails({"remove", name})) return port_.failure;
-    port_.entries.erase(name);
+    const auto found = port_.entries.find(name);
+    if (found == port_.entries.end()) return {};
+    if (BlocksRemoval(found->second.replaceable)) return kNotPermitted;
+    port_.entries.erase(found);
     return {};
   }
   FileOutcome Sync() override {
@@ -116,6 +163,7 @@ FileOutcome MemoryFilePort::OpenDirectory(std::unique_ptr<PortDirectory>& direct
 }
 
 bool MemoryFilePort::Fails(Call call) {
+  call.deferred = deferDepth > 0;
   calls.push_back(std::move(call));
   if (before) before(calls.back());
   return calls.size() == failAt && calls.back().operation != "close-directory";

@@ -1,12 +1,16 @@
-// MemoryFilePort: a file port over a directory held in memory, for driving StagedFileSet and the
-// writers in-process on any platform. Every operation is recorded; the Nth can be failed with a
-// scripted system error, and a hook runs before each.
+// MemoryFilePort: a file port over a directory held in memory, for driving StagedFileSet,
+// CommitJournal and the writers in-process on any platform. Every operation is recorded; the
+// Nth can be failed with a scripted system error, and a hook runs before each, which may also
+// copy the directory as a crash at that moment would leave it. Second names (hard links) share
+// a file number, as on a disk, so renaming one name of a file over another does nothing.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,43 +20,57 @@
 struct MemoryEntry {
   NameInfo::Kind kind = NameInfo::Kind::kFile;
   std::string contents;  // kFile
-  bool readOnly = false;
+  Replaceability replaceable = Replaceability::kYes;
   FilePermissions permissions = 0644;
+  std::uint64_t owner = 1000;
+  std::uint64_t group = 1000;
+  std::uint64_t file = 0;  // the file it names, shared by its second names; 0: its own
 };
+
+using MemoryDirectoryEntries = std::map<std::string, MemoryEntry>;
 
 class MemoryFilePort final : public FilePort {
  public:
   struct Call {
-    // "open-directory", "lock", "test-read-only", "list", "look-up", "create",
-    // "keep-permissions", "write", "flush", "close", "replace", "remove", "sync",
-    // "close-directory"
+    // "open-directory", "lock", "test-read-only", "list", "look-up", "check-replaceable",
+    // "read", "create", "keep-attributes", "write", "flush", "close", "link", "replace",
+    // "remove", "sync", "close-directory"
     std::string operation;
     std::string name;  // the name it concerns, "." for the directory itself
-    std::optional<FilePermissions> permissions = std::nullopt;  // create, keep-permissions
+    std::optional<FilePermissions> permissions = std::nullopt;  // create, keep-attributes
+    bool deferred = false;  // made while ending events were held back
   };
 
   // Installs itself as the current port for as long as it lives.
   MemoryFilePort();
   ~MemoryFilePort() override;
 
-  std::map<std::string, MemoryEntry> entries;
+  MemoryDirectoryEntries entries;
   bool readOnlyFileSystem = false;
+  bool linksSupported = true;  // false: a file system without second names
+  bool listable = true;        // false: a directory the user may not list
   unsigned long processNumber = 4711;
 
   std::vector<Call> calls;
   std::size_t failAt = 0;  // 1-based number of the call to fail; 0 fails none
   SystemError failure{1001, "a scripted failure"};
   std::function<void(const Call&)> before;
+  int deferDepth = 0;
 
   // The ordinary files and their contents.
   [[nodiscard]] std::map<std::string, std::string> Files() const;
 
   FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override;
   [[nodiscard]] unsigned long ProcessNumber() override { return processNumber; }
+  void DeferEnding() noexcept override { ++deferDepth; }
+  void AllowEnding() noexcept override { --deferDepth; }
 
   // Records the call; true when it is the one to fail. Closing the directory cannot fail.
   bool Fails(Call call);
+  // A number for a new file.
+  std::uint64_t NewFileNumber() { return ++lastFileNumber_; }
 
  private:
   FilePort* previous_;
+  std::uint64_t lastFileNumber_ = 1'000'000;
 };

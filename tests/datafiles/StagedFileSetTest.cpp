@@ -1,7 +1,8 @@
 // The rules of writing the data files as one set, on a directory in memory, whatever platform
 // carries them out: the operations in their order, every one of them failed in turn (the
-// location reported and only whole files left), the refusals before anything is written, what
-// a replaced file passes on to the new one, and which names count as a run's temporaries.
+// location reported, the set wholly old or wholly new, and nothing left once the next run is
+// done), the refusals before anything is written, what a replaced file passes on to the new one,
+// and which names count as a run's temporaries.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +15,7 @@
 #include "MemoryFilePort.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
+#include "datafiles/RunFileNames.h"
 #include "datafiles/RuntimeErrorCode.h"
 #include "datafiles/StagedFileSet.h"
 
@@ -22,6 +24,9 @@ namespace {
 using Files = std::map<std::string, std::string>;
 
 const char* const kLeftover = ".lotto-setup-tmp.TICKET1.LOT.99";
+const char* const kRecord = ".lotto-setup-commit";
+const std::vector<std::string> kNames = {"LOTTO.SET",   "LOTTO.DEF",   "LOTTO.LST", "DEFAULT.LOT",
+                                         "TICKET1.LOT", "TICKET2.LOT", "WHEEL.LST"};
 
 // An earlier run's whole set and a temporary a killed run left.
 void PlantOldSetAndLeftover(MemoryFilePort& port) {
@@ -29,44 +34,82 @@ void PlantOldSetAndLeftover(MemoryFilePort& port) {
   port.entries[kLeftover].contents = " 1  2";
 }
 
-std::string TemporaryOf(const std::string& name) {
+std::string Temporary(const std::string& name) {
   return ".lotto-setup-tmp." + name + ".4711";
 }
 
-// The data file a call concerns, by its own name or its temporary's; none for the directory.
-std::optional<DataFile> FileOf(const MemoryFilePort::Call& call) {
+std::string Backup(const std::string& name) {
+  return ".lotto-setup-old." + name + ".4711";
+}
+
+std::optional<DataFile> DataFileNamed(const std::string& name) {
   for (const DataFile file : AllDataFiles()) {
-    const std::string name = DataFileName(file);
-    if (call.name == name || call.name == TemporaryOf(name)) return file;
+    if (name == DataFileName(file)) return file;
   }
   return std::nullopt;
 }
 
-// The operation the report names for a failed call.
-FileOperation OperationOf(const MemoryFilePort::Call& call) {
-  const std::pair<const char*, FileOperation> operations[] = {
-      {"open-directory", FileOperation::kOpenDirectory},
-      {"lock", FileOperation::kLockDirectory},
-      {"test-read-only", FileOperation::kTestFileSystem},
-      {"list", FileOperation::kReadDirectory},
-      {"remove", FileOperation::kRemoveLeftover},
-      {"create", FileOperation::kCreate},
-      {"keep-permissions", FileOperation::kSetMode},
-      {"write", FileOperation::kWrite},
-      {"flush", FileOperation::kFlush},
-      {"close", FileOperation::kClose},
-      {"replace", FileOperation::kRename},
-      {"sync", FileOperation::kSyncDirectory},
-  };
-  // A data file's name is tested before the writing; a temporary's is looked at to clear it up.
-  if (call.operation == "look-up") {
-    return FileOf(call) ? FileOperation::kTestName : FileOperation::kReadDirectory;
+// Where a failed call is reported: the data file (none for the directory or a record), the
+// operation, and the name the message gives.
+struct Location {
+  std::optional<DataFile> file;
+  FileOperation operation = FileOperation::kOpenDirectory;
+  std::string path;
+};
+
+// The location of a failed call of a run over an old set, as the commit makes its calls.
+Location LocationOf(const MemoryFilePort::Call& call) {
+  const std::string& name = call.name;
+  const std::string& operation = call.operation;
+  if (name == ".") {
+    const std::pair<const char*, FileOperation> onDirectory[] = {
+        {"open-directory", FileOperation::kOpenDirectory},
+        {"test-read-only", FileOperation::kTestFileSystem},
+        {"lock", FileOperation::kLockDirectory},
+        {"list", FileOperation::kReadDirectory},
+        {"sync", FileOperation::kSyncDirectory},
+    };
+    for (const auto& [word, number] : onDirectory) {
+      if (operation == word) return {std::nullopt, number, "the current directory"};
+    }
   }
-  for (const auto& [name, operation] : operations) {
-    if (call.operation == name) return operation;
+  if (RecordNameOf(name)) {
+    const std::pair<const char*, FileOperation> onRecord[] = {
+        {"look-up", FileOperation::kReadRecord}, {"create", FileOperation::kCreateRecord},
+        {"write", FileOperation::kWriteRecord},  {"flush", FileOperation::kFlushRecord},
+        {"close", FileOperation::kCloseRecord},  {"remove", FileOperation::kRemoveRecord},
+    };
+    for (const auto& [word, number] : onRecord) {
+      if (operation == word) return {std::nullopt, number, name};
+    }
   }
-  ADD_FAILURE() << "no operation for " << call.operation;
-  return FileOperation::kOpenDirectory;
+  if (const std::optional<DataFile> file = DataFileNamed(name)) {
+    if (operation == "look-up" || operation == "check-replaceable") {
+      return {file, FileOperation::kTestName, name};
+    }
+    if (operation == "replace") return {file, FileOperation::kRename, name};
+  }
+  if (const std::optional<DataFile> file = TemporaryOf(name)) {
+    // A stale temporary is looked at and removed by name; the run's own is written.
+    if (operation == "look-up" || operation == "check-replaceable") {
+      return {std::nullopt, FileOperation::kReadDirectory, name};
+    }
+    if (operation == "remove") return {file, FileOperation::kRemoveLeftover, name};
+    const std::pair<const char*, FileOperation> onTemporary[] = {
+        {"create", FileOperation::kCreate}, {"keep-attributes", FileOperation::kSetMode},
+        {"write", FileOperation::kWrite},   {"flush", FileOperation::kFlush},
+        {"close", FileOperation::kClose},
+    };
+    for (const auto& [word, number] : onTemporary) {
+      if (operation == word) return {file, number, DataFileName(*file)};
+    }
+  }
+  if (const std::optional<DataFile> file = BackupOf(name)) {
+    if (operation == "link") return {file, FileOperation::kKeepBackup, DataFileName(*file)};
+    if (operation == "remove") return {file, FileOperation::kRemoveBackup, name};
+  }
+  ADD_FAILURE() << "no location for " << operation << " " << name;
+  return {};
 }
 
 MemoryEntry EntryOf(NameInfo::Kind kind) {
@@ -75,11 +118,10 @@ MemoryEntry EntryOf(NameInfo::Kind kind) {
   return entry;
 }
 
-MemoryEntry ReadOnlyFile() {
+MemoryEntry OldFileThat(Replaceability replaceable) {
   MemoryEntry entry;
   entry.contents = "OLD";
-  entry.readOnly = true;
-  entry.permissions = 0444;
+  entry.replaceable = replaceable;
   return entry;
 }
 
@@ -93,7 +135,14 @@ std::optional<FileFailure> RunToFailure() {
   return std::nullopt;
 }
 
-TEST(StagedFileSet, WritesEveryFileInFullBeforeAnyIsPutInPlace) {
+std::vector<std::string> Steps(const std::vector<MemoryFilePort::Call>& calls) {
+  std::vector<std::string> steps;
+  steps.reserve(calls.size());
+  for (const MemoryFilePort::Call& call : calls) steps.push_back(call.operation + " " + call.name);
+  return steps;
+}
+
+TEST(StagedFileSet, WritesEveryFileInFullThenPutsTheSetInPlaceAsOneCommit) {
   MemoryFilePort port;
   PlantOldSetAndLeftover(port);
   const FileContents expected = ExpectedNewFiles(49, 6);
@@ -101,26 +150,44 @@ TEST(StagedFileSet, WritesEveryFileInFullBeforeAnyIsPutInPlace) {
   CreateDataFiles();
   EXPECT_EQ(port.Files(), Files(expected.begin(), expected.end()));
 
-  std::vector<std::string> steps;
-  for (const MemoryFilePort::Call& call : port.calls)
-    steps.push_back(call.operation + " " + call.name);
-  std::vector<std::string> order = {"open-directory .", "lock .", "test-read-only ."};
-  const std::vector<std::string> names = {"LOTTO.SET",   "LOTTO.DEF",   "LOTTO.LST", "DEFAULT.LOT",
-                                          "TICKET1.LOT", "TICKET2.LOT", "WHEEL.LST"};
-  for (const std::string& name : names) order.push_back("look-up " + name);
-  order.insert(order.end(),
-               {"list .", std::string("look-up ") + kLeftover, std::string("remove ") + kLeftover});
-  for (const std::string& name : names) {
-    for (const char* step : {"create ", "keep-permissions ", "write ", "flush ", "close "}) {
-      order.push_back(step + TemporaryOf(name));
+  std::vector<std::string> order = {"open-directory .",
+                                    "test-read-only .",
+                                    "lock .",
+                                    "list .",
+                                    std::string("look-up ") + kRecord,
+                                    "look-up .lotto-setup-rollback"};
+  for (const std::string& name : kNames) {
+    order.insert(order.end(), {"look-up " + name, "check-replaceable " + name});
+  }
+  for (const char* step : {"look-up ", "check-replaceable ", "remove "}) {
+    order.push_back(step + std::string(kLeftover));
+  }
+  for (const std::string& name : kNames) {
+    for (const char* step : {"create ", "keep-attributes ", "write ", "flush ", "close "}) {
+      order.push_back(step + Temporary(name));
     }
   }
-  for (const std::string& name : names) order.push_back("replace " + name);
-  order.insert(order.end(), {"sync .", "close-directory ."});
-  EXPECT_EQ(steps, order);
+  const std::size_t commitBegins = order.size();
+  for (const std::string& name : kNames) order.push_back("link " + Backup(name));
+  for (const char* step : {"create ", "write ", "flush ", "close "}) {
+    order.push_back(step + std::string(kRecord));
+  }
+  order.emplace_back("sync .");
+  for (const std::string& name : kNames) order.push_back("replace " + name);
+  order.emplace_back("sync .");
+  for (const std::string& name : kNames) order.push_back("remove " + Backup(name));
+  order.insert(order.end(), {std::string("remove ") + kRecord, "sync .", "close-directory ."});
+  EXPECT_EQ(Steps(port.calls), order);
+
+  // Ending events wait while records are looked for and while the commit runs, and only then.
+  for (std::size_t i = 0; i < port.calls.size(); ++i) {
+    const bool finding = i == 4 || i == 5;
+    const bool committing = i >= commitBegins && i + 1 < port.calls.size();
+    EXPECT_EQ(port.calls[i].deferred, finding || committing) << order[i];
+  }
 }
 
-TEST(StagedFileSet, EveryOperationFailedInTurnIsReportedWhereItFailedAndLeavesWholeFiles) {
+TEST(StagedFileSet, EveryOperationFailedInTurnLeavesTheSetWholeAndTheNextRunNothingBehind) {
   std::vector<MemoryFilePort::Call> cleanRun;
   {
     MemoryFilePort recorder;
@@ -129,13 +196,17 @@ TEST(StagedFileSet, EveryOperationFailedInTurnIsReportedWhereItFailedAndLeavesWh
     CreateDataFiles();
     cleanRun = recorder.calls;
   }
+  std::size_t lastPlacing = 0;
+  for (std::size_t i = 0; i < cleanRun.size(); ++i) {
+    if (cleanRun[i].operation == "replace") lastPlacing = i + 1;
+  }
   const FileContents old = OldFiles();
   const FileContents fresh = ExpectedNewFiles(49, 6);
-  bool replacesBegan = false;
-  for (std::size_t failAt = 1; failAt < cleanRun.size(); ++failAt) {
+  const FileContents next = ExpectedNewFiles(49, 6, kOtherSeed);
+  for (std::size_t failAt = 1; failAt <= cleanRun.size(); ++failAt) {
     const MemoryFilePort::Call& failing = cleanRun[failAt - 1];
+    if (failing.operation == "close-directory") continue;  // lets the lock go; cannot fail
     SCOPED_TRACE(std::to_string(failAt) + ": " + failing.operation + " " + failing.name);
-    replacesBegan = replacesBegan || failing.operation == "replace";
     MemoryFilePort faulty;
     PlantOldSetAndLeftover(faulty);
     faulty.failAt = failAt;
@@ -143,22 +214,20 @@ TEST(StagedFileSet, EveryOperationFailedInTurnIsReportedWhereItFailedAndLeavesWh
 
     const std::optional<FileFailure> failure = RunToFailure();
     ASSERT_TRUE(failure.has_value()) << "the run did not fail";
-    const FileOperation operation = OperationOf(failing);
-    EXPECT_EQ(failure->code, RuntimeErrorCode(faulty.failure.number, operation));
-    EXPECT_EQ(failure->file, FileOf(failing));
-    EXPECT_EQ(failure->operation, operation);
+    const Location location = LocationOf(failing);
+    EXPECT_EQ(failure->code, RuntimeErrorCode(faulty.failure.number, location.operation));
+    EXPECT_EQ(failure->file, location.file);
+    EXPECT_EQ(failure->operation, location.operation);
+    EXPECT_EQ(failure->path, location.path);
     EXPECT_NE(std::string(failure->what()).find("a scripted failure"), std::string::npos);
+    // Once every file is in place, only the clearing up is left to fail.
+    EXPECT_EQ(SetState(faulty.Files(), old, fresh), failAt > lastPlacing ? "new" : "old");
 
-    for (const auto& [name, contents] : faulty.Files()) {
-      if (name == kLeftover) continue;  // not cleared up when the run fails before its removal
-      ASSERT_TRUE(old.contains(name)) << name << " left behind";
-      if (replacesBegan) {
-        EXPECT_TRUE(contents == old.at(name) || contents == fresh.at(name)) << name;
-      } else {
-        EXPECT_EQ(contents, old.at(name)) << name;
-      }
-    }
-    for (const auto& [name, contents] : old) EXPECT_TRUE(faulty.entries.contains(name)) << name;
+    faulty.failAt = 0;
+    PrepareRun(49, 6, kOtherSeed);
+    ASSERT_FALSE(RunToFailure().has_value()) << "the next run failed";
+    EXPECT_EQ(SetState(faulty.Files(), old, next), "new");
+    EXPECT_EQ(LeftoversIn(faulty.Files()), std::vector<std::string>{});
   }
 }
 
@@ -173,8 +242,23 @@ TEST(StagedFileSet, ARefusedNameOrFileSystemStopsTheRunBeforeAnythingIsWritten) 
     const char* message;
   };
   const Row rows[] = {
-      {"a read-only data file", "LOTTO.SET", ReadOnlyFile(), 5, DataFile::kSettings,
-       FileOperation::kRefuseReadOnly, "cannot replace LOTTO.SET: the file is read-only"},
+      {"a data file the user may not write", "LOTTO.SET", OldFileThat(Replaceability::kReadOnly), 5,
+       DataFile::kSettings, FileOperation::kRefuseReadOnly,
+       "cannot replace LOTTO.SET: the file is read-only"},
+      {"another user's data file where only its owner may replace it", "LOTTO.LST",
+       OldFileThat(Replaceability::kAnotherUsers), 5, DataFile::kSetList,
+       FileOperation::kRefuseAnotherUsers,
+       "cannot replace LOTTO.LST: it is another user's, and the directory lets only a file's "
+       "owner replace it"},
+      {"an immutable data file, the last of the set", "WHEEL.LST",
+       OldFileThat(Replaceability::kImmutable), 5, DataFile::kWheelList,
+       FileOperation::kRefuseImmutable, "cannot replace WHEEL.LST: the file is immutable"},
+      {"an append-only data file", "TICKET1.LOT", OldFileThat(Replaceability::kAppendOnly), 5,
+       DataFile::kTickets1, FileOperation::kRefuseAppendOnly,
+       "cannot replace TICKET1.LOT: the file is append-only"},
+      {"a data file another file system is mounted on", "DEFAULT.LOT",
+       OldFileThat(Replaceability::kMountPoint), 5, DataFile::kDefaultTickets,
+       FileOperation::kRefuseMountPoint, "cannot replace DEFAULT.LOT: something is mounted on it"},
       {"a directory of a data file's name", "TICKET1.LOT", EntryOf(NameInfo::Kind::kDirectory), 5,
        DataFile::kTickets1, FileOperation::kRefuseNotAFile,
        "cannot replace TICKET1.LOT: it is a directory"},
@@ -202,20 +286,24 @@ TEST(StagedFileSet, ARefusedNameOrFileSystemStopsTheRunBeforeAnythingIsWritten) 
     EXPECT_EQ(failure->operation, row.operation);
     EXPECT_STREQ(failure->what(), row.message);
     EXPECT_EQ(port.entries.size(), before.size());
-    for (const MemoryFilePort::Call& call : port.calls) EXPECT_NE(call.operation, "create");
+    for (const MemoryFilePort::Call& call : port.calls) {
+      EXPECT_TRUE(call.operation != "create" && call.operation != "remove" &&
+                  call.operation != "replace" && call.operation != "link")
+          << call.operation << " " << call.name;
+    }
   }
 }
 
-TEST(StagedFileSet, AReplacedFilePassesOnItsPermissionsAndALinkNothing) {
+TEST(StagedFileSet, AReplacedFilePassesOnItsPermissionsAndOwnerAndALinkNothing) {
   MemoryFilePort port;
-  port.entries["LOTTO.SET"] = {NameInfo::Kind::kFile, "OLD", false, 0604};
-  port.entries["LOTTO.DEF"] = {NameInfo::Kind::kLink, "", false, 0777};
+  port.entries["LOTTO.SET"] = {NameInfo::Kind::kFile, "OLD", Replaceability::kYes, 0604, 7, 8};
+  port.entries["LOTTO.DEF"] = {NameInfo::Kind::kLink, "", Replaceability::kYes, 0777};
   PrepareRun(40, 5);
   CreateDataFiles();
 
   std::map<std::string, std::vector<std::string>> byName;
   for (const MemoryFilePort::Call& call : port.calls) {
-    if (call.operation != "create" && call.operation != "keep-permissions") continue;
+    if (call.operation != "create" && call.operation != "keep-attributes") continue;
     std::ostringstream step;
     step << call.operation << " ";
     if (call.permissions) {
@@ -225,12 +313,14 @@ TEST(StagedFileSet, AReplacedFilePassesOnItsPermissionsAndALinkNothing) {
     }
     byName[call.name].push_back(step.str());
   }
-  EXPECT_EQ(byName[TemporaryOf("LOTTO.SET")],
-            (std::vector<std::string>{"create 604", "keep-permissions 604"}));
-  EXPECT_EQ(byName[TemporaryOf("LOTTO.DEF")], std::vector<std::string>{"create new"});
-  EXPECT_EQ(byName[TemporaryOf("LOTTO.LST")], std::vector<std::string>{"create new"});
+  EXPECT_EQ(byName[Temporary("LOTTO.SET")],
+            (std::vector<std::string>{"create 604", "keep-attributes 604"}));
+  EXPECT_EQ(byName[Temporary("LOTTO.DEF")], std::vector<std::string>{"create new"});
+  EXPECT_EQ(byName[Temporary("LOTTO.LST")], std::vector<std::string>{"create new"});
   EXPECT_EQ(port.entries["LOTTO.DEF"].kind, NameInfo::Kind::kFile);
   EXPECT_EQ(port.entries["LOTTO.SET"].permissions, 0604U);
+  EXPECT_EQ(port.entries["LOTTO.SET"].owner, 7U);
+  EXPECT_EQ(port.entries["LOTTO.SET"].group, 8U);
 }
 
 TEST(StagedFileSet, OnlyExactTemporaryNamesAreARunsTemporaries) {
@@ -250,6 +340,7 @@ TEST(StagedFileSet, OnlyExactTemporaryNamesAreARunsTemporaries) {
       {".lotto-setup-tmp.LOTTO.SET12", false, "no dot before the number"},
       {"lotto-setup-tmp.LOTTO.SET.12", false, "the leading dot is part of the prefix"},
       {".lotto-setup-other", false, "another prefix"},
+      {".lotto-setup-old.LOTTO.SET.12", false, "a backup, not a temporary"},
       {"LOTTO.SET", false, "a data file itself"},
   };
   for (const Row& row : rows) {

@@ -46,6 +46,8 @@ inline constexpr int kFgLightCyan = 96;
 inline constexpr int kFgWhite = 97;
 inline constexpr int kBgBlack = 40;
 inline constexpr int kBgLightGrey = 47;
+inline constexpr int kFgDefault = 39;  // the terminal's own colours
+inline constexpr int kBgDefault = 49;
 
 // Five answers as typed, one per question, and the confirmation.
 using Answers = std::array<std::string, 5>;
@@ -55,8 +57,8 @@ inline constexpr std::string_view kNewYorkSettings = "NEW YORK\r\n49\r\n6\r\nY\r
 
 struct Cell {
   char character = ' ';
-  int foreground = 39;  // SGR code; 39 is the terminal's default
-  int background = 49;
+  int foreground = kFgDefault;  // SGR code
+  int background = kBgDefault;
 };
 
 // The pane as `capture-pane -p -e -N` gives it: every cell of every row with its colours.

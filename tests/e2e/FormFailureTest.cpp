@@ -1,6 +1,7 @@
 // The form's end when a data file cannot be replaced, in a real terminal: the report goes to
 // the redirected standard output only, the form stays on the screen behind "CREATING FILES..",
-// the terminal is given back, and the old files are left as they were.
+// the terminal is given back, and the old files are left as they were; a file-size limit is
+// such a failure too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "FormDriver.h"
+#include "OldFileSet.h"
+#include "TerminalTest.h"
 
 namespace formdriver {
 namespace {
@@ -68,6 +71,31 @@ TEST_F(FormFailure, AReadOnlySettingsFileStopsTheRunWithTheReportBehindTheForm) 
   EXPECT_EQ(DataFile("LOTTO.SET"), kOldSettings);
   EXPECT_EQ(Permissions("LOTTO.SET"),
             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// A file-size limit of nothing (ulimit -f 0) is a disk that takes no byte: the first write fails
+// as a full disk does, instead of the limit's signal ending the program; the terminal comes
+// back and the set is the old one. The limit holds for every file the program writes, the
+// recorded streams too, so standard output is the terminal here and the report is read there.
+TEST_F(FormFailure, AFileSizeLimitIsADiskThatIsFull) {
+  TmuxOptions options;
+  options.command = {"sh", "-c", "ulimit -f 0; exec \"$0\"", LOTTO_SETUP_PATH};
+  options.outputOnTerminal = true;
+  const TmuxSession& session = Start(options);
+  const std::string work = session.WorkDirectory();
+  oldfileset::PlantOldFiles(work);
+  ASSERT_TRUE(Answer(kNewYork));
+  ASSERT_TRUE(Confirm("Y"));
+  ASSERT_TRUE(WaitForExit());
+
+  EXPECT_EQ(session.ExitStatus(), 101);
+  // LOTTO.SET's first write, right behind "CREATING FILES.." (its dot wraps to the next row).
+  EXPECT_TRUE(session.WaitForText("CREATING FILES..Runtime error 101 at 0001:0042")) << Where();
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  EXPECT_TRUE(oldfileset::FirstFilesAreNew(work, 0));
+  for (const std::string& name : FilesIn(work)) {
+    EXPECT_FALSE(name.starts_with(".lotto-setup")) << name << " left behind";
+  }
 }
 
 // Five picks write no wheel list, so an old read-only one is no obstacle and stays as it was.

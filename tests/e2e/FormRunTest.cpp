@@ -1,6 +1,7 @@
 // Whole runs of the setup form in a real terminal, checked as the user sees them: where each
 // line stands and in which colour, where the cursor waits, the cleaned-up answers, the blank
-// screen at the end, the streams, the terminal's settings and the data files byte for byte.
+// screen in the terminal's own colours at the end, the streams, the terminal's settings and the
+// data files byte for byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,11 +87,12 @@ TEST_F(FormRun, ACompleteRunAsTheUserSeesItAndTheFilesItLeaves) {
   EXPECT_EQ(session.Stderr(), "");
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
 
+  // Blank in the terminal's own colours, as before the program ran.
   const ColouredScreen end = Screen();
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(end.Text(1, row, 80), std::string(80, ' ')) << "row " << row << "\n"
                                                           << end.Describe();
-    EXPECT_TRUE(end.InColours(1, row, 80, kFgLightGrey, kBgBlack)) << "row " << row << "\n"
+    EXPECT_TRUE(end.InColours(1, row, 80, kFgDefault, kBgDefault)) << "row " << row << "\n"
                                                                    << end.Describe();
   }
   EXPECT_TRUE(CursorAt(1, 1)) << Where();

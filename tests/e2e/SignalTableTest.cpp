@@ -1,9 +1,11 @@
 // Signals and terminal events in a real terminal, one table for all of them, each at the third
-// question (two answers given) or while the data files are being written. Whatever the event,
-// the terminal's settings come back exactly, the last bytes sent give the colours, the cursor and
-// autowrap back, no data file is changed before the program places the new ones (each directory
-// starts with an earlier run's files), no temporary is left, and the program neither spins while
-// it waits or is stopped nor outlives the event that ends it by more than a second.
+// question (two answers given), while the data files are being written, or between two of the
+// renames that put them in place; every ending signal has a row at the prompt. Whatever the
+// event, the terminal's settings come back exactly, the last bytes sent give the colours, the
+// cursor and autowrap back, the set of data files is wholly the old one or, once the renames
+// began, wholly the new one (each directory starts with an earlier run's files), nothing of the
+// run is left, and the program neither spins while it waits or is stopped nor outlives the event
+// that ends it by more than a second.
 //
 // Started as a background job of a shell with job control, the program's first change of the
 // terminal's settings raises SIGTTOU, which stops it before it has changed or drawn anything;
@@ -35,6 +37,7 @@
 #include "ProcessWatch.h"
 #include "TerminalTest.h"
 #include "TraceAttachment.h"
+#include "text/posix/EndingSignals.h"
 
 namespace {
 
@@ -61,19 +64,23 @@ enum class Event {
   kBackgroundJob,           // a background job of a shell with job control, then fg
   kBackgroundContinued,     // the same, continued in the background first, then fg
   kAsyncWithoutJobControl,  // `prog &` of a shell without job control, `signal` sent
+  kIgnored,                 // `signal` sent to the program, which ignores it
 };
 
-enum class Moment { kAtPrompt, kWhileWriting };
+// While the temporaries are written, or between two of the renames that put them in place
+// (the signal injected at the fourth rename's entry, the set half new).
+enum class Moment { kAtPrompt, kWhileWriting, kBetweenRenames };
 
 struct SignalRow {
-  const char* name;
+  std::string name;
   Event event;
   Moment moment;
   int signal;
   int status;  // as the shell reports it: 128 + n for death by signal n
   bool ends;   // ends before the files are placed; otherwise goes on and writes them
   bool hangupIgnored = false;
-  bool ownProcessGroup = false;  // a foreground job, which a stop signal really stops
+  bool ownProcessGroup = false;          // a foreground job, which a stop signal really stops
+  const char* ignoredAtStart = nullptr;  // a signal (its name in sh) ignored when it starts
 };
 
 // Shown in test listings as its name rather than as raw bytes.
@@ -165,11 +172,12 @@ class SignalTable : public formdriver::FormTest, public ::testing::WithParamInte
 
 TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
   const SignalRow& row = GetParam();
-  if (row.moment == Moment::kWhileWriting && !TraceAttachment::Available()) {
+  if (row.moment != Moment::kAtPrompt && !TraceAttachment::Available()) {
     GTEST_SKIP() << "strace is not installed";
   }
   TmuxOptions options;
   options.ignoreHangup = row.hangupIgnored;
+  if (row.ignoredAtStart != nullptr) options.ignoredAtStart = {row.ignoredAtStart};
   options.ownProcessGroup = row.ownProcessGroup;
   options.outliveHangup = LosesTheTerminal(row.event) && !row.hangupIgnored;
   if (row.event == Event::kBackgroundJob || row.event == Event::kBackgroundContinued) {
@@ -213,7 +221,18 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
   std::unique_ptr<TraceAttachment> trace;
   switch (row.event) {
     case Event::kSignal:
-      if (row.moment == Moment::kWhileWriting) {
+      if (row.moment == Moment::kBetweenRenames) {
+        // Held back while the set goes into place: it takes effect once the set is whole.
+        ASSERT_TRUE(Answer(kNewYork, 2, 5));
+        ASSERT_TRUE(WaitForConfirmation());
+        trace = std::make_unique<TraceAttachment>(
+            pid, TraceAttachment::FileOperationsIn(work, pid),
+            std::vector<std::string>{"-e", "inject=renameat:signal=" +
+                                               std::string(sigabbrev_np(row.signal)) + ":when=4"});
+        if (!trace->Attached()) GTEST_SKIP() << "strace cannot attach here: " << trace->Log();
+        session.SendBytes("Y\r");
+        ExpectEndsWithin(pid, kEndDeadline);
+      } else if (row.moment == Moment::kWhileWriting) {
         ConfirmAndHoldInsideTheWriting(pid, trace);
         if (IsSkipped() || HasFatalFailure()) return;
         const std::optional<ProcessSnapshot> held = SnapshotOf(pid);
@@ -273,6 +292,7 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
       ExpectWaitsWithoutSpinning(pid, 'S');
       break;
     case Event::kAsyncWithoutJobControl:
+    case Event::kIgnored:
       ::kill(pid, row.signal);
       ExpectWaitsWithoutSpinning(pid, 'S');
       ASSERT_TRUE(WaitForQuestion(2));
@@ -287,7 +307,8 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), row.status) << session.Stderr();
 
-  EXPECT_TRUE(oldfileset::FirstFilesAreNew(work, row.ends ? 0 : 7));
+  const bool setInPlace = !row.ends || row.moment == Moment::kBetweenRenames;
+  EXPECT_TRUE(oldfileset::FirstFilesAreNew(work, setInPlace ? 7 : 0));
   EXPECT_EQ(oldfileset::TemporariesIn(work), std::vector<std::string>{});
   std::vector<std::string> names = oldfileset::DataFileNamesInOrder();
   std::sort(names.begin(), names.end());
@@ -302,38 +323,148 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
   }
 }
 
+// The rows named one by one, and then one at a prompt for every other ending signal.
+std::vector<SignalRow> Rows() {
+  std::vector<SignalRow> rows = {
+      SignalRow{"SigtermAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGTERM, 128 + SIGTERM, true},
+      SignalRow{"SighupAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGHUP, 128 + SIGHUP, true},
+      SignalRow{"SigintAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGINT, 255, true},
+      SignalRow{"SigquitAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGQUIT, 128 + SIGQUIT, true},
+      SignalRow{"SigtermWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGTERM,
+                128 + SIGTERM, true},
+      SignalRow{"SighupWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGHUP, 128 + SIGHUP,
+                true},
+      SignalRow{"SigintWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGINT, 255, true},
+      SignalRow{"SigquitWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGQUIT,
+                128 + SIGQUIT, true},
+      SignalRow{"SigintBetweenTwoRenames", Event::kSignal, Moment::kBetweenRenames, SIGINT, 255,
+                true},
+      SignalRow{"SigtermBetweenTwoRenames", Event::kSignal, Moment::kBetweenRenames, SIGTERM,
+                128 + SIGTERM, true},
+      SignalRow{"SighupBetweenTwoRenames", Event::kSignal, Moment::kBetweenRenames, SIGHUP,
+                128 + SIGHUP, true},
+      SignalRow{"TerminalClosedAtPrompt", Event::kCloseTerminal, Moment::kAtPrompt, 0, 1, true},
+      SignalRow{"TerminalClosedUnderNohupAtPrompt", Event::kCloseTerminal, Moment::kAtPrompt, 0, 1,
+                true, true},
+      SignalRow{"SessionKilledAtPrompt", Event::kKillSession, Moment::kAtPrompt, 0, 1, true},
+      SignalRow{"SigstopThenSigcontAtPrompt", Event::kStopThenContinue, Moment::kAtPrompt, SIGSTOP,
+                0, false},
+      SignalRow{"SigtstpThenSigcontAtPrompt", Event::kStopThenContinue, Moment::kAtPrompt, SIGTSTP,
+                0, false, false, true},
+      SignalRow{"SigtstpInAnOrphanedGroupAtPrompt", Event::kStopDiscarded, Moment::kAtPrompt,
+                SIGTSTP, 0, false},
+      SignalRow{"BackgroundJobStopsUntilBroughtToTheForeground", Event::kBackgroundJob,
+                Moment::kAtPrompt, 0, 0, false},
+      SignalRow{"BackgroundJobContinuedInTheBackgroundStopsAgain", Event::kBackgroundContinued,
+                Moment::kAtPrompt, 0, 0, false},
+      SignalRow{"AsyncListOfAShellWithoutJobControlIgnoresSigint", Event::kAsyncWithoutJobControl,
+                Moment::kAtPrompt, SIGINT, 0, false},
+      // A file-size limit and a closed pipe show as failed writes instead; the rest are
+      // ignored by default.
+      SignalRow{"SigxfszAtPromptIsIgnored", Event::kIgnored, Moment::kAtPrompt, SIGXFSZ, 0, false},
+      SignalRow{"SigpipeAtPromptIsIgnored", Event::kIgnored, Moment::kAtPrompt, SIGPIPE, 0, false},
+      SignalRow{"SigurgAtPromptIsIgnored", Event::kIgnored, Moment::kAtPrompt, SIGURG, 0, false},
+      SignalRow{"SigchldAtPromptIsIgnored", Event::kIgnored, Moment::kAtPrompt, SIGCHLD, 0, false},
+      // An ending signal ignored when the program starts stays ignored.
+      SignalRow{"SigtermIgnoredAtStartStaysIgnored", Event::kIgnored, Moment::kAtPrompt, SIGTERM, 0,
+                false, false, false, "TERM"},
+      SignalRow{"Sigusr1IgnoredAtStartStaysIgnored", Event::kIgnored, Moment::kAtPrompt, SIGUSR1, 0,
+                false, false, false, "USR1"},
+  };
+  // The names of the standard ending signals; the real-time ones are counted from SIGRTMIN.
+  const std::vector<std::pair<int, const char*>> names = {
+      {SIGILL, "Sigill"},   {SIGTRAP, "Sigtrap"}, {SIGABRT, "Sigabrt"},     {SIGBUS, "Sigbus"},
+      {SIGFPE, "Sigfpe"},   {SIGUSR1, "Sigusr1"}, {SIGSEGV, "Sigsegv"},     {SIGUSR2, "Sigusr2"},
+      {SIGALRM, "Sigalrm"}, {SIGXCPU, "Sigxcpu"}, {SIGVTALRM, "Sigvtalrm"}, {SIGPROF, "Sigprof"},
+      {SIGIO, "Sigio"},     {SIGSYS, "Sigsys"},   {SIGSTKFLT, "Sigstkflt"}, {SIGPWR, "Sigpwr"}};
+  for (const int signal : EndingSignals()) {
+    if (signal == SIGTERM || signal == SIGHUP || signal == SIGINT || signal == SIGQUIT) continue;
+    std::string name = "Sigrtmin" + std::to_string(signal - SIGRTMIN);
+    for (const auto& [number, known] : names) {
+      if (number == signal) name = known;
+    }
+    rows.push_back(SignalRow{name + "AtPrompt", Event::kSignal, Moment::kAtPrompt, signal,
+                             128 + signal, true});
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, SignalTable, ::testing::ValuesIn(Rows()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A run that never has the terminal: started in the background, it waits stopped for the
+// foreground, and what ends it there (kill %1, timeout) ends it at once, with the terminal's
+// settings and screen as they were and nothing written to it.
+struct BackgroundRow {
+  const char* name;
+  std::vector<std::string> command;  // the script; "$0" is the program
+  bool killedByTest;                 // the script waits for the test's word to kill the job
+  int status;                        // the script's, as the shell reports it
+};
+
+// Shown in test listings as its name.
+void PrintTo(const BackgroundRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+// bash, whose kill adds the SIGCONT a stopped job needs to act on a SIGTERM, and whose jobs in a
+// tmux pane inherit SIGTTOU ignored: the program must stop itself to wait. The job's status is
+// asked for once bash has seen it end, since a wait on a job still marked stopped returns at
+// once.
+constexpr const char* kKillScript =
+    "set -m\n"
+    "\"$0\" &\n"
+    "pid=$!\n"
+    "echo $pid > ../program-pid\n"
+    "while [ ! -e ../kill ]; do sleep 0.05; done\n"
+    "kill %1\n"
+    "while kill -0 $pid 2> /dev/null; do sleep 0.05; done\n"
+    "wait $pid\n";
+
+class BackgroundRun : public formdriver::FormTest,
+                      public ::testing::WithParamInterface<BackgroundRow> {};
+
+TEST_P(BackgroundRun, EndsWithTheTerminalAsItWas) {
+  const BackgroundRow& row = GetParam();
+  TmuxOptions options;
+  options.command = row.command;
+  options.command.emplace_back(LOTTO_SETUP_PATH);
+  const TmuxSession& session = Start(options);
+  oldfileset::PlantOldFiles(session.WorkDirectory());
+  const std::string sessionDirectory =
+      std::filesystem::path(session.WorkDirectory()).parent_path().string();
+
+  if (row.killedByTest) {
+    pid_t pid = -1;
+    ASSERT_TRUE(TmuxSession::WaitUntil(
+        [&] { return (pid = PidInFile(sessionDirectory + "/program-pid")) > 0; }));
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return IsStopped(pid); })) << session.Screen();
+    EXPECT_EQ(session.SttyNow(), session.SttyBefore());
+    formdriver::CreateEmptyFile(sessionDirectory + "/kill");
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return HasEnded(pid); }, kEndDeadline + 2000ms))
+        << "the job outlived kill %1";
+  }
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), row.status) << session.Stderr();
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  EXPECT_EQ(Recording().Bytes(), "") << "the terminal was another job's";
+  EXPECT_TRUE(IsBlank(session.Screen())) << session.Screen();
+  EXPECT_TRUE(oldfileset::FirstFilesAreNew(session.WorkDirectory(), 0));
+  EXPECT_EQ(oldfileset::TemporariesIn(session.WorkDirectory()), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Events, SignalTable,
+    Jobs, BackgroundRun,
     ::testing::Values(
-        SignalRow{"SigtermAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGTERM, 128 + SIGTERM,
-                  true},
-        SignalRow{"SighupAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGHUP, 128 + SIGHUP, true},
-        SignalRow{"SigintAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGINT, 255, true},
-        SignalRow{"SigquitAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGQUIT, 128 + SIGQUIT,
-                  true},
-        SignalRow{"SigtermWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGTERM,
-                  128 + SIGTERM, true},
-        SignalRow{"SighupWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGHUP, 128 + SIGHUP,
-                  true},
-        SignalRow{"SigintWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGINT, 255, true},
-        SignalRow{"SigquitWhileWriting", Event::kSignal, Moment::kWhileWriting, SIGQUIT,
-                  128 + SIGQUIT, true},
-        SignalRow{"TerminalClosedAtPrompt", Event::kCloseTerminal, Moment::kAtPrompt, 0, 1, true},
-        SignalRow{"TerminalClosedUnderNohupAtPrompt", Event::kCloseTerminal, Moment::kAtPrompt, 0,
-                  1, true, true},
-        SignalRow{"SessionKilledAtPrompt", Event::kKillSession, Moment::kAtPrompt, 0, 1, true},
-        SignalRow{"SigstopThenSigcontAtPrompt", Event::kStopThenContinue, Moment::kAtPrompt,
-                  SIGSTOP, 0, false},
-        SignalRow{"SigtstpThenSigcontAtPrompt", Event::kStopThenContinue, Moment::kAtPrompt,
-                  SIGTSTP, 0, false, false, true},
-        SignalRow{"SigtstpInAnOrphanedGroupAtPrompt", Event::kStopDiscarded, Moment::kAtPrompt,
-                  SIGTSTP, 0, false},
-        SignalRow{"BackgroundJobStopsUntilBroughtToTheForeground", Event::kBackgroundJob,
-                  Moment::kAtPrompt, 0, 0, false},
-        SignalRow{"BackgroundJobContinuedInTheBackgroundStopsAgain", Event::kBackgroundContinued,
-                  Moment::kAtPrompt, 0, 0, false},
-        SignalRow{"AsyncListOfAShellWithoutJobControlIgnoresSigint", Event::kAsyncWithoutJobControl,
-                  Moment::kAtPrompt, SIGINT, 0, false}),
+        BackgroundRow{
+            "KillOfAJobInTheBackground", {"bash", "-c", kKillScript}, true, 128 + SIGTERM},
+        // timeout runs the program in a process group of its own, in the background.
+        BackgroundRow{"TimeoutFromAScript", {"sh", "-c", "timeout 1 \"$0\""}, false, 124},
+        BackgroundRow{"TimeoutInAPipeline",
+                      {"bash", "-c", "set -o pipefail; timeout 1 \"$0\" | cat"},
+                      false,
+                      124},
+        BackgroundRow{"TimeoutInASubshell", {"sh", "-c", "(timeout 1 \"$0\")"}, false, 124}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -38,10 +38,9 @@ TEST_F(TerminalRun, NormalRunLeavesABlankScreenAndTheSettingsAsTheyWere) {
   EXPECT_EQ(session.Stderr(), "");
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
   EXPECT_TRUE(IsBlank(session.Screen())) << session.Screen();
-  // Light grey on black is the only colour left anywhere on the screen.
-  const std::string colours =
-      std::regex_replace(session.ScreenWithColours(), std::regex("\x1b\\[(37|40)m"), "");
-  EXPECT_TRUE(IsBlank(colours)) << colours;
+  // No colour is left anywhere on the screen: it is in the terminal's own colours, as before.
+  const std::string colours = session.ScreenWithColours();
+  EXPECT_TRUE(IsBlank(colours)) << ::testing::PrintToString(colours);
   EXPECT_EQ(session.Cursor(), (CursorPosition{0, 0}));
   EXPECT_TRUE(std::filesystem::exists(session.WorkDirectory() + "/LOTTO.SET"));
 }

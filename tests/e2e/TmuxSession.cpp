@@ -86,6 +86,7 @@ void TmuxSession::WriteWrapper(const TmuxOptions& options) const {
   }
   script << "stty -g > " << dir << "/stty-before\n";
   if (options.ignoreHangup) script << "trap '' HUP\n";
+  for (const std::string& name : options.ignoredAtStart) script << "trap '' " << name << "\n";
   // A caught signal is reset to its default in the program; an ignored one would stay ignored.
   if (options.outliveHangup) script << "trap : HUP\n";
   if (options.ownProcessGroup) {

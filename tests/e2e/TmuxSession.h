@@ -37,6 +37,8 @@ struct TmuxOptions {
   // program that talks on its standard streams; standard error is recorded all the same.
   bool outputOnTerminal = false;
   bool ignoreHangup = false;  // start the program with SIGHUP ignored, as nohup does
+  // Signals (by their names in sh, as USR1) the program starts with ignored.
+  std::vector<std::string> ignoredAtStart;
   // The wrapper catches SIGHUP itself, so that it outlives a closed terminal and records how
   // the program ended; the program still gets the hangup with its default action.
   bool outliveHangup = false;

@@ -30,24 +30,30 @@ std::vector<std::string> TraceAttachment::FileOperationsIn(const std::string& di
   std::vector<std::string> filter = {"-P", directory};
   const std::filesystem::path folder(directory);
   const std::string pidText = std::to_string(pid);
+  for (const char* own : {".lotto-setup-lock", ".lotto-setup-commit", ".lotto-setup-rollback"}) {
+    filter.insert(filter.end(), {"-P", (folder / own).string()});
+  }
   for (const DataFile file : AllDataFiles()) {
     const std::string name = DataFileName(file);
-    std::string temporary = ".lotto-setup-tmp.";
-    temporary.append(name).append(".").append(pidText);
-    filter.insert(filter.end(),
-                  {"-P", (folder / name).string(), "-P", (folder / temporary).string()});
+    filter.insert(filter.end(), {"-P", (folder / name).string()});
+    for (const char* prefix : {".lotto-setup-tmp.", ".lotto-setup-old."}) {
+      std::string own = prefix;
+      own.append(name).append(".").append(pidText);
+      filter.insert(filter.end(), {"-P", (folder / own).string()});
+    }
   }
   return filter;
 }
 
 TraceAttachment::TraceAttachment(pid_t pid, const std::vector<std::string>& filter,
-                                 const std::vector<std::string>& options) {
+                                 const std::vector<std::string>& options,
+                                 const std::string& output) {
   char name[] = "/tmp/lotto-strace-XXXXXX";
   const int log = ::mkstemp(name);
   if (log < 0) throw std::runtime_error("mkstemp failed");
   logPath_ = name;
 
-  std::vector<std::string> argv = {"strace", "-o", "/dev/null", "-p", std::to_string(pid)};
+  std::vector<std::string> argv = {"strace", "-o", output, "-p", std::to_string(pid)};
   argv.insert(argv.end(), filter.begin(), filter.end());
   argv.insert(argv.end(), options.begin(), options.end());
   std::vector<char*> args;

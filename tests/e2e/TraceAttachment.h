@@ -20,15 +20,15 @@ class TraceAttachment {
   static bool Available();
 
   // strace's path filter for the file operations of one run in `directory` by `pid`: the
-  // directory itself (every *at call through its descriptor), each data file and each of the
-  // run's temporaries. With it, counts and injections see those operations alone, never the
-  // writes to the terminal.
+  // directory itself (every *at call through its descriptor), each data file, each of the run's
+  // temporaries and backups, the lock file and the commit record under its plain names. With
+  // it, counts and injections see those operations alone, never the writes to the terminal.
   static std::vector<std::string> FileOperationsIn(const std::string& directory, pid_t pid);
 
   // Attaches to `pid` with `filter` and `options` (e.g. -e inject=...) and waits until strace
-  // says it is attached; the trace itself goes to /dev/null.
+  // says it is attached; the trace itself goes to `output` (nothing kept by default).
   TraceAttachment(pid_t pid, const std::vector<std::string>& filter,
-                  const std::vector<std::string>& options);
+                  const std::vector<std::string>& options, const std::string& output = "/dev/null");
   TraceAttachment(const TraceAttachment&) = delete;
   TraceAttachment& operator=(const TraceAttachment&) = delete;
   // Detaches (SIGTERM to strace) if the program still runs, and waits for strace.

@@ -72,6 +72,8 @@ TEST_F(ScreenStartAndClose, RestoreScreenClearsInLightGreyOnBlack) {
   Scribble();
   RestoreScreen();
   ExpectBlankLightGreyOnBlack();
+  // Shown as the console's own blank window, not in the model's colours.
+  EXPECT_EQ(console_.ClosingClears(), 1);
 }
 
 }  // namespace

@@ -64,6 +64,15 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
+// A temporary directory whose files live in memory where the system has one (/dev/shm), else
+// the ordinary one: a flush there costs nothing.
+inline std::filesystem::path InMemoryTemporaryDirectory() {
+  std::error_code ignored;
+  const std::filesystem::path memory = "/dev/shm";
+  return std::filesystem::is_directory(memory, ignored) ? memory
+                                                        : std::filesystem::temp_directory_path();
+}
+
 // Makes `directory` the working directory for as long as it lives, then the one before again.
 class WorkingDirectoryScope {
  public:

@@ -5,7 +5,7 @@
 #include <sstream>
 
 void ScratchDirectoryTest::SetUp() {
-  directory_ = std::make_unique<ScratchDirectory>("lotto-test");
+  directory_ = std::make_unique<ScratchDirectory>("lotto-test", parent_);
   inside_ = std::make_unique<WorkingDirectoryScope>(directory_->Path());
 }
 

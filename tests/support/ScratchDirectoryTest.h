@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "support/ScratchDirectory.h"
 
@@ -18,6 +19,13 @@ using FileContents = std::map<std::string, std::string>;
 
 class ScratchDirectoryTest : public ::testing::Test {
  protected:
+  // The scratch directory goes into `parent`: the system's temporary directory, or
+  // InMemoryTemporaryDirectory() for tests that run many whole runs and care for what the calls
+  // do rather than for what reaches a disk.
+  explicit ScratchDirectoryTest(
+      std::filesystem::path parent = std::filesystem::temp_directory_path())
+      : parent_(std::move(parent)) {}
+
   void SetUp() override;
   void TearDown() override;
 
@@ -33,6 +41,7 @@ class ScratchDirectoryTest : public ::testing::Test {
   static void Empty();
 
  private:
+  std::filesystem::path parent_;
   std::unique_ptr<ScratchDirectory> directory_;
   std::unique_ptr<WorkingDirectoryScope> inside_;
 };

@@ -5,11 +5,13 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <utility>
 
 #include "console/AnsiSequences.h"
+#include "console/posix/TerminalDatabase.h"
 #include "console/posix/TerminalSignals.h"
 #include "text/posix/RetryInterrupted.h"
 #include "text/posix/SystemMessage.h"
@@ -22,6 +24,12 @@ int WithSignalsInstalled(int fd, EndingCleanup cleanup) {
   return fd;
 }
 
+// How this terminal is drawn on: as the terminal database describes $TERM, without colours when
+// NO_COLOR asks so.
+TerminalTraits TraitsOfThisTerminal() {
+  return ChooseTerminalTraits(DescribeTerminal(std::getenv("TERM")), std::getenv("NO_COLOR"));
+}
+
 ConsoleEvent Lost(std::string reason) {
   return ConsoleEvent{ConsoleEvent::Kind::kLost, {}, std::move(reason)};
 }
@@ -30,7 +38,8 @@ ConsoleEvent Lost(std::string reason) {
 
 TerminalPort::TerminalPort(EndingCleanup cleanup)
     : device_(TerminalDevice::OpenControlling()),
-      rawMode_(WithSignalsInstalled(device_.Fd(), cleanup)) {}
+      rawMode_(WithSignalsInstalled(device_.Fd(), cleanup)),
+      renderer_(TraitsOfThisTerminal()) {}
 
 WindowSize TerminalPort::Size() {
   return device_.Size();
@@ -39,6 +48,8 @@ WindowSize TerminalPort::Size() {
 std::optional<ConsoleEvent> TerminalPort::TakeWindowEvent() {
   const SignalEvents events = TakeSignalEvents();
   if (events.continued) {
+    // Continued in the background, it waits for the foreground before it draws anything.
+    ResumeRawMode();
     // Whatever ran while the program was stopped may have switched autowrap back on.
     setAgain_ = ansi::kAutowrapOff;
     return ConsoleEvent{ConsoleEvent::Kind::kContinued, {}, {}};

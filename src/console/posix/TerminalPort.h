@@ -1,6 +1,8 @@
 // TerminalPort: the console port on a POSIX terminal. It opens the controlling terminal, has the
 // signals answered, and keeps the terminal in raw mode for as long as it lives; it decodes the
-// bytes typed with the KeyDecoder and draws with the ScreenRenderer, each update in one write.
+// bytes typed with the KeyDecoder and draws with the ScreenRenderer, each update in one write,
+// for the terminal that the terminal database describes TERM as (and without colours when
+// NO_COLOR is set).
 #pragma once
 
 #include <chrono>

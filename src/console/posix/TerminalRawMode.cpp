@@ -3,24 +3,37 @@
 // handler that reads it mid-change sees either the old state or the new one.
 #include "console/posix/TerminalRawMode.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <string>
+#include <string_view>
 
 #include "console/AnsiSequences.h"
 #include "console/TerminalErrors.h"
 #include "text/posix/RetryInterrupted.h"
 #include "text/posix/SystemMessage.h"
+#include "text/posix/TerminalOwner.h"
 #include "text/posix/WriteFully.h"
 
 namespace {
 
-// The undo of every screen mode the console may have changed, in one precomputed string.
-const std::string kScreenModeResets =
-    std::string(ansi::kSgrReset) + std::string(ansi::kShowCursor) + std::string(ansi::kAutowrapOn);
+// The undo of every screen mode the console may have changed, in one string made at compile time,
+// so that nothing is allocated for it before the program runs.
+constexpr auto kScreenModeResetBytes = [] {
+  std::array<char, ansi::kSgrReset.size() + ansi::kShowCursor.size() + ansi::kAutowrapOn.size()>
+      joined{};
+  char* end = std::copy(ansi::kSgrReset.begin(), ansi::kSgrReset.end(), joined.data());
+  end = std::copy(ansi::kShowCursor.begin(), ansi::kShowCursor.end(), end);
+  std::copy(ansi::kAutowrapOn.begin(), ansi::kAutowrapOn.end(), end);
+  return joined;
+}();
+constexpr std::string_view kScreenModeResets(kScreenModeResetBytes.data(),
+                                             kScreenModeResetBytes.size());
 
 int gFd = -1;
 termios gSaved{};
@@ -41,18 +54,65 @@ int SetTermios(const termios& settings) noexcept {
   return RetryInterrupted([&] { return ::tcsetattr(gFd, TCSANOW, &settings); });
 }
 
-// Undoes the screen modes, then the line settings. Keeps errno as the interrupted code had it.
-void GiveBack() noexcept {
+// Writes `bytes` only as far as the terminal takes them at once; the rest is dropped.
+void WriteWithoutWaiting(std::string_view bytes) noexcept {
+  const int flags = ::fcntl(gFd, F_GETFL);
+  if (flags < 0 || ::fcntl(gFd, F_SETFL, flags | O_NONBLOCK) != 0) return;
+  (void)WriteFully(gFd, bytes);
+  (void)::fcntl(gFd, F_SETFL, flags);
+}
+
+enum class Waiting { kAllowed, kNever };
+
+// Undoes the screen modes, then the line settings, where the terminal is the run's: a job in the
+// background, or one whose terminal another job has taken meanwhile, changes nothing of it.
+// Keeps errno as the interrupted code had it.
+void GiveBack(Waiting waiting) noexcept {
+  if (gModesChanged == 0 && gTermiosChanged == 0) return;
   const int savedErrno = errno;
-  if (gModesChanged != 0) {
-    (void)WriteFully(gFd, kScreenModeResets);
-    gModesChanged = 0;
-  }
-  if (gTermiosChanged != 0) {
-    (void)SetTermios(gSaved);
-    gTermiosChanged = 0;
+  if (OwnsTerminal(gFd)) {
+    if (gModesChanged != 0) {
+      if (waiting == Waiting::kAllowed) {
+        (void)WriteFully(gFd, kScreenModeResets);
+      } else {
+        WriteWithoutWaiting(kScreenModeResets);
+      }
+      gModesChanged = 0;
+    }
+    if (gTermiosChanged != 0) {
+      // TCSANOW: the settings change at once, whatever output is still waiting.
+      (void)SetTermios(gSaved);
+      gTermiosChanged = 0;
+    }
   }
   errno = savedErrno;
+}
+
+// Waits, stopped as the kernel stops a job in the background that touches its terminal, until the
+// process's group is the terminal's foreground; returns at once when it is. Asking to be the
+// foreground is what the kernel stops a background job for, and it changes nothing once the job
+// is the foreground. SIGTTOU has its default action and is let through for the wait even where
+// the run was started with it ignored or blocked (bash passes an ignored one on to its jobs),
+// since with SIGTTOU ignored the request would take the terminal from the job in the
+// foreground. False when no stop can come: the kernel refuses an orphaned group (EIO).
+bool WaitForTheForeground(int fd) noexcept {
+  if (OwnsTerminal(fd)) return true;
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction previous {};
+  (void)::sigaction(SIGTTOU, &stop, &previous);
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigset_t mask;
+  (void)::sigprocmask(SIG_UNBLOCK, &ttou, &mask);
+  const int result = RetryInterrupted([fd] { return ::tcsetpgrp(fd, ::getpgrp()); });
+  const int error = errno;
+  (void)::sigprocmask(SIG_SETMASK, &mask, nullptr);
+  (void)::sigaction(SIGTTOU, &previous, nullptr);
+  errno = error;
+  return result == 0;
 }
 
 }  // namespace
@@ -70,6 +130,10 @@ termios RawTermios(const termios& original) noexcept {
 
 void EnterRawMode(int fd) {
   if (gRawWanted != 0) return;
+  if (!WaitForTheForeground(fd)) {
+    throw TerminalUnavailable(WithSystemReason(
+        "the terminal is another process group's, which cannot wait for it", errno));
+  }
   if (gSavedValid == 0) {
     termios saved{};
     if (::tcgetattr(fd, &saved) != 0) {
@@ -100,15 +164,34 @@ void EnterRawMode(int fd) {
 void LeaveRawMode() noexcept {
   gRawWanted = 0;
   Fence();
-  GiveBack();
+  GiveBack(Waiting::kAllowed);
+}
+
+void LeaveRawModeForEnding() noexcept {
+  gRawWanted = 0;
+  Fence();
+  GiveBack(Waiting::kNever);
+}
+
+void ResumeRawMode() {
+  if (gRawWanted == 0) return;
+  if (!WaitForTheForeground(gFd)) {
+    throw TerminalLost(WithSystemReason("lost the terminal to another process group", errno));
+  }
+  if (gTermiosChanged != 0) return;
+  gTermiosChanged = 1;
+  Fence();
+  (void)SetTermios(gRaw);
+  gModesChanged = 1;
 }
 
 void SuspendRawModeForSignal() noexcept {
-  GiveBack();
+  GiveBack(Waiting::kAllowed);
 }
 
 void ResumeRawModeForSignal() noexcept {
-  if (gRawWanted == 0) return;
+  // In the background the main loop takes it again, once it is the foreground.
+  if (gRawWanted == 0 || !OwnsTerminal(gFd)) return;
   const int savedErrno = errno;
   gTermiosChanged = 1;
   Fence();

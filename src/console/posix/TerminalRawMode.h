@@ -15,16 +15,23 @@
 // reads of at least one byte. Output processing is left as the user had it.
 [[nodiscard]] termios RawTermios(const termios& original) noexcept;
 
-// Saves the terminal's settings (the first time), applies raw mode at once (keys typed ahead are
-// kept) and switches autowrap off. Calling it again while raw does nothing. Throws
-// TerminalUnavailable when the settings cannot be read or set, TerminalLost when the terminal
-// does not take output.
+// Waits for the process's group to be the terminal's foreground (stopped, as a job started in the
+// background is, until `fg`), then saves the terminal's settings (the first time), applies raw
+// mode at once (keys typed ahead are kept) and switches autowrap off. Calling it again while raw
+// does nothing. Throws TerminalUnavailable when the settings cannot be read or set, or the group
+// is in the background with no way to the foreground, TerminalLost when the terminal does not
+// take output.
 void EnterRawMode(int fd);
 
 // Gives the terminal back: colours reset, cursor shown, autowrap on, then the saved settings
 // exactly. Does nothing when nothing was changed, so it is safe to call twice. Never moves the
-// cursor and prints nothing. Async-signal-safe.
+// cursor and prints nothing. Changes nothing while the process's group is not the terminal's
+// foreground: the terminal is then another job's. Async-signal-safe.
 void LeaveRawMode() noexcept;
+// The same for a signal that ends the process: the resets are written only as far as the
+// terminal takes them at once and dropped otherwise, and the settings are put back regardless,
+// so that a terminal that reads no output cannot hold the end up. Async-signal-safe.
+void LeaveRawModeForEnding() noexcept;
 
 // Raw mode for as long as it lives: entered by the constructor, left by the destructor.
 class RawModeScope {
@@ -38,6 +45,11 @@ class RawModeScope {
 // For a stop signal: gives the terminal back like LeaveRawMode but remembers that raw mode is
 // wanted. Async-signal-safe.
 void SuspendRawModeForSignal() noexcept;
-// For the continue signal: applies the raw settings again when raw mode is wanted; the screen
-// modes and the picture are the main loop's to put back. Async-signal-safe.
+// For the continue signal: applies the raw settings again when raw mode is wanted and the process
+// is the terminal's foreground; the screen modes and the picture are the main loop's to put back.
+// Async-signal-safe.
 void ResumeRawModeForSignal() noexcept;
+// After a continue, before anything is drawn: waits for the foreground as EnterRawMode does (a
+// job continued in the background stops again), then applies the raw settings if the continue
+// signal could not. Throws TerminalLost when the group has no way to the foreground.
+void ResumeRawMode();

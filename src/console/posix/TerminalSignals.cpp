@@ -10,6 +10,7 @@
 
 #include "console/TerminalErrors.h"
 #include "console/posix/TerminalRawMode.h"
+#include "text/posix/EndingSignals.h"
 #include "text/posix/SystemMessage.h"
 
 namespace {
@@ -28,17 +29,42 @@ void Wake() noexcept {
   (void)!::write(gWakeWrite, &byte, 1);
 }
 
-void SetHandler(int signal, void (*handler)(int)) noexcept {
+void SetHandler(int signal, void (*handler)(int), const sigset_t* blocked = nullptr) noexcept {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  if (blocked != nullptr) {
+    action.sa_mask = *blocked;
+  } else {
+    sigemptyset(&action.sa_mask);
+  }
   action.sa_flags = SA_RESTART;
   (void)::sigaction(signal, &action, nullptr);
 }
 
+// What an ending handler holds off while it runs: the other ending signals, so that a second one
+// does not cut the giving back short; the stop signals, so that nothing stops the process while
+// it ends; and SIGCONT, whose handler would take raw mode again. A job stopped in the background
+// is ended by a signal and SIGCONT together (kill %1, timeout): its continue handler must not
+// run inside the ending handler, where SIGTTOU is held off and would let it change a terminal
+// that is not the job's. With SIGTTOU held off, the settings put back on a terminal that another
+// job has taken between the foreground check and the call change it instead of stopping the
+// process.
+sigset_t HeldOffWhileEnding() noexcept {
+  sigset_t held = EndingSignalSet();
+  for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT}) sigaddset(&held, signal);
+  return held;
+}
+
+// Raised by the processor or the kernel for what the program itself did (a fault, abort(), a
+// breakpoint, a forbidden system call), and delivered then even where ignored: answered always.
+bool IsFault(int signal) noexcept {
+  return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL ||
+         signal == SIGABRT || signal == SIGTRAP || signal == SIGSYS;
+}
+
 void EndBySignal(int signal) noexcept {
   const int savedErrno = errno;
-  LeaveRawMode();
+  LeaveRawModeForEnding();
   if (gCleanup != nullptr) gCleanup();
   if (signal == SIGINT) ::_exit(kInterruptedStatus);
   // Blocked while this handler runs: delivered with the default action as soon as it returns,
@@ -102,16 +128,16 @@ void InstallTerminalSignals(EndingCleanup cleanup) {
   gWakeRead = ends[0];
   gWakeWrite = ends[1];
 
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-    if (!IgnoredAtStart(signal)) SetHandler(signal, EndBySignal);
-  }
-  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    SetHandler(signal, EndBySignal);
+  const sigset_t held = HeldOffWhileEnding();
+  for (const int signal : EndingSignals()) {
+    if (IsFault(signal) || !IgnoredAtStart(signal)) SetHandler(signal, EndBySignal, &held);
   }
   if (!IgnoredAtStart(SIGTSTP)) SetHandler(SIGTSTP, StopBySignal);
   SetHandler(SIGCONT, ContinueBySignal);
   SetHandler(SIGWINCH, ResizeBySignal);
+  // A closed pipe and a file-size limit show as the failed writes they are.
   SetHandler(SIGPIPE, SIG_IGN);
+  SetHandler(SIGXFSZ, SIG_IGN);
 }
 
 int SignalWakeFd() noexcept {

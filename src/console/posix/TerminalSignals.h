@@ -4,18 +4,27 @@
 // Anything else (re-reading the window size, repainting) happens in the main loop when the pipe's
 // descriptor is readable.
 //
-//   SIGTERM SIGHUP SIGQUIT        give back, clean up, die by the same signal
 //   SIGINT                        give back, clean up, _exit(255), no report
-//   SIGSEGV SIGBUS SIGFPE SIGILL
-//   SIGABRT                       give back, clean up, die by the same signal
+//   every other ending signal     give back, clean up, die by the same signal (EndingSignals.h:
+//                                 SIGTERM, SIGHUP, SIGQUIT, the faults, SIGUSR1, SIGALRM, ...,
+//                                 SIGRTMIN to SIGRTMAX)
 //   SIGTSTP                       give back, stop; on SIGCONT raw mode again and a repaint,
 //                                 as at once when the stop is discarded (orphaned group)
 //   SIGWINCH                      a repaint at the new size
-//   SIGPIPE                       ignored
+//   SIGPIPE SIGXFSZ               ignored: the write fails instead
+//
+// An ending signal gives back only what the run changed, and only while the process's group is
+// the terminal's foreground (a job in the background changes nothing of the terminal another job
+// has), without waiting for a terminal that reads no output; while it ends, the stop signals are
+// held off, so the process never stops itself on the way out, in the foreground or in the
+// background, stopped before or not. A job started in the background is stopped by SIGTTOU at its
+// first change of the settings and waits so for the foreground; continued in the background it
+// is stopped again before it draws anything.
 //
 // An ending signal or SIGTSTP that was ignored when the program started (nohup, a background job
 // of a shell without job control, where a stopped program could not be brought back) stays
-// ignored.
+// ignored, but for the faults, which the kernel delivers for the program's own fault all the
+// same.
 #pragma once
 
 #include "console/ConsolePort.h"

@@ -4,7 +4,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,10 +19,23 @@ class SystemCalls final : public PosixFileCalls {
   int OpenDirectory(const char* path) override {
     return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
+  int OpenDirectoryForNames(const char* path) override {
+    return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  int OpenLockFile(int dirFd, const char* name, mode_t mode) override {
+    return ::openat(dirFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+  }
   int Lock(int fd) override { return ::flock(fd, LOCK_EX); }
   int StatFileSystem(int fd, struct statvfs* out) override { return ::fstatvfs(fd, out); }
+  int StatDescriptor(int fd, struct stat* out) override { return ::fstat(fd, out); }
   int StatName(int dirFd, const char* name, struct stat* out) override {
     return ::fstatat(dirFd, name, out, AT_SYMLINK_NOFOLLOW);
+  }
+  int StatExtended(int dirFd, const char* name, struct statx* out) override {
+    return ::statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_INO, out);
+  }
+  int CheckAccess(int dirFd, const char* name, int mode) override {
+    return ::faccessat(dirFd, name, mode, AT_EACCESS);
   }
   int ReadDirectory(int dirFd, std::vector<std::string>& names) override {
     // A descriptor of its own, because closedir() closes the one fdopendir() was given.
@@ -50,15 +65,24 @@ class SystemCalls final : public PosixFileCalls {
     errno = saved;
     return result;
   }
+  int OpenForReading(int dirFd, const char* name) override {
+    return ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }
+  int GetFlags(int fd, int* flags) override { return ::ioctl(fd, FS_IOC_GETFLAGS, flags); }
+  ssize_t Read(int fd, void* data, std::size_t size) override { return ::read(fd, data, size); }
   int CreateFile(int dirFd, const char* name, mode_t mode) override {
     return ::openat(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   }
+  int ChangeOwner(int fd, uid_t owner, gid_t group) override { return ::fchown(fd, owner, group); }
   int ChangeMode(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
   ssize_t Write(int fd, const void* data, std::size_t size) override {
     return ::write(fd, data, size);
   }
   int Sync(int fd) override { return ::fsync(fd); }
   int Close(int fd) override { return ::close(fd); }
+  int Link(int dirFd, const char* from, const char* to) override {
+    return ::linkat(dirFd, from, dirFd, to, 0);
+  }
   int Rename(int dirFd, const char* from, const char* to) override {
     return ::renameat(dirFd, from, dirFd, to);
   }

@@ -21,16 +21,35 @@ class PosixFileCalls {
 
   // open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
   virtual int OpenDirectory(const char* path) = 0;
+  // open(path, O_PATH | O_DIRECTORY | O_CLOEXEC): a directory that may be searched but not read,
+  // for the names in it alone.
+  virtual int OpenDirectoryForNames(const char* path) = 0;
+  // openat(dirFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode)
+  virtual int OpenLockFile(int dirFd, const char* name, mode_t mode) = 0;
   // flock(fd, LOCK_EX)
   virtual int Lock(int fd) = 0;
   // fstatvfs(fd, out)
   virtual int StatFileSystem(int fd, struct statvfs* out) = 0;
+  // fstat(fd, out)
+  virtual int StatDescriptor(int fd, struct stat* out) = 0;
   // fstatat(dirFd, name, out, AT_SYMLINK_NOFOLLOW): a symbolic link is reported as itself.
   virtual int StatName(int dirFd, const char* name, struct stat* out) = 0;
+  // statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_INO, out), for the attributes (a mount's root).
+  virtual int StatExtended(int dirFd, const char* name, struct statx* out) = 0;
+  // faccessat(dirFd, name, mode, AT_EACCESS): by the effective user and group.
+  virtual int CheckAccess(int dirFd, const char* name, int mode) = 0;
   // The names in the directory (without "." and ".."), appended to `names`.
   virtual int ReadDirectory(int dirFd, std::vector<std::string>& names) = 0;
+  // openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+  virtual int OpenForReading(int dirFd, const char* name) = 0;
+  // ioctl(fd, FS_IOC_GETFLAGS, flags)
+  virtual int GetFlags(int fd, int* flags) = 0;
+  // read(fd, data, size)
+  virtual ssize_t Read(int fd, void* data, std::size_t size) = 0;
   // openat(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode)
   virtual int CreateFile(int dirFd, const char* name, mode_t mode) = 0;
+  // fchown(fd, owner, group)
+  virtual int ChangeOwner(int fd, uid_t owner, gid_t group) = 0;
   // fchmod(fd, mode)
   virtual int ChangeMode(int fd, mode_t mode) = 0;
   // write(fd, data, size): may write less than `size`.
@@ -39,6 +58,8 @@ class PosixFileCalls {
   virtual int Sync(int fd) = 0;
   // close(fd): the descriptor is gone afterwards whatever the result.
   virtual int Close(int fd) = 0;
+  // linkat(dirFd, from, dirFd, to, 0): a symbolic link gets the second name itself.
+  virtual int Link(int dirFd, const char* from, const char* to) = 0;
   // renameat(dirFd, from, dirFd, to)
   virtual int Rename(int dirFd, const char* from, const char* to) = 0;
   // unlinkat(dirFd, name, 0)

@@ -1,16 +1,22 @@
 // The file port on POSIX: the directory by its descriptor and every name taken relative to it,
 // each operation one system call (through PosixFileCalls) made again when a signal interrupts
-// it, the data files' permissions as mode bits.
+// it, the data files' permissions as mode bits and their owners as user and group ids. A
+// directory the user may search but not read is opened for its names alone (O_PATH): everything
+// is reached there by name, only listing and flushing it cannot be done.
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "datafiles/FilePort.h"
+#include "datafiles/posix/PosixDirectoryLock.h"
+#include "datafiles/posix/PosixEndingDeferral.h"
 #include "datafiles/posix/PosixFileCalls.h"
+#include "datafiles/posix/PosixOutcome.h"
+#include "datafiles/posix/PosixReplaceCheck.h"
 #include "text/posix/RetryInterrupted.h"
-#include "text/posix/SystemMessage.h"
 #include "text/posix/UniqueDescriptor.h"
 #include "text/posix/WriteFully.h"
 
@@ -23,20 +29,6 @@ PosixFileCalls& Calls() {
   return CurrentPosixFileCalls();
 }
 
-int CloseThroughCalls(int fd) {
-  return Calls().Close(fd);
-}
-
-SystemError ErrorOf(int errnum) {
-  return SystemError{errnum, SystemMessage(errnum)};
-}
-
-// Done when `result` is not -1, else the errno it left.
-FileOutcome OutcomeOf(int result) {
-  if (result < 0) return ErrorOf(errno);
-  return {};
-}
-
 // fsync(). EINVAL is a file system that cannot flush this kind of file (some network and FUSE
 // file systems, directories on a few); the bytes are written all the same, so there is nothing
 // left to fail. Any other failure is final: the kernel may already have dropped the pages it
@@ -46,13 +38,27 @@ FileOutcome Flush(int fd) {
   return ErrorOf(errno);
 }
 
+// What link() answers on a file system without second names for files (FAT, some FUSE ones), or
+// for a file the user may not link (protected hard links), or one that has all the links it may.
+bool CannotLink(int errnum) {
+  return errnum == EPERM || errnum == EOPNOTSUPP || errnum == ENOSYS || errnum == EMLINK;
+}
+
 class PosixFile final : public PortFile {
  public:
   explicit PosixFile(int fd) : fd_(fd, CloseThroughCalls) {}
 
-  FileOutcome KeepPermissions(FilePermissions permissions) override {
+  FileOutcome KeepAttributes(const FileAttributes& old) override {
+    // Only root may give a file away; anyone else's new file is the user's own. It is given away
+    // first, since that clears the bits that are set afterwards.
+    const auto owner = static_cast<uid_t>(old.owner);
+    const auto group = static_cast<gid_t>(old.group);
+    if (::geteuid() == 0 && (owner != ::geteuid() || group != ::getegid()) &&
+        RetryInterrupted([&] { return Calls().ChangeOwner(fd_.Get(), owner, group); }) < 0) {
+      return ErrorOf(errno);
+    }
     return OutcomeOf(RetryInterrupted(
-        [&] { return Calls().ChangeMode(fd_.Get(), static_cast<mode_t>(permissions)); }));
+        [&] { return Calls().ChangeMode(fd_.Get(), static_cast<mode_t>(old.permissions)); }));
   }
 
   FileOutcome Write(std::string_view bytes) override {
@@ -80,11 +86,10 @@ class PosixFile final : public PortFile {
 
 class PosixDirectory final : public PortDirectory {
  public:
-  explicit PosixDirectory(int fd) : fd_(fd, CloseThroughCalls) {}
+  PosixDirectory(int fd, bool namesOnly) : fd_(fd, CloseThroughCalls), namesOnly_(namesOnly) {}
+  ~PosixDirectory() override { lock_.Release(); }
 
-  FileOutcome Lock() override {
-    return OutcomeOf(RetryInterrupted([&] { return Calls().Lock(fd_.Get()); }));
-  }
+  FileOutcome Lock() override { return lock_.Acquire(fd_.Get()); }
 
   FileOutcome TestReadOnly(bool& readOnly) override {
     struct statvfs status {};
@@ -95,7 +100,9 @@ class PosixDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome ListNames(std::vector<std::string>& names) override {
+  FileOutcome ListNames(std::vector<std::string>& names, bool& listed) override {
+    listed = !namesOnly_;
+    if (namesOnly_) return {};
     return OutcomeOf(RetryInterrupted([&] { return Calls().ReadDirectory(fd_.Get(), names); }));
   }
 
@@ -114,8 +121,29 @@ class PosixDirectory final : public PortDirectory {
       info.kind = NameInfo::Kind::kOther;
     } else {
       info.kind = NameInfo::Kind::kFile;
-      info.readOnly = (status.st_mode & S_IWUSR) == 0;
-      info.permissions = status.st_mode & kPermissionBits;
+      info.attributes = {status.st_mode & kPermissionBits, status.st_uid, status.st_gid};
+    }
+    return {};
+  }
+
+  FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
+    return CheckReplaceableAt(fd_.Get(), name, verdict);
+  }
+
+  FileOutcome ReadSmallFile(const std::string& name, std::size_t limit,
+                            std::string& contents) override {
+    contents.clear();
+    const int fd =
+        RetryInterrupted([&] { return Calls().OpenForReading(fd_.Get(), name.c_str()); });
+    if (fd < 0) return ErrorOf(errno);
+    const UniqueDescriptor file(fd, CloseThroughCalls);
+    char buffer[1024];
+    while (contents.size() <= limit) {
+      const std::size_t wanted = std::min(sizeof buffer, limit + 1 - contents.size());
+      const ssize_t got = RetryInterrupted([&] { return Calls().Read(fd, buffer, wanted); });
+      if (got < 0) return ErrorOf(errno);
+      if (got == 0) break;
+      contents.append(buffer, static_cast<std::size_t>(got));
     }
     return {};
   }
@@ -130,9 +158,16 @@ class PosixDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome Replace(const std::string& temporary, const std::string& name) override {
-    return OutcomeOf(RetryInterrupted(
-        [&] { return Calls().Rename(fd_.Get(), temporary.c_str(), name.c_str()); }));
+  FileOutcome Link(const std::string& name, const std::string& second, bool& linked) override {
+    linked = RetryInterrupted(
+                 [&] { return Calls().Link(fd_.Get(), name.c_str(), second.c_str()); }) == 0;
+    if (linked || CannotLink(errno)) return {};
+    return ErrorOf(errno);
+  }
+
+  FileOutcome Replace(const std::string& from, const std::string& to) override {
+    return OutcomeOf(
+        RetryInterrupted([&] { return Calls().Rename(fd_.Get(), from.c_str(), to.c_str()); }));
   }
 
   FileOutcome Remove(const std::string& name) override {
@@ -143,22 +178,34 @@ class PosixDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome Sync() override { return Flush(fd_.Get()); }
+  // A directory opened for its names alone cannot be flushed.
+  FileOutcome Sync() override { return namesOnly_ ? FileOutcome() : Flush(fd_.Get()); }
 
  private:
   UniqueDescriptor fd_;
+  bool namesOnly_;
+  PosixDirectoryLock lock_;  // let go before the directory is closed
 };
 
 class PosixFilePort final : public FilePort {
  public:
   FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
-    const int fd = RetryInterrupted([] { return Calls().OpenDirectory("."); });
+    int fd = RetryInterrupted([] { return Calls().OpenDirectory("."); });
+    bool namesOnly = false;
+    if (fd < 0 && errno == EACCES) {
+      // Written and searched but not read (mode 0333, say): its names are reached one by one.
+      fd = RetryInterrupted([] { return Calls().OpenDirectoryForNames("."); });
+      namesOnly = true;
+    }
     if (fd < 0) return ErrorOf(errno);
-    directory = std::make_unique<PosixDirectory>(fd);
+    directory = std::make_unique<PosixDirectory>(fd, namesOnly);
     return {};
   }
 
   unsigned long ProcessNumber() override { return static_cast<unsigned long>(::getpid()); }
+
+  void DeferEnding() noexcept override { DeferEndingSignals(); }
+  void AllowEnding() noexcept override { AllowEndingSignals(); }
 };
 
 }  // namespace

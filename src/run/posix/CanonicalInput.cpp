@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "text/posix/RetryInterrupted.h"
+#include "text/posix/TerminalOwner.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ CanonicalInputScope::CanonicalInputScope(int fd) noexcept {
       (settings.c_iflag & kInputFlags) == kInputFlags) {
     return;
   }
+  // A job in the background reads the terminal as the job in the foreground has it.
+  if (!OwnsTerminal(fd)) return;
   gFd = fd;
   gSaved = settings;
   std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -48,7 +51,10 @@ CanonicalInputScope::~CanonicalInputScope() {
 void RestoreInputSettings() noexcept {
   if (gChanged == 0) return;
   const int savedErrno = errno;
-  (void)RetryInterrupted([] { return ::tcsetattr(gFd, TCSANOW, &gSaved); });
-  gChanged = 0;
+  // A job in the background leaves the terminal to the job in the foreground.
+  if (OwnsTerminal(gFd)) {
+    (void)RetryInterrupted([] { return ::tcsetattr(gFd, TCSANOW, &gSaved); });
+    gChanged = 0;
+  }
   errno = savedErrno;
 }

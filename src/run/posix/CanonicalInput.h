@@ -25,5 +25,6 @@ class CanonicalInputScope {
   bool terminal_ = false;
 };
 
-// Gives the user's settings back if they were changed. Safe to call twice; async-signal-safe.
+// Gives the user's settings back if they were changed, while the process's group is the
+// terminal's foreground. Safe to call twice; async-signal-safe.
 void RestoreInputSettings() noexcept;

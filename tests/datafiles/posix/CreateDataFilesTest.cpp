@@ -92,6 +92,7 @@ TEST_F(DataFilesTest, ReadOnlyWheelListMattersOnlyForSixPicks) {
 }
 
 TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
+  WriteFiles(OldFiles());
   ScriptedFileCalls recorder;
   PrepareRun(49, 6);
   CreateDataFiles();
@@ -101,21 +102,27 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
   std::size_t lock = 0;
   std::size_t firstCreate = 0;
   std::size_t lastClose = 0;
+  std::size_t record = 0;
   std::size_t firstRename = 0;
-  std::size_t directorySync = 0;
+  std::size_t lastRename = 0;
+  std::size_t recordRemoved = 0;
+  std::size_t lastSync = 0;
   for (std::size_t i = 0; i < recorder.calls.size(); ++i) {
     const auto& [operation, name] = recorder.calls[i];
     if (operation == "lock") lock = i;
-    if (operation == "create") {
+    if (operation == "create" && LooksTemporary(name)) {
       if (created.empty()) firstCreate = i;
       created.push_back(name);
     }
-    if (operation == "close") lastClose = i;
+    if (operation == "close" && LooksTemporary(name)) lastClose = i;
+    if (operation == "fsync" && name == ".lotto-setup-commit") record = i;
     if (operation == "rename") {
       if (renamed.empty()) firstRename = i;
+      lastRename = i;
       renamed.push_back(name);
     }
-    if (operation == "fsync-directory") directorySync = i;
+    if (operation == "remove" && name == ".lotto-setup-commit") recordRemoved = i;
+    if (operation == "fsync-directory") lastSync = i;
   }
   const std::vector<std::string> order = {"LOTTO.SET",   "LOTTO.DEF",   "LOTTO.LST", "DEFAULT.LOT",
                                           "TICKET1.LOT", "TICKET2.LOT", "WHEEL.LST"};
@@ -125,8 +132,13 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
     EXPECT_EQ(created[i], ".lotto-setup-tmp." + order[i] + "." + std::to_string(::getpid()));
   }
   EXPECT_LT(lock, firstCreate);
-  EXPECT_LT(lastClose, firstRename);
-  EXPECT_GT(directorySync, firstRename + order.size() - 1);
+  // Every new file is written and the record flushed before the first rename; the record goes
+  // only once every file is in place, and the directory is flushed last.
+  EXPECT_LT(lastClose, record);
+  EXPECT_LT(record, firstRename);
+  EXPECT_LT(lastRename, recordRemoved);
+  EXPECT_LT(recordRemoved, lastSync);
+  EXPECT_EQ(LeftoversIn(ReadAll()), std::vector<std::string>{});
 }
 
 TEST_F(DataFilesTest, OldLongerSettingsFileIsReplacedCompletely) {
@@ -164,10 +176,13 @@ TEST_F(DataFilesTest, LeftoversOfACrashedRunAreRemovedAndNothingElse) {
       {".lotto-setup-tmp.NOTES.TXT.12", "not a data file's temporary\r\n"},
       {".lotto-setup-tmp.LOTTO.SET.12x", "not a number\r\n"},
       {".lotto-setup-tmp.LOTTO.SET.", "no number\r\n"},
+      {".lotto-setup-old.NOTES.TXT.1", "not a data file's backup\r\n"},
   };
   WriteFiles(unrelated);
   WriteFile(".lotto-setup-tmp.TICKET1.LOT.99999", " 1  2  3");
   WriteFile(".lotto-setup-tmp.LOTTO.SET.4711", "HALF");
+  // A killed run's second name of an old file, which no record needs.
+  WriteFile(".lotto-setup-old.LOTTO.SET.4711", "OLD");
   std::filesystem::create_directory(".lotto-setup-tmp.WHEEL.LST.7");
 
   FileContents expected = ExpectedNewFiles(49, 6);
@@ -253,42 +268,171 @@ TEST_F(DataFilesTest, RemovedWorkingDirectoryIsPathNotFound) {
   EXPECT_EQ(RunExpectingFailure().code, 3);
 }
 
+// Another run asks for the lock the way the program does: on the lock file, by its name.
+bool LockedOut() {
+  const int other = ::open(".lotto-setup-lock", O_RDONLY | O_CLOEXEC);
+  if (other < 0) return false;
+  const bool locked = ::flock(other, LOCK_EX | LOCK_NB) < 0 && errno == EWOULDBLOCK;
+  ::close(other);
+  return locked;
+}
+
 TEST_F(DataFilesTest, DirectoryIsLockedForTheWholeWriting) {
   ScriptedFileCalls probe;
   int lockedOut = 0;
   int probes = 0;
   probe.before = [&](const ScriptedFileCalls::Call& call) {
     if (call.operation != "create" && call.operation != "rename") return;
-    const int other = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ++probes;
-    if (::flock(other, LOCK_EX | LOCK_NB) < 0 && errno == EWOULDBLOCK) ++lockedOut;
-    ::close(other);
+    if (LockedOut()) ++lockedOut;
   };
   PrepareRun(49, 6);
   CreateDataFiles();
-  EXPECT_EQ(probes, 14);
+  // Seven temporaries and the record, seven renames.
+  EXPECT_EQ(probes, 15);
   EXPECT_EQ(lockedOut, probes);
-  const int after = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  EXPECT_EQ(::flock(after, LOCK_EX | LOCK_NB), 0);
-  ::close(after);
+  EXPECT_FALSE(std::filesystem::exists(".lotto-setup-lock"));
 }
 
-TEST_F(DataFilesTest, SignalTimeRemovalTakesEveryUnplacedTemporary) {
+TEST_F(DataFilesTest, AFileSystemWithoutLocksLetsTheRunGoOnWithoutOne) {
+  struct Row {
+    int errnum;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {ENOLCK, "a network file system without its lock service"},
+      {EOPNOTSUPP, "a file system that has no locks"},
+      {ENOSYS, "a kernel or FUSE file system without the call"},
+  };
+  const FileContents expected = ExpectedNewFiles(49, 6);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    Empty();
+    ScriptedFileCalls unlockable;
+    unlockable.failEvery = "lock";
+    unlockable.failErrno = row.errnum;
+    PrepareRun(49, 6);
+    EXPECT_NO_THROW(CreateDataFiles());
+    EXPECT_EQ(ReadAll(), expected);
+  }
+}
+
+TEST_F(DataFilesTest, WithoutHardLinksEachOldFileIsMovedAsideAndBack) {
+  struct Row {
+    int errnum;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {EPERM, "FAT and its kin, or a file the user may not link"},
+      {EOPNOTSUPP, "a FUSE file system without links"},
+      {EMLINK, "an old file with all the links it may have"},
+  };
+  const FileContents fresh = ExpectedNewFiles(49, 6);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    Empty();
+    WriteFiles(OldFiles());
+    {
+      ScriptedFileCalls linkless;
+      linkless.failEvery = "link";
+      linkless.failErrno = row.errnum;
+      PrepareRun(49, 6);
+      CreateDataFiles();
+      std::vector<std::string> renamed;
+      for (const auto& [operation, name] : linkless.calls) {
+        if (operation == "rename") renamed.push_back(name);
+      }
+      ASSERT_GE(renamed.size(), 2U);
+      EXPECT_EQ(renamed[0], ".lotto-setup-old.LOTTO.SET." + std::to_string(::getpid()));
+      EXPECT_EQ(renamed[1], "LOTTO.SET");
+    }
+    EXPECT_EQ(ReadAll(), fresh);
+
+    // A rename refused halfway puts the old files back from their backup names.
+    Empty();
+    WriteFiles(OldFiles());
+    ScriptedFileCalls refusing;
+    refusing.failEvery = "link";
+    refusing.failErrno = row.errnum;
+    refusing.before = [&](const ScriptedFileCalls::Call& call) {
+      if (call.operation == "rename" && call.name == "TICKET1.LOT" && refusing.failAt == 0) {
+        refusing.failAt = refusing.calls.size();
+      }
+    };
+    PrepareRun(49, 6);
+    EXPECT_EQ(RunExpectingFailure().operation, FileOperation::kRename);
+    EXPECT_EQ(ReadAll(), OldFiles());
+  }
+}
+
+TEST_F(DataFilesTest, ADirectoryThatMayNotBeReadIsReachedByItsNames) {
+  WriteFiles(OldFiles());
+  WriteFile(".lotto-setup-tmp.TICKET1.LOT.99", "STALE");
+  ScriptedFileCalls unreadable;
+  // What opening a directory of mode 0333 for reading answers a user other than root.
+  unreadable.failAt = 1;
+  unreadable.failErrno = EACCES;
+  PrepareRun(49, 6);
+  CreateDataFiles();
+  ASSERT_EQ(unreadable.calls.at(0).operation, "open-directory");
+  for (const auto& [operation, name] : unreadable.calls) {
+    EXPECT_NE(operation, "read-directory");
+    EXPECT_NE(operation, "fsync-directory");
+  }
+  FileContents expected = ExpectedNewFiles(49, 6);
+  // Another run's leftover cannot be found without a listing: it stays.
+  expected[".lotto-setup-tmp.TICKET1.LOT.99"] = "STALE";
+  EXPECT_EQ(ReadAll(), expected);
+}
+
+TEST_F(DataFilesTest, SignalTimeRemovalTakesEveryUnplacedTemporaryAndTheLock) {
+  struct Row {
+    const char* operation;
+    const char* name;  // a part of the name the call is on
+    const char* reason;
+  };
+  // A handler that ends the run (a signal while the files are written, a fault, memory running
+  // out) may remove the temporaries until the first rename: the set is old all the same.
+  const Row rows[] = {
+      {"create", "TICKET1.LOT", "while the temporaries are written"},
+      {"create", ".lotto-setup-commit",
+       "while the commit keeps the old files and writes its record"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    Empty();
+    WriteFiles(OldFiles());
+    ScriptedFileCalls probe;
+    std::vector<std::string> leftAfterRemoval = {"never removed"};
+    probe.before = [&](const ScriptedFileCalls::Call& call) {
+      if (call.operation != row.operation || call.name.find(row.name) == std::string::npos) return;
+      RemoveUnplacedFilesForSignal();
+      leftAfterRemoval.clear();
+      for (const std::string& name : LeftoversIn(ReadAll())) {
+        if (LooksTemporary(name) || name == ".lotto-setup-lock") leftAfterRemoval.push_back(name);
+      }
+    };
+    PrepareRun(49, 6);
+    // The commit then finds its temporaries gone, and turns back.
+    EXPECT_EQ(RunExpectingFailure().code, 3);
+    EXPECT_EQ(leftAfterRemoval, std::vector<std::string>{});
+    EXPECT_EQ(ReadAll(), OldFiles());
+  }
+}
+
+TEST_F(DataFilesTest, OnceTheCommitOwnsTheTemporariesAFaultHandlerLeavesThem) {
   WriteFiles(OldFiles());
   ScriptedFileCalls probe;
-  std::vector<std::string> leftAfterRemoval;
+  std::size_t temporariesLeft = 0;
   probe.before = [&](const ScriptedFileCalls::Call& call) {
     if (call.operation != "rename" || call.name != "LOTTO.SET") return;
     RemoveUnplacedFilesForSignal();
-    for (const auto& [name, contents] : ReadAll()) {
-      if (LooksTemporary(name)) leftAfterRemoval.push_back(name);
-    }
+    for (const auto& [name, contents] : ReadAll()) temporariesLeft += LooksTemporary(name) ? 1 : 0;
   };
   PrepareRun(49, 6);
-  // The rename then finds its temporary gone.
-  EXPECT_EQ(RunExpectingFailure().code, 3);
-  EXPECT_TRUE(leftAfterRemoval.empty());
-  EXPECT_EQ(ReadAll(), OldFiles());
+  EXPECT_NO_THROW(CreateDataFiles());
+  EXPECT_EQ(temporariesLeft, 7U);
+  EXPECT_EQ(ReadAll(), ExpectedNewFiles(49, 6));
 }
 
 TEST_F(DataFilesTest, ShortWritesAreContinued) {

@@ -1,6 +1,8 @@
 // Every system call of a run failed in turn, with each error a disk can give: the run reports
-// the right code at the location of that call, and every data file is afterwards exactly its old
-// or its new self, never partial or missing, with no temporary left behind.
+// the right code at the location of that call, or rides over a call whose failure costs nothing;
+// the set of data files is afterwards wholly its old self or (once every file was in place)
+// wholly its new self, never partial or mixed; and the next run leaves the next set and nothing
+// else behind.
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -24,38 +26,121 @@ void PrintTo(const Fault& fault, std::ostream* out) {
   *out << std::strerror(fault.errnum);
 }
 
-// The location the report gives for a failed call, as the program has always numbered it: the
-// data file (0 for the directory) and the operation.
-std::pair<int, int> ReportedLocation(const ScriptedFileCalls::Call& call) {
-  const std::pair<const char*, int> operations[] = {
-      {"open-directory", 0x10}, {"lock", 0x11},   {"statvfs", 0x12}, {"stat", 0x20},
-      {"read-directory", 0x30}, {"create", 0x40}, {"chmod", 0x41},   {"write", 0x42},
-      {"fsync", 0x43},          {"close", 0x44},  {"rename", 0x50},  {"fsync-directory", 0x51},
-  };
+constexpr const char* kRecord = ".lotto-setup-commit";
+constexpr const char* kLock = ".lotto-setup-lock";
+
+int DataFileNumber(const std::string& name) {
   const std::pair<const char*, int> files[] = {
       {"LOTTO.SET", 1},   {"LOTTO.DEF", 2},   {"LOTTO.LST", 3}, {"DEFAULT.LOT", 4},
       {"TICKET1.LOT", 5}, {"TICKET2.LOT", 6}, {"WHEEL.LST", 7},
   };
-  int operation = -1;
-  for (const auto& [name, number] : operations) {
-    if (call.operation == name) operation = number;
-  }
-  int file = 0;
-  for (const auto& [name, number] : files) {
-    // A temporary's name holds its data file's between dots.
-    if (call.name == name || call.name.find(std::string(".") + name + ".") != std::string::npos) {
-      file = number;
+  for (const auto& [file, number] : files) {
+    // A temporary's or a backup's name holds its data file's between dots.
+    if (name == file || name.find(std::string(".") + file + ".") != std::string::npos) {
+      return number;
     }
   }
-  return {file, operation};
+  return 0;
+}
+
+// What a failed call comes to, as the program has numbered its checks.
+struct Expected {
+  bool ridesOver = false;  // the run goes on and succeeds
+  int file = 0;
+  int operation = 0;
+  bool refusal = false;  // found as a refusal with code 5, not as a failure
+  std::string path;      // the name the message gives; empty for the data file or directory
+};
+
+Expected RidesOver() {
+  Expected expected;
+  expected.ridesOver = true;
+  return expected;
+}
+
+Expected At(int file, int operation, std::string path = {}, bool refusal = false) {
+  Expected expected;
+  expected.file = file;
+  expected.operation = operation;
+  expected.path = std::move(path);
+  expected.refusal = refusal;
+  return expected;
+}
+
+// `calls[index]` failed with `errnum`.
+Expected ExpectedFor(const std::vector<ScriptedFileCalls::Call>& calls, std::size_t index,
+                     int errnum) {
+  const std::string& op = calls[index].operation;
+  const std::string& name = calls[index].name;
+  const int file = DataFileNumber(name);
+  // Failures that cost nothing: the directory opened for its names alone when it may not be
+  // read, inode flags and a mount's attribute that cannot be read, a file system without links,
+  // descriptors closed after reading, and the lock given up once everything is done.
+  if ((op == "open-directory" && errnum == EACCES) || op == "statx" || op == "open-read" ||
+      op == "get-flags" || (op == "link" && errnum == EPERM) || op == "close-directory" ||
+      (op == "close" && file != 0 && name.find(".lotto-setup") == std::string::npos) ||
+      (name == kLock && (op == "remove" || op == "close"))) {
+    return RidesOver();
+  }
+  // The directory's own status, asked while a data file's name is checked.
+  if (op == "fstat" && name == "." && index > 0) {
+    return At(DataFileNumber(calls[index - 1].name), 0x20);
+  }
+  if (name == "." || name == kLock) {
+    const std::pair<const char*, int> onDirectory[] = {
+        {"open-directory", 0x10}, {"statvfs", 0x12},         {"open-lock", 0x11},
+        {"lock", 0x11},           {"fstat", 0x11},           {"stat", 0x11},
+        {"read-directory", 0x30}, {"fsync-directory", 0x51},
+    };
+    for (const auto& [word, number] : onDirectory) {
+      if (op == word) return At(0, number);
+    }
+  }
+  if (name == kRecord || name == ".lotto-setup-rollback") {
+    const std::pair<const char*, int> onRecord[] = {
+        {"stat", 0x32},  {"create", 0x52}, {"write", 0x53},
+        {"fsync", 0x54}, {"close", 0x55},  {"remove", 0x33},
+    };
+    for (const auto& [word, number] : onRecord) {
+      if (op == word) return At(0, number, name);
+    }
+  }
+  if (name.starts_with(".lotto-setup-old.")) {
+    if (op == "link") return At(file, 0x45);
+    if (op == "remove") return At(file, 0x58, name);
+  }
+  if (name.starts_with(".lotto-setup-tmp.")) {
+    const std::pair<const char*, int> onTemporary[] = {
+        {"create", 0x40}, {"chmod", 0x41}, {"write", 0x42}, {"fsync", 0x43}, {"close", 0x44},
+    };
+    for (const auto& [word, number] : onTemporary) {
+      if (op == word) return At(file, number);
+    }
+  }
+  if (op == "access" && (errnum == EACCES || errnum == EPERM || errnum == EROFS)) {
+    return At(file, 0x21, {}, true);  // the user may not write it
+  }
+  if (op == "stat" || op == "access") return At(file, 0x20);
+  if (op == "rename") return At(file, 0x50);
+  ADD_FAILURE() << "no expectation for " << op << " " << name;
+  return RidesOver();
+}
+
+// The checks that only read or test: an I/O error there is a read fault.
+bool IsReadingLocation(int operation) {
+  return operation < 0x30 || operation == 0x30 || operation == 0x32;
 }
 
 class FaultInjectionTest : public ScratchDirectoryTest,
                            public ::testing::WithParamInterface<Fault> {
  protected:
+  // Hundreds of whole runs, each flushing every file.
+  FaultInjectionTest() : ScratchDirectoryTest(InMemoryTemporaryDirectory()) {}
+
   void SetUp() override {
     ScratchDirectoryTest::SetUp();
     newFiles_ = ExpectedNewFiles(49, 6);
+    nextFiles_ = ExpectedNewFiles(49, 6, kOtherSeed);
     // The operations of one clean run over an old set, which is what every faulty run repeats.
     WriteFiles(OldFiles());
     ScriptedFileCalls recorder;
@@ -63,65 +148,68 @@ class FaultInjectionTest : public ScratchDirectoryTest,
     CreateDataFiles();
     cleanRun_ = recorder.calls;
     ASSERT_EQ(ReadAll(), newFiles_);
-  }
-
-  // Each file is whole, old or new; until the first rename every one is still old.
-  void ExpectOnlyWholeFiles(bool renamesBegan) {
-    const FileContents old = OldFiles();
-    const FileContents found = ReadAll();
-    for (const auto& [name, contents] : found) {
-      EXPECT_FALSE(LooksTemporary(name)) << name << " left behind";
+    for (std::size_t i = 0; i < cleanRun_.size(); ++i) {
+      if (cleanRun_[i].operation == "rename") lastRename_ = i + 1;
     }
-    for (const auto& [name, oldContents] : old) {
-      const auto file = found.find(name);
-      ASSERT_NE(file, found.end()) << name << " is missing";
-      if (renamesBegan) {
-        EXPECT_TRUE(file->second == oldContents || file->second == newFiles_.at(name)) << name;
-      } else {
-        EXPECT_EQ(file->second, oldContents) << name;
-      }
-    }
-    EXPECT_EQ(found.size(), old.size());
   }
 
   FileContents newFiles_;
+  FileContents nextFiles_;
   std::vector<ScriptedFileCalls::Call> cleanRun_;
+  std::size_t lastRename_ = 0;
 };
 
-TEST_P(FaultInjectionTest, EveryOperationFailedInTurnLeavesOnlyWholeFiles) {
+TEST_P(FaultInjectionTest, EveryOperationFailedInTurnLeavesTheSetWhole) {
   const Fault fault = GetParam();
-  bool renamesBegan = false;
   for (std::size_t failAt = 1; failAt <= cleanRun_.size(); ++failAt) {
     const ScriptedFileCalls::Call& failing = cleanRun_[failAt - 1];
-    renamesBegan = renamesBegan || failing.operation == "rename";
     SCOPED_TRACE("operation " + std::to_string(failAt) + ": " + failing.operation + " " +
                  failing.name);
     Empty();
     WriteFiles(OldFiles());
-    ScriptedFileCalls faulty;
-    faulty.failAt = failAt;
-    faulty.failErrno = fault.errnum;
-    PrepareRun(49, 6);
+    const Expected expected = ExpectedFor(cleanRun_, failAt - 1, fault.errnum);
+    {
+      ScriptedFileCalls faulty;
+      faulty.failAt = failAt;
+      faulty.failErrno = fault.errnum;
+      PrepareRun(49, 6);
+      try {
+        CreateDataFiles();
+        EXPECT_TRUE(expected.ridesOver) << "the run did not fail";
+      } catch (const FileFailure& failure) {
+        EXPECT_FALSE(expected.ridesOver) << "the run failed: " << failure.what();
+        const int code = expected.refusal                        ? 5
+                         : IsReadingLocation(expected.operation) ? fault.codeWhenReading
+                                                                 : fault.codeWhenWriting;
+        EXPECT_EQ(failure.code, code);
+        EXPECT_EQ(std::make_pair(int{failure.FileNumber()}, int{failure.OperationNumber()}),
+                  std::make_pair(expected.file, expected.operation));
+        if (!expected.path.empty()) {
+          EXPECT_EQ(failure.path, expected.path);
+        }
+        if (!expected.refusal) {
+          EXPECT_NE(std::string(failure.what()).find(std::strerror(fault.errnum)),
+                    std::string::npos)
+              << failure.what();
+        }
+      }
+      ASSERT_EQ(faulty.calls.at(failAt - 1).operation, failing.operation) << "the run changed";
+    }
+    const bool placed = expected.ridesOver || failAt > lastRename_;
+    EXPECT_EQ(SetState(ReadAll(), OldFiles(), newFiles_), placed ? "new" : "old");
+    if (!placed) {
+      // A lock that failed once its file was there leaves the file: removing it could take it
+      // from a run that waits on it. The next run takes the lock with it and removes it.
+      const bool lockFileThere = expected.operation == 0x11 && failing.operation != "open-lock";
+      EXPECT_EQ(LeftoversIn(ReadAll()),
+                lockFileThere ? std::vector<std::string>{kLock} : std::vector<std::string>{});
+    }
 
-    if (failing.operation == "close-directory") {
-      // Closing the directory only lets the lock go: everything is in place by then.
-      EXPECT_NO_THROW(CreateDataFiles());
-      EXPECT_EQ(ReadAll(), newFiles_);
-      continue;
-    }
-    try {
-      CreateDataFiles();
-      ADD_FAILURE() << "the run did not fail";
-    } catch (const FileFailure& failure) {
-      EXPECT_EQ(failure.code,
-                IsReadingCall(failing.operation) ? fault.codeWhenReading : fault.codeWhenWriting);
-      EXPECT_EQ(std::make_pair(int{failure.FileNumber()}, int{failure.OperationNumber()}),
-                ReportedLocation(failing));
-      EXPECT_NE(std::string(failure.what()).find(std::strerror(fault.errnum)), std::string::npos)
-          << failure.what();
-    }
-    ASSERT_EQ(faulty.calls.at(failAt - 1).operation, failing.operation) << "the run changed";
-    ExpectOnlyWholeFiles(renamesBegan);
+    PrepareRun(49, 6, kOtherSeed);
+    ASSERT_NO_THROW(CreateDataFiles());
+    EXPECT_EQ(SetState(ReadAll(), OldFiles(), nextFiles_), "new");
+    EXPECT_EQ(LeftoversIn(ReadAll()), std::vector<std::string>{});
+    if (HasFailure()) return;
   }
 }
 
@@ -133,7 +221,10 @@ INSTANTIATE_TEST_SUITE_P(Errors, FaultInjectionTest,
                                            Fault{EMFILE, 4, 4}, Fault{ENOTDIR, 3, 3},
                                            Fault{ENXIO, 152, 152}, Fault{ESTALE, 162, 162}));
 
-using InterruptedCallTest = ScratchDirectoryTest;
+class InterruptedCallTest : public ScratchDirectoryTest {
+ protected:
+  InterruptedCallTest() : ScratchDirectoryTest(InMemoryTemporaryDirectory()) {}
+};
 
 TEST_F(InterruptedCallTest, InterruptedOperationIsMadeAgainAndNeverSurfaces) {
   const FileContents newFiles = ExpectedNewFiles(49, 6);

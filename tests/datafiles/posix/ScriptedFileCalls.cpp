@@ -14,7 +14,7 @@ ScriptedFileCalls::~ScriptedFileCalls() {
 bool ScriptedFileCalls::Fails(const std::string& operation, const std::string& name) {
   calls.push_back(Call{operation, name});
   if (before) before(calls.back());
-  return calls.size() == failAt;
+  return calls.size() == failAt || operation == failEvery;
 }
 
 std::string ScriptedFileCalls::NameOf(int fd) const {
@@ -22,12 +22,25 @@ std::string ScriptedFileCalls::NameOf(int fd) const {
   return found == names_.end() ? std::string() : found->second;
 }
 
+int ScriptedFileCalls::Opened(int fd, const std::string& name) {
+  if (fd >= 0) names_.insert_or_assign(fd, name);
+  return fd;
+}
+
 int ScriptedFileCalls::OpenDirectory(const char* path) {
   if (Fails("open-directory", path)) return errno = failErrno, -1;
-  const int fd = real_.OpenDirectory(path);
   // Built in place: assigning the literal to a map entry trips a false -Wrestrict in GCC 12.
-  if (fd >= 0) names_.insert_or_assign(fd, std::string(1, '.'));
-  return fd;
+  return Opened(real_.OpenDirectory(path), std::string(1, '.'));
+}
+
+int ScriptedFileCalls::OpenDirectoryForNames(const char* path) {
+  if (Fails("open-directory-for-names", path)) return errno = failErrno, -1;
+  return Opened(real_.OpenDirectoryForNames(path), std::string(1, '.'));
+}
+
+int ScriptedFileCalls::OpenLockFile(int dirFd, const char* name, mode_t mode) {
+  if (Fails("open-lock", name)) return errno = failErrno, -1;
+  return Opened(real_.OpenLockFile(dirFd, name, mode), name);
 }
 
 int ScriptedFileCalls::Lock(int fd) {
@@ -40,9 +53,24 @@ int ScriptedFileCalls::StatFileSystem(int fd, struct statvfs* out) {
   return real_.StatFileSystem(fd, out);
 }
 
+int ScriptedFileCalls::StatDescriptor(int fd, struct stat* out) {
+  if (Fails("fstat", NameOf(fd))) return errno = failErrno, -1;
+  return real_.StatDescriptor(fd, out);
+}
+
 int ScriptedFileCalls::StatName(int dirFd, const char* name, struct stat* out) {
   if (Fails("stat", name)) return errno = failErrno, -1;
   return real_.StatName(dirFd, name, out);
+}
+
+int ScriptedFileCalls::StatExtended(int dirFd, const char* name, struct statx* out) {
+  if (Fails("statx", name)) return errno = failErrno, -1;
+  return real_.StatExtended(dirFd, name, out);
+}
+
+int ScriptedFileCalls::CheckAccess(int dirFd, const char* name, int mode) {
+  if (Fails("access", name)) return errno = failErrno, -1;
+  return real_.CheckAccess(dirFd, name, mode);
 }
 
 int ScriptedFileCalls::ReadDirectory(int dirFd, std::vector<std::string>& names) {
@@ -50,11 +78,29 @@ int ScriptedFileCalls::ReadDirectory(int dirFd, std::vector<std::string>& names)
   return real_.ReadDirectory(dirFd, names);
 }
 
+int ScriptedFileCalls::OpenForReading(int dirFd, const char* name) {
+  if (Fails("open-read", name)) return errno = failErrno, -1;
+  return Opened(real_.OpenForReading(dirFd, name), name);
+}
+
+int ScriptedFileCalls::GetFlags(int fd, int* flags) {
+  if (Fails("get-flags", NameOf(fd))) return errno = failErrno, -1;
+  return real_.GetFlags(fd, flags);
+}
+
+ssize_t ScriptedFileCalls::Read(int fd, void* data, std::size_t size) {
+  if (Fails("read", NameOf(fd))) return errno = failErrno, -1;
+  return real_.Read(fd, data, size);
+}
+
 int ScriptedFileCalls::CreateFile(int dirFd, const char* name, mode_t mode) {
   if (Fails("create", name)) return errno = failErrno, -1;
-  const int fd = real_.CreateFile(dirFd, name, mode);
-  if (fd >= 0) names_[fd] = name;
-  return fd;
+  return Opened(real_.CreateFile(dirFd, name, mode), name);
+}
+
+int ScriptedFileCalls::ChangeOwner(int fd, uid_t owner, gid_t group) {
+  if (Fails("chown", NameOf(fd))) return errno = failErrno, -1;
+  return real_.ChangeOwner(fd, owner, group);
 }
 
 int ScriptedFileCalls::ChangeMode(int fd, mode_t mode) {
@@ -83,6 +129,11 @@ int ScriptedFileCalls::Close(int fd) {
   return result;
 }
 
+int ScriptedFileCalls::Link(int dirFd, const char* from, const char* to) {
+  if (Fails("link", to)) return errno = failErrno, -1;
+  return real_.Link(dirFd, from, to);
+}
+
 int ScriptedFileCalls::Rename(int dirFd, const char* from, const char* to) {
   if (Fails("rename", to)) return errno = failErrno, -1;
   return real_.Rename(dirFd, from, to);
@@ -94,6 +145,9 @@ int ScriptedFileCalls::Remove(int dirFd, const char* name) {
 }
 
 bool IsReadingCall(const std::string& operation) {
-  return operation == "open-directory" || operation == "lock" || operation == "statvfs" ||
-         operation == "stat" || operation == "read-directory";
+  return operation == "open-directory" || operation == "open-directory-for-names" ||
+         operation == "open-lock" || operation == "lock" || operation == "statvfs" ||
+         operation == "fstat" || operation == "stat" || operation == "statx" ||
+         operation == "access" || operation == "read-directory" || operation == "open-read" ||
+         operation == "get-flags" || operation == "read";
 }

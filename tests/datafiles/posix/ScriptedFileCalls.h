@@ -1,5 +1,6 @@
 // The POSIX file port's system calls for tests: passes every call on to the real one, records it,
-// and can fail the Nth call with a chosen errno, cut writes short, or run a hook before a call.
+// and can fail the Nth call (or every call of one kind) with a chosen errno, cut writes short, or
+// run a hook before a call.
 #pragma once
 
 #include <cstddef>
@@ -14,10 +15,12 @@
 class ScriptedFileCalls : public PosixFileCalls {
  public:
   struct Call {
-    std::string operation;  // "open-directory", "lock", "statvfs", "stat", "read-directory",
-                            // "create", "chmod", "write", "fsync", "close", "close-directory",
-                            // "rename", "remove", "fsync-directory"
-    std::string name;       // the file it concerns, when there is one
+    // "open-directory", "open-directory-for-names", "open-lock", "lock", "statvfs", "fstat",
+    // "stat", "statx", "access", "read-directory", "open-read", "get-flags", "read", "create",
+    // "chown", "chmod", "write", "fsync", "close", "close-directory", "link", "rename",
+    // "remove", "fsync-directory"
+    std::string operation;
+    std::string name;  // the file it concerns, when there is one ("." for the directory)
   };
 
   ScriptedFileCalls();
@@ -26,19 +29,30 @@ class ScriptedFileCalls : public PosixFileCalls {
   std::vector<Call> calls;
   std::size_t failAt = 0;  // 1-based number of the call to fail; 0 fails none
   int failErrno = 0;
+  std::string failEvery;  // an operation every call of which fails with failErrno
   std::size_t largestWrite = std::numeric_limits<std::size_t>::max();
   std::function<void(const Call&)> before;
 
   int OpenDirectory(const char* path) override;
+  int OpenDirectoryForNames(const char* path) override;
+  int OpenLockFile(int dirFd, const char* name, mode_t mode) override;
   int Lock(int fd) override;
   int StatFileSystem(int fd, struct statvfs* out) override;
+  int StatDescriptor(int fd, struct stat* out) override;
   int StatName(int dirFd, const char* name, struct stat* out) override;
+  int StatExtended(int dirFd, const char* name, struct statx* out) override;
+  int CheckAccess(int dirFd, const char* name, int mode) override;
   int ReadDirectory(int dirFd, std::vector<std::string>& names) override;
+  int OpenForReading(int dirFd, const char* name) override;
+  int GetFlags(int fd, int* flags) override;
+  ssize_t Read(int fd, void* data, std::size_t size) override;
   int CreateFile(int dirFd, const char* name, mode_t mode) override;
+  int ChangeOwner(int fd, uid_t owner, gid_t group) override;
   int ChangeMode(int fd, mode_t mode) override;
   ssize_t Write(int fd, const void* data, std::size_t size) override;
   int Sync(int fd) override;
   int Close(int fd) override;
+  int Link(int dirFd, const char* from, const char* to) override;
   int Rename(int dirFd, const char* from, const char* to) override;
   int Remove(int dirFd, const char* name) override;
 
@@ -46,6 +60,8 @@ class ScriptedFileCalls : public PosixFileCalls {
   // Records the call and tells whether it is the one to fail.
   bool Fails(const std::string& operation, const std::string& name);
   std::string NameOf(int fd) const;
+  // Remembers what `fd` (when it is one) was opened on.
+  int Opened(int fd, const std::string& name);
 
   PosixFileCalls& real_;
   PosixFileCalls* previous_;

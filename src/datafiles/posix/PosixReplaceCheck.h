@@ -1,0 +1,24 @@
+// Whether the user may replace (or remove) a name in the directory, the POSIX way, told as the
+// port's verdict. In the order the checks are made:
+//
+//   a mount point       the name is the root of a mount (statx), or its device is not the
+//                       directory's: no rename can replace it
+//   immutable,          the file's inode flags (FS_IOC_GETFLAGS) say so; a file that cannot be
+//   append-only         opened for reading, or a file system without flags, has none
+//   another user's      the directory is sticky, and neither the file nor the directory is the
+//                       effective user's (who is not root)
+//   read-only           the effective user may not write the file (faccessat with AT_EACCESS,
+//                       which weighs the group's bits and ACLs too); or, for a user whom every
+//                       access check lets pass (root), nobody has a write bit: the file was made
+//                       read-only on purpose and is refused as the DOS read-only attribute was
+//
+// Only ordinary files are weighed for flags and writing; a symbolic link is replaced, never
+// followed, so only the mount and the sticky rule apply to it.
+#pragma once
+
+#include <string>
+
+#include "datafiles/FilePort.h"
+
+[[nodiscard]] FileOutcome CheckReplaceableAt(int dirFd, const std::string& name,
+                                             Replaceability& verdict);

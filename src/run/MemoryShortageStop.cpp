@@ -1,0 +1,28 @@
+// The new-handler that ends the run: only calls that allocate nothing.
+#include "run/MemoryShortageStop.h"
+
+#include <new>
+#include <string_view>
+
+#include "console/ConsolePort.h"
+#include "datafiles/UnplacedFiles.h"
+#include "run/RunPort.h"
+
+namespace {
+
+constexpr int kNotEnoughMemory = 8;
+constexpr std::string_view kSentence = "lotto-setup: not enough memory (runtime error 8)\n";
+
+}  // namespace
+
+void StopForLackOfMemory() noexcept {
+  GiveConsoleBack();
+  RestoreStandardInput();
+  RemoveUnplacedFilesForSignal();
+  (void)WriteStandardError(kSentence);
+  EndProcess(kNotEnoughMemory);
+}
+
+void InstallMemoryShortageStop() noexcept {
+  (void)std::set_new_handler(StopForLackOfMemory);
+}

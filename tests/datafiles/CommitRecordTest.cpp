@@ -1,0 +1,149 @@
+// The commit record's format and the names of the program's own files: the record's bytes, that
+// every record cut short is told from a whole one, that what is not exactly a record of the
+// program's is not trusted, and which names are a run's temporaries, backups and records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datafiles/CommitRecord.h"
+#include "datafiles/RunFileNames.h"
+
+namespace {
+
+const CommitRecord kRecord = {{
+    {DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.4711", ".lotto-setup-old.LOTTO.SET.4711"},
+    {DataFile::kWheelList, ".lotto-setup-tmp.WHEEL.LST.4711", std::nullopt},
+}};
+
+// Every line of it, as a later run (or a person looking) reads it.
+constexpr std::string_view kRecordText =
+    "lotto-setup commit 1\n"
+    "LOTTO.SET .lotto-setup-tmp.LOTTO.SET.4711 .lotto-setup-old.LOTTO.SET.4711\n"
+    "WHEEL.LST .lotto-setup-tmp.WHEEL.LST.4711 -\n"
+    "end 2 ";
+
+TEST(CommitRecord, IsWrittenAsItsLinesAndReadBackWhole) {
+  const std::string text = FormatCommitRecord(kRecord);
+  ASSERT_TRUE(text.starts_with(kRecordText)) << text;
+  // Eight hexadecimal digits of checksum, then the last line feed.
+  const std::string checksum = text.substr(kRecordText.size());
+  EXPECT_EQ(checksum.size(), 9U) << text;
+  EXPECT_EQ(checksum.find_first_not_of("0123456789abcdef"), 8U) << text;
+  EXPECT_EQ(checksum.back(), '\n');
+
+  const ParsedRecord parsed = ParseCommitRecord(text);
+  ASSERT_TRUE(parsed.complete.has_value());
+  EXPECT_EQ(*parsed.complete, kRecord);
+  EXPECT_TRUE(parsed.leftovers.empty());
+}
+
+TEST(CommitRecord, EveryRecordCutShortIsNotWholeAndNamesWhatItsWholeLinesName) {
+  const std::string text = FormatCommitRecord(kRecord);
+  const std::size_t secondLine = text.find('\n') + 1;
+  const std::size_t thirdLine = text.find('\n', secondLine) + 1;
+  const std::size_t endLine = text.find('\n', thirdLine) + 1;
+  for (std::size_t length = 0; length < text.size(); ++length) {
+    SCOPED_TRACE(length);
+    const ParsedRecord parsed = ParseCommitRecord(text.substr(0, length));
+    EXPECT_FALSE(parsed.complete.has_value());
+    std::vector<std::string> expected;
+    if (length >= thirdLine) {
+      expected = {".lotto-setup-tmp.LOTTO.SET.4711", ".lotto-setup-old.LOTTO.SET.4711"};
+    }
+    if (length >= endLine) expected.emplace_back(".lotto-setup-tmp.WHEEL.LST.4711");
+    EXPECT_EQ(parsed.leftovers, expected);
+  }
+}
+
+TEST(CommitRecord, WhatIsNotExactlyARecordOfTheProgramsIsNotTrusted) {
+  const std::string text = FormatCommitRecord(kRecord);
+  const std::string lines = text.substr(0, text.rfind("end "));
+  struct Row {
+    std::string text;
+    const char* reason;
+  };
+  const auto reformatted = [](std::vector<RecordedFile> files) {
+    return FormatCommitRecord({std::move(files)});
+  };
+  // Still well formed line by line: only the checksum tells.
+  std::string flipped = text;
+  flipped[flipped.find("SET.4711") + 7] = '2';
+  std::string crlf;
+  for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const Row rows[] = {
+      {flipped, "a byte changed: the checksum does not match"},
+      {lines + "end 3 " + text.substr(text.rfind(' ') + 1), "the count does not match"},
+      {text + "LOTTO.DEF .lotto-setup-tmp.LOTTO.DEF.4711 -\n", "a line after the end line"},
+      {crlf, "CR LF line ends are not the record's"},
+      {"lotto-setup commit 2\n" + text.substr(text.find('\n') + 1), "another version"},
+      {reformatted({kRecord.files[0], kRecord.files[0]}), "one data file twice"},
+      {reformatted({{DataFile::kSettings, ".lotto-setup-tmp.LOTTO.DEF.4711", std::nullopt}}),
+       "a temporary of another data file"},
+      {reformatted({{DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.4711",
+                     ".lotto-setup-old.LOTTO.DEF.4711"}}),
+       "a backup of another data file"},
+      {reformatted({{DataFile::kSettings, "../LOTTO.SET", std::nullopt}}),
+       "a name outside the directory"},
+      {reformatted({{DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.4711", "NOTES.TXT"}}),
+       "a backup that is not a backup's name"},
+      {reformatted({{DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.4711 extra", std::nullopt}}),
+       "a field too many"},
+      {text + std::string(kMaxRecordSize, '#'), "longer than any record of the program's"},
+      {"", "empty: created, never written"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_FALSE(ParseCommitRecord(row.text).complete.has_value()) << row.reason;
+  }
+}
+
+TEST(RunFileNames, OnlyExactNamesAreTheProgramsOwn) {
+  struct Row {
+    const char* name;
+    const char* temporaryOf;  // the data file, or "" for none
+    const char* backupOf;
+    const char* record;  // "forward", "back" (with the number after a space), or ""
+    const char* reason;
+  };
+  const Row rows[] = {
+      {".lotto-setup-tmp.LOTTO.SET.4711", "LOTTO.SET", "", "", "a temporary"},
+      {".lotto-setup-old.WHEEL.LST.1", "", "WHEEL.LST", "", "a backup, the last file too"},
+      {".lotto-setup-old.WHEEL.LST", "", "", "", "a backup needs its number"},
+      {".lotto-setup-old.NOTES.TXT.1", "", "", "", "not a data file's backup"},
+      {".lotto-setup-commit", "", "", "forward ", "the plain record"},
+      {".lotto-setup-rollback", "", "", "back ", "the plain record, turned back"},
+      {".lotto-setup-commit.4711", "", "", "forward 4711", "a numbered record"},
+      {".lotto-setup-rollback.10000004711", "", "", "back 10000004711", "numbered, turned back"},
+      {".lotto-setup-commit.", "", "", "", "a dot without a number"},
+      {".lotto-setup-commit.12x", "", "", "", "not a number"},
+      {".lotto-setup-commitment", "", "", "", "a longer word"},
+      {".lotto-setup-lock", "", "", "", "the lock is no record"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + ": " + row.reason);
+    const std::optional<DataFile> temporary = TemporaryOf(row.name);
+    EXPECT_EQ(temporary ? DataFileName(*temporary) : "", std::string(row.temporaryOf));
+    const std::optional<DataFile> backup = BackupOf(row.name);
+    EXPECT_EQ(backup ? DataFileName(*backup) : "", std::string(row.backupOf));
+    const std::optional<RecordName> record = RecordNameOf(row.name);
+    std::string described;
+    if (record) {
+      described = record->direction == RecordDirection::kForward ? "forward " : "back ";
+      described += record->number;
+      EXPECT_EQ(NameOfRecord(*record), row.name);
+    }
+    EXPECT_EQ(described, row.record);
+  }
+}
+
+TEST(RunFileNames, AFurtherAttemptsNumberMeetsNoProcessNumber) {
+  EXPECT_EQ(RunNumber(4711, 0), "4711");
+  EXPECT_EQ(RunNumber(4711, 1), "10000004711");
+  // Above every 32-bit process number, so never a first attempt's number.
+  EXPECT_GT(std::stoull(RunNumber(0, 1)), 0xFFFFFFFFULL);
+  EXPECT_EQ(TemporaryName(DataFile::kTickets1, RunNumber(4711, 1)),
+            ".lotto-setup-tmp.TICKET1.LOT.10000004711");
+  EXPECT_EQ(BackupName(DataFile::kSettings, "4711"), ".lotto-setup-old.LOTTO.SET.4711");
+}
+
+}  // namespace
