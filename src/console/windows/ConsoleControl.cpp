@@ -7,6 +7,7 @@
 
 #include "console/TerminalErrors.h"
 #include "text/windows/EndThisProcess.h"
+#include "text/windows/EndingDeferral.h"
 #include "text/windows/SystemMessage.h"
 
 namespace {
@@ -26,6 +27,8 @@ HANDLE gEndingEvent = nullptr;
     for (;;) ::Sleep(INFINITE);
   }
   if (gEndingEvent != nullptr) (void)::SetEvent(gEndingEvent);
+  // A commit of the data files under way is let finish: the set is whole when the run ends.
+  AwaitEndingAllowed();
   GiveConsoleBack();
   if (const EndingCleanup cleanup = gCleanup.load()) cleanup();
   EndThisProcess(kInterruptedStatus);

@@ -8,8 +8,9 @@
 //   CTRL_LOGOFF_EVENT                 the user logs off or the system shuts down, and no data
 //   CTRL_SHUTDOWN_EVENT               file may be written after that
 //
-// An ending handler ends the process itself, so that no data file is put in place once it has
-// begun; a second event that comes meanwhile waits for that end.
+// An ending handler waits while the data files are being put in place as one commit (which
+// holds ending back), then ends the process itself, so that no commit begins once it has; a
+// second event that comes meanwhile waits for that end.
 //
 // A crash (an exception of the processor or the system that nothing handles, the counterpart of
 // SIGSEGV and its kin) gives the console back and cleans up too, then goes on to the system's

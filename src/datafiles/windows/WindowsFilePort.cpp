@@ -1,20 +1,26 @@
 // The file port on Windows. The directory is the current one, held open for the whole run without
 // delete sharing, so that it can be neither removed nor renamed under the run; every name is
-// taken relative to it. A temporary is created with CREATE_NEW, written in full, flushed with
+// taken in it. A temporary is created with CREATE_NEW, written in full, flushed with
 // FlushFileBuffers, and put in place with MoveFileExW(REPLACE_EXISTING | WRITE_THROUGH), which
-// returns only when the rename is on the disk: that is what makes the directory's names durable,
-// so Sync has nothing left to do.
+// returns only once the rename is on the disk. An old file's second name is a hard link
+// (CreateHardLinkW); a file system without them (FAT, exFAT) makes none, and the old file is
+// renamed aside instead.
 //
 // The lock is a hidden file in the directory, opened with no sharing at all and deleted by the
 // system when it is closed, or when the process holding it ends in any way; a second run finds
 // it taken (a sharing violation) and tries again until it is free.
 //
-// Windows has no permission bits a new file could take from the old one: a data file is created
-// as an ordinary file with no attributes set (not read-only, hidden or system), and its access
-// rights are those the directory gives every new file.
+// Windows has no permission bits or owners a new file could take from the old one: a data file
+// is created as an ordinary file with no attributes set (not read-only, hidden or system), and
+// its access rights are those the directory gives every new file. What may not be replaced is a
+// file with the read-only attribute, and one Windows would not let go: open in another program,
+// or one the user may not delete.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "datafiles/FilePort.h"
+#include "text/windows/EndingDeferral.h"
 #include "text/windows/SystemMessage.h"
 #include "text/windows/UniqueHandle.h"
 #include "text/windows/WideText.h"
@@ -30,8 +36,28 @@ constexpr DWORD kLockRetryMs = 50;
 // is taken for a directory that refuses the lock for good.
 constexpr int kPendingDeleteRetries = 20;
 
+// What an exclusive creation or a new link says when the name is there already.
+bool NameTaken(DWORD error) {
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
+// What CreateHardLinkW answers on a file system without second names for files, for a file the
+// user may not link (one whose attributes the user may not write), or one that has all the links
+// it may.
+bool CannotLink(DWORD error) {
+  return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
+         error == ERROR_ACCESS_DENIED || error == ERROR_TOO_MANY_LINKS;
+}
+
+// What a flush of the directory answers where Windows or the file system cannot flush one, or
+// the user may not open it for writing: the renames were written through all the same.
+bool CannotFlushDirectory(DWORD error) {
+  return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
+         error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_PARAMETER;
+}
+
 SystemError ErrorOf(DWORD error) {
-  return SystemError{static_cast<int>(error), SystemMessage(error)};
+  return SystemError{static_cast<int>(error), SystemMessage(error), NameTaken(error)};
 }
 
 FileOutcome LastError() {
@@ -43,12 +69,18 @@ FileOutcome OutcomeOf(BOOL done) {
   return {};
 }
 
+UniqueHandle OpenHere(DWORD access) {
+  // Backup semantics is what opens a directory at all; it asks for no privilege.
+  return UniqueHandle(::CreateFileW(L".", access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
 class WindowsFile final : public PortFile {
  public:
   explicit WindowsFile(UniqueHandle file) : file_(std::move(file)) {}
 
   // The new file has the rights the directory gives it; there is nothing to carry over.
-  FileOutcome KeepPermissions(FilePermissions) override { return {}; }
+  FileOutcome KeepAttributes(const FileAttributes&) override { return {}; }
 
   FileOutcome Write(std::string_view bytes) override {
     // A write that takes nothing and reports no error is a disk that is full.
@@ -82,27 +114,26 @@ NameInfo InfoOf(DWORD attributes) {
     info.kind = NameInfo::Kind::kOther;
   } else {
     info.kind = NameInfo::Kind::kFile;
-    info.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   }
   return info;
 }
 
-// Whether the file `name` can be replaced at all: Windows puts no file in the place of one that
+// Whether Windows would let the file `name` go at all: it puts no file in the place of one that
 // is open anywhere (the lottery program reading it, an editor, however they share it), nor of
-// one the user may not delete. Asked before anything is written, so that such a file refuses
-// the run as a whole instead of stopping it halfway through putting the files in place. The file
-// is opened for deleting and shared with nobody, which fails while any other handle is open, and
-// closed at once.
-FileOutcome TestReplaceable(const std::string& name) {
-  UniqueHandle probe(::CreateFileW(WideFromNarrow(name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+// one the user may not delete. The file is opened for deleting and shared with nobody, which
+// fails while any other handle is open, and closed at once. Asked before anything is written, so
+// that such a file refuses the run as a whole.
+FileOutcome TestLetGo(const std::string& name) {
+  const UniqueHandle probe(::CreateFileW(WideFromNarrow(name).c_str(), DELETE, 0, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!probe.Valid()) return LastError();
   return {};
 }
 
 class WindowsDirectory final : public PortDirectory {
  public:
-  explicit WindowsDirectory(UniqueHandle directory) : directory_(std::move(directory)) {}
+  WindowsDirectory(UniqueHandle directory, bool namesOnly)
+      : directory_(std::move(directory)), namesOnly_(namesOnly) {}
 
   FileOutcome Lock() override {
     int pendingDeletes = 0;
@@ -139,7 +170,9 @@ class WindowsDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome ListNames(std::vector<std::string>& names) override {
+  FileOutcome ListNames(std::vector<std::string>& names, bool& listed) override {
+    listed = !namesOnly_;
+    if (namesOnly_) return {};
     WIN32_FIND_DATAW found{};
     const HANDLE search =
         ::FindFirstFileExW(L"*", FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
@@ -147,12 +180,11 @@ class WindowsDirectory final : public PortDirectory {
       if (::GetLastError() == ERROR_FILE_NOT_FOUND) return {};
       return LastError();
     }
-    DWORD error = ERROR_SUCCESS;
     do {
       const std::wstring_view name = found.cFileName;
       if (name != L"." && name != L"..") names.push_back(NarrowFromWide(name));
     } while (::FindNextFileW(search, &found));
-    error = ::GetLastError();
+    const DWORD error = ::GetLastError();
     ::FindClose(search);
     if (error != ERROR_NO_MORE_FILES) return ErrorOf(error);
     return {};
@@ -166,7 +198,36 @@ class WindowsDirectory final : public PortDirectory {
       return LastError();
     }
     info = InfoOf(data.dwFileAttributes);
-    if (info.kind == NameInfo::Kind::kFile && !info.readOnly) return TestReplaceable(name);
+    return {};
+  }
+
+  FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
+    verdict = Replaceability::kYes;
+    const DWORD attributes = ::GetFileAttributesW(WideFromNarrow(name).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+    // The attribute, not an attempt to write: it holds for an administrator as well.
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      verdict = Replaceability::kReadOnly;
+      return {};
+    }
+    return TestLetGo(name);
+  }
+
+  FileOutcome ReadSmallFile(const std::string& name, std::size_t limit,
+                            std::string& contents) override {
+    contents.clear();
+    const UniqueHandle file(::CreateFileW(WideFromNarrow(name).c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return LastError();
+    char buffer[1024];
+    while (contents.size() <= limit) {
+      const auto wanted = static_cast<DWORD>(std::min(sizeof buffer, limit + 1 - contents.size()));
+      DWORD got = 0;
+      if (!::ReadFile(file.Get(), buffer, wanted, &got, nullptr)) return LastError();
+      if (got == 0) break;
+      contents.append(buffer, got);
+    }
     return {};
   }
 
@@ -182,8 +243,17 @@ class WindowsDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome Replace(const std::string& temporary, const std::string& name) override {
-    return OutcomeOf(::MoveFileExW(WideFromNarrow(temporary).c_str(), WideFromNarrow(name).c_str(),
+  FileOutcome Link(const std::string& name, const std::string& second, bool& linked) override {
+    linked = ::CreateHardLinkW(WideFromNarrow(second).c_str(), WideFromNarrow(name).c_str(),
+                               nullptr) != FALSE;
+    if (linked) return {};
+    const DWORD error = ::GetLastError();
+    if (CannotLink(error)) return {};
+    return ErrorOf(error);
+  }
+
+  FileOutcome Replace(const std::string& from, const std::string& to) override {
+    return OutcomeOf(::MoveFileExW(WideFromNarrow(from).c_str(), WideFromNarrow(to).c_str(),
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
   }
 
@@ -194,26 +264,43 @@ class WindowsDirectory final : public PortDirectory {
     return {};
   }
 
-  // Every rename was written through to the disk before it returned.
-  FileOutcome Sync() override { return {}; }
+  // The renames were written through already; the names made and removed otherwise (second
+  // names, the commit record) reach the disk with the directory flushed.
+  FileOutcome Sync() override {
+    if (namesOnly_) return {};
+    const UniqueHandle directory = OpenHere(GENERIC_WRITE);
+    if (!directory.Valid() || !::FlushFileBuffers(directory.Get())) {
+      const DWORD error = ::GetLastError();
+      if (!CannotFlushDirectory(error)) return ErrorOf(error);
+    }
+    return {};
+  }
 
  private:
   UniqueHandle directory_;
+  bool namesOnly_;
   UniqueHandle lock_;
 };
 
 class WindowsFilePort final : public FilePort {
  public:
   FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
-    // Backup semantics is what opens a directory at all; it asks for no privilege.
-    UniqueHandle opened(::CreateFileW(L".", FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    UniqueHandle opened = OpenHere(FILE_LIST_DIRECTORY);
+    bool namesOnly = false;
+    if (!opened.Valid() && ::GetLastError() == ERROR_ACCESS_DENIED) {
+      // One the user may add files to but not list: its names are reached one by one.
+      opened = OpenHere(FILE_TRAVERSE);
+      namesOnly = true;
+    }
     if (!opened.Valid()) return LastError();
-    directory = std::make_unique<WindowsDirectory>(std::move(opened));
+    directory = std::make_unique<WindowsDirectory>(std::move(opened), namesOnly);
     return {};
   }
 
   unsigned long ProcessNumber() override { return ::GetCurrentProcessId(); }
+
+  void DeferEnding() noexcept override { DeferEndingEvents(); }
+  void AllowEnding() noexcept override { AllowEndingEvents(); }
 };
 
 }  // namespace
@@ -227,4 +314,8 @@ void RemoveNameForSignal(const char* name) noexcept {
   // The console-control handler runs on a thread of its own, where the ANSI call is as good as
   // any: the temporaries' names are plain ASCII.
   (void)::DeleteFileA(name);
+}
+
+void ReleaseLockForSignal() noexcept {
+  // Nothing to do: the lock file goes with the process's handles, however the process ends.
 }

@@ -176,27 +176,42 @@ TEST_F(WindowsFilesTest, TheSignalTimeRemovalTakesEveryUnplacedTemporary) {
 
 TEST_F(WindowsFilesTest, NamesAreLookedUpForWhatTheyAre) {
   WriteFile("PLAIN", "x");
-  WriteFile("READONLY", "x");
-  SetReadOnly("READONLY", true);
   std::filesystem::create_directory("FOLDER");
   const auto directory = OpenHere();
   const struct {
     const char* name;
     NameInfo::Kind kind;
-    bool readOnly;
   } cases[] = {
-      {"PLAIN", NameInfo::Kind::kFile, false},
-      {"READONLY", NameInfo::Kind::kFile, true},
-      {"FOLDER", NameInfo::Kind::kDirectory, false},
-      {"ABSENT", NameInfo::Kind::kAbsent, false},
+      {"PLAIN", NameInfo::Kind::kFile},
+      {"FOLDER", NameInfo::Kind::kDirectory},
+      {"ABSENT", NameInfo::Kind::kAbsent},
   };
-  for (const auto& [name, kind, readOnly] : cases) {
+  for (const auto& [name, kind] : cases) {
     SCOPED_TRACE(name);
     NameInfo info;
     ASSERT_FALSE(directory->LookUp(name, info).Failed());
     EXPECT_EQ(info.kind, kind);
-    EXPECT_EQ(info.readOnly, readOnly);
   }
+}
+
+TEST_F(WindowsFilesTest, AFileIsReplaceableUnlessReadOnlyOrHeldOpen) {
+  WriteFile("PLAIN", "x");
+  WriteFile("READONLY", "x");
+  SetReadOnly("READONLY", true);
+  WriteFile("HELD", "x");
+  const HANDLE holder = ::CreateFileA("HELD", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const auto directory = OpenHere();
+  Replaceability verdict = Replaceability::kReadOnly;
+  EXPECT_FALSE(directory->CheckReplaceable("PLAIN", verdict).Failed());
+  EXPECT_EQ(verdict, Replaceability::kYes);
+  EXPECT_FALSE(directory->CheckReplaceable("READONLY", verdict).Failed());
+  EXPECT_EQ(verdict, Replaceability::kReadOnly) << "by the attribute, for any user";
+  const FileOutcome held = directory->CheckReplaceable("HELD", verdict);
+  ASSERT_TRUE(held.Failed()) << "Windows would not put another file in its place";
+  EXPECT_EQ(held.Error().number, ERROR_SHARING_VIOLATION);
+  ::CloseHandle(holder);
   SetReadOnly("READONLY", false);
 }
 
@@ -211,10 +226,11 @@ TEST_F(WindowsFilesTest, TheOperationsWhereWindowsDiffers) {
   const FileOutcome existing = directory->CreateExclusive("LOTTO.SET", std::nullopt, file);
   ASSERT_TRUE(existing.Failed()) << "an existing name is never taken";
   EXPECT_EQ(existing.Error().number, ERROR_FILE_EXISTS);
+  EXPECT_TRUE(existing.Error().nameTaken);
   EXPECT_FALSE(existing.Error().message.empty());
 
   ASSERT_FALSE(directory->CreateExclusive("NEW.TMP", std::nullopt, file).Failed());
-  EXPECT_FALSE(file->KeepPermissions(0644).Failed());
+  EXPECT_FALSE(file->KeepAttributes({0644, 1000, 1000}).Failed()) << "nothing to carry over";
   EXPECT_FALSE(file->Write("NEW\r\n").Failed());
   EXPECT_FALSE(file->Flush().Failed());
   EXPECT_FALSE(file->Close().Failed());
@@ -228,6 +244,34 @@ TEST_F(WindowsFilesTest, TheOperationsWhereWindowsDiffers) {
   EXPECT_FALSE(directory->Remove("LOTTO.SET").Failed());
   EXPECT_FALSE(directory->Remove("LOTTO.SET").Failed()) << "a name gone already is removed";
   EXPECT_EQ(ReadAll(), FileContents{});
+}
+
+TEST_F(WindowsFilesTest, ASecondNameIsAHardLinkOfTheSameFile) {
+  WriteFile("LOTTO.SET", "OLD\r\n");
+  const auto directory = OpenHere();
+  bool linked = false;
+  ASSERT_FALSE(directory->Link("LOTTO.SET", ".lotto-setup-old.LOTTO.SET.7", linked).Failed());
+  ASSERT_TRUE(linked);
+  // The old file stays under its second name when a new one takes its first.
+  WriteFile("NEW.TMP", "NEW\r\n");
+  EXPECT_FALSE(directory->Replace("NEW.TMP", "LOTTO.SET").Failed());
+  EXPECT_EQ(ReadAll(),
+            (FileContents{{"LOTTO.SET", "NEW\r\n"}, {".lotto-setup-old.LOTTO.SET.7", "OLD\r\n"}}));
+  const FileOutcome taken = directory->Link("LOTTO.SET", ".lotto-setup-old.LOTTO.SET.7", linked);
+  ASSERT_TRUE(taken.Failed()) << "a second name is never one that is taken";
+  EXPECT_TRUE(taken.Error().nameTaken);
+}
+
+TEST_F(WindowsFilesTest, ASmallFileIsReadWholeAndALongOneOnlyPastItsLimit) {
+  WriteFile(".lotto-setup-commit", "F LOTTO.SET\r\n");
+  WriteFile("LONG", std::string(5000, 'x'));
+  const auto directory = OpenHere();
+  std::string contents;
+  ASSERT_FALSE(directory->ReadSmallFile(".lotto-setup-commit", 4096, contents).Failed());
+  EXPECT_EQ(contents, "F LOTTO.SET\r\n");
+  ASSERT_FALSE(directory->ReadSmallFile("LONG", 4096, contents).Failed());
+  EXPECT_EQ(contents.size(), 4097U) << "enough to see it is too long";
+  EXPECT_TRUE(directory->ReadSmallFile("ABSENT", 4096, contents).Failed());
 }
 
 TEST_F(WindowsFilesTest, TheSignalTimeRemovalTakesANameInTheCurrentDirectory) {
