@@ -9,10 +9,6 @@
 
 namespace {
 
-bool IsBlankOnBlack(const Cell& cell) {
-  return (cell.character == ' ' || cell.character == 0) && BackgroundOf(cell.attribute) == 0;
-}
-
 CHAR_INFO Blank(WORD attributes) {
   CHAR_INFO blank{};
   blank.Char.UnicodeChar = L' ';
@@ -114,10 +110,6 @@ std::vector<CellBlock> ConsoleFrame::Changes(const ScreenModel& screen) {
     top = bottom + 1;
   }
   return blocks;
-}
-
-bool ConsoleFrame::ShowsBlankScreen() const {
-  return known_ && std::all_of(front_.begin(), front_.end(), IsBlankOnBlack);
 }
 
 std::vector<CellBlock> ConsoleFrame::Filled(int columns, int rows, WORD attributes,

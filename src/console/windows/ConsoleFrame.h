@@ -46,9 +46,6 @@ class ConsoleFrame {
   [[nodiscard]] bool Knows(const ScreenModel& screen) const;
   // Forgets what the window shows: the next paint is a repaint.
   void Forget() { known_ = false; }
-  // True when the window shows the screen, all of it blank on black: what the normal end of a
-  // run leaves.
-  [[nodiscard]] bool ShowsBlankScreen() const;
 
   // A window of `columns` by `rows` blank in the console's `attributes`, with `lines` (plain
   // ASCII) from its top left.

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "console/TerminalErrors.h"
-#include "console/windows/ConsoleCells.h"
 #include "console/windows/ConsoleControl.h"
 #include "console/windows/ConsoleModes.h"
 #include "console/windows/ConsoleRecords.h"
@@ -188,13 +187,6 @@ void WindowsConsolePort::Bell() {
 }
 
 void WindowsConsolePort::GiveBack() noexcept {
-  if (frame_.ShowsBlankScreen() && StartAttributes() != ConsoleAttribute(kLightGreyOnBlack)) {
-    try {
-      Write(ConsoleFrame::Filled(Width(window_), Height(window_), StartAttributes()));
-    } catch (...) {
-      // A console that no longer takes output keeps what it shows.
-    }
-  }
   frame_.Forget();
   LeaveFormMode();
 }

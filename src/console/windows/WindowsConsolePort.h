@@ -36,10 +36,10 @@ class WindowsConsolePort final : public ConsolePort {
   [[nodiscard]] std::optional<ConsoleEvent> TakeWindowEvent() override;
   [[nodiscard]] ConsoleEvent NextEvent(std::optional<std::chrono::milliseconds> timeout) override;
   void Present(const ScreenModel& screen, PresentOptions options) override;
+  // The window cleared in the colours the console had at start, and `lines` on it: the notice,
+  // and without lines the closing clear.
   void PresentNotice(const std::vector<std::string>& lines) override;
   void Bell() override;
-  // At the normal end the window shows the cleared screen; it is left blank in the colours the
-  // console had, then the modes are given back.
   void GiveBack() noexcept override;
 
  private:

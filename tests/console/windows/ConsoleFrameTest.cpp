@@ -1,7 +1,7 @@
 // What the Windows console port writes of the screen model: the first paint the whole window in
 // as few blocks as the console takes, the model at its top left and the rest blank; then only
-// the changed span of each changed row; the notice and the end's blank window in the console's
-// own colours.
+// the changed span of each changed row; the notice and the closing clear in the console's own
+// colours.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -186,23 +186,6 @@ TEST(ConsoleFrame, KnowsTheWindowOnlyUntilForgottenAndForTheRowsItPainted) {
   (void)frame.Repaint(screen, 80, 23);
   frame.Forget();
   EXPECT_FALSE(frame.Knows(screen));
-}
-
-TEST(ConsoleFrame, TellsTheBlankScreenTheNormalEndLeaves) {
-  ConsoleFrame frame;
-  ScreenModel screen = FormLike();
-  (void)frame.Repaint(screen, 80, 25);
-  EXPECT_FALSE(frame.ShowsBlankScreen()) << "the form";
-  screen.SetAttribute(0x07);
-  screen.ClearScreen();
-  (void)frame.Changes(screen);
-  EXPECT_TRUE(frame.ShowsBlankScreen()) << "cleared in light grey on black";
-  screen.SetAttribute(0x70);
-  screen.ClearScreen();
-  (void)frame.Changes(screen);
-  EXPECT_FALSE(frame.ShowsBlankScreen()) << "blank on grey is a picture of its own";
-  frame.Forget();
-  EXPECT_FALSE(frame.ShowsBlankScreen()) << "what the window shows is not known";
 }
 
 TEST(ConsoleFrame, FillsAWindowInTheConsolesColoursWithLinesFromTheTopLeft) {
