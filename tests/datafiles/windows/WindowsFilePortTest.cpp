@@ -123,6 +123,99 @@ TEST_F(WindowsFilesTest, AFileAnotherProgramHoldsOpenRefusesTheRunBeforeAnything
   }
 }
 
+// The platform's port with one difference: just before a file is put in place over `held`,
+// another program opens `held`, as the lottery program might, so that Windows refuses the rename.
+class OpenedMidCommit final : public FilePort {
+ public:
+  explicit OpenedMidCommit(std::string held) : held_(std::move(held)) {}
+  ~OpenedMidCommit() override { Close(); }
+  OpenedMidCommit(const OpenedMidCommit&) = delete;
+  OpenedMidCommit& operator=(const OpenedMidCommit&) = delete;
+
+  FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
+    std::unique_ptr<PortDirectory> real;
+    const FileOutcome opened = PlatformFilePort().OpenDirectory(real);
+    if (!opened.Failed()) directory = std::make_unique<Directory>(std::move(real), *this);
+    return opened;
+  }
+  unsigned long ProcessNumber() override { return PlatformFilePort().ProcessNumber(); }
+  void DeferEnding() noexcept override { PlatformFilePort().DeferEnding(); }
+  void AllowEnding() noexcept override { PlatformFilePort().AllowEnding(); }
+
+  [[nodiscard]] bool Opened() const { return reader_ != INVALID_HANDLE_VALUE; }
+  // The other program closes the file.
+  void Close() {
+    if (reader_ != INVALID_HANDLE_VALUE) ::CloseHandle(reader_);
+    reader_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  class Directory final : public PortDirectory {
+   public:
+    Directory(std::unique_ptr<PortDirectory> real, OpenedMidCommit& port)
+        : real_(std::move(real)), port_(port) {}
+    FileOutcome Lock() override { return real_->Lock(); }
+    FileOutcome TestReadOnly(bool& readOnly) override { return real_->TestReadOnly(readOnly); }
+    FileOutcome ListNames(std::vector<std::string>& names, bool& listed) override {
+      return real_->ListNames(names, listed);
+    }
+    FileOutcome LookUp(const std::string& name, NameInfo& info) override {
+      return real_->LookUp(name, info);
+    }
+    FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
+      return real_->CheckReplaceable(name, verdict);
+    }
+    FileOutcome ReadSmallFile(const std::string& name, std::size_t limit,
+                              std::string& contents) override {
+      return real_->ReadSmallFile(name, limit, contents);
+    }
+    FileOutcome CreateExclusive(const std::string& name, std::optional<FilePermissions> mode,
+                                std::unique_ptr<PortFile>& file) override {
+      return real_->CreateExclusive(name, mode, file);
+    }
+    FileOutcome Link(const std::string& name, const std::string& second, bool& linked) override {
+      return real_->Link(name, second, linked);
+    }
+    FileOutcome Replace(const std::string& from, const std::string& to) override {
+      if (to == port_.held_ && !port_.Opened()) {
+        port_.reader_ = ::CreateFileA(to.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      }
+      return real_->Replace(from, to);
+    }
+    FileOutcome Remove(const std::string& name) override { return real_->Remove(name); }
+    FileOutcome Sync() override { return real_->Sync(); }
+
+   private:
+    std::unique_ptr<PortDirectory> real_;
+    OpenedMidCommit& port_;
+  };
+
+  std::string held_;
+  HANDLE reader_ = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(WindowsFilesTest, ARenameWindowsRefusesHalfwayTurnsTheSetBackToTheOldOne) {
+  WriteFiles(OldFiles());
+  const FileContents before = ReadAll();
+  OpenedMidCommit port("TICKET2.LOT");
+  FilePort* const previous = SetFilePort(&port);
+  PrepareRun(49, 6);
+  const FileFailure failure = RunExpectingFailure();
+  SetFilePort(previous);
+  ASSERT_TRUE(port.Opened());
+  EXPECT_EQ(failure.code, 5);
+  EXPECT_EQ(failure.path, "TICKET2.LOT");
+  EXPECT_EQ(failure.operation, FileOperation::kRename);
+  EXPECT_EQ(ReadFile("LOTTO.SET"), OldFiles()["LOTTO.SET"])
+      << "the files put in place before it are the old ones again";
+  // The refused file's second name was removed while the other program had the file open:
+  // Windows takes such a name away once the file is closed.
+  port.Close();
+  EXPECT_EQ(ReadAll(), before) << "no temporary, backup or record is left";
+}
+
 TEST_F(WindowsFilesTest, LeftoversOfACrashedRunAreRemovedAndNothingElse) {
   const FileContents unrelated = {
       {"NOTES.TXT", "mine\r\n"},
