@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr wchar_t kLockName[] = L".lotto-setup.lock";
+constexpr wchar_t kLockName[] = L".lotto-setup-lock";
 // How long a run waits before it tries a lock held by another run again.
 constexpr DWORD kLockRetryMs = 50;
 // A lock file being deleted as its holder closes it cannot be opened for that moment

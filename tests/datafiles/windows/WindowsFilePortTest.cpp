@@ -24,7 +24,7 @@ namespace {
 
 using WindowsFilesTest = ScratchDirectoryTest;
 
-constexpr const char* kLockName = ".lotto-setup.lock";
+constexpr const char* kLockName = ".lotto-setup-lock";
 
 // Runs CreateDataFiles and returns the failure it ends with; fails the test when it succeeds.
 FileFailure RunExpectingFailure() {
