@@ -45,6 +45,18 @@ esac
 page="$(man -w lotto-setup)"
 echo "man -w lotto-setup: $page"
 [ "$page" = /usr/share/man/man1/lotto-setup.1.gz ] || { echo "package: the manual page is not the installed one"; exit 1; }
+# The page's title line is written by hand: it must name the version the program says it is.
+title="$(zcat "$page" | grep -m1 '^\.TH')"
+case "$title" in
+  *"\"lotto-setup $version\""*) ;;
+  *) echo "package: the manual page's title line does not name lotto-setup $version: $title"; exit 1 ;;
+esac
+
+# Every picture the installed README shows is installed beside it.
+for picture in $(grep -o '](doc/[^)]*)' README.md | tr -d '()]'); do
+  [ -e "/usr/share/doc/lotto-setup/$picture" ] ||
+    { echo "package: the README shows $picture, which is not installed"; exit 1; }
+done
 
 echo "--- dpkg -r"
 trap - EXIT
