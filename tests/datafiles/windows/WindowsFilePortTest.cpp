@@ -134,7 +134,7 @@ class OpenedMidCommit final : public FilePort {
 
   FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
     std::unique_ptr<PortDirectory> real;
-    const FileOutcome opened = PlatformFilePort().OpenDirectory(real);
+    FileOutcome opened = PlatformFilePort().OpenDirectory(real);
     if (!opened.Failed()) directory = std::make_unique<Directory>(std::move(real), *this);
     return opened;
   }
