@@ -27,19 +27,24 @@ enum class Work {
   kRecover,  // what a run does before it writes: finish records, check names, clear up
 };
 
+// The run, or the recovery a run makes before it writes, through the current file port.
+void Perform(Work work) {
+  PrepareRun(49, 6);
+  if (work == Work::kRun) {
+    CreateDataFiles();
+  } else {
+    const StagedFileSet set(CurrentFilePort(), DataFilesForRun(6));
+  }
+}
+
 // Does `work` in the directory, recording its calls; `failAt` fails that call with EBUSY (a
 // rename refused as over a mount point).
 std::vector<ScriptedFileCalls::Call> Do(Work work, std::size_t failAt = 0) {
   ScriptedFileCalls calls;
   calls.failAt = failAt;
   calls.failErrno = EBUSY;
-  PrepareRun(49, 6);
   try {
-    if (work == Work::kRun) {
-      CreateDataFiles();
-    } else {
-      const StagedFileSet set(CurrentFilePort(), DataFilesForRun(6));
-    }
+    Perform(work);
   } catch (const FileFailure&) {
   }
   return calls.calls;
@@ -56,13 +61,8 @@ int DoKilledBefore(Work work, std::size_t killAt, std::size_t failAt = 0) {
     calls.before = [&calls, killAt](const ScriptedFileCalls::Call&) {
       if (calls.calls.size() == killAt) raise(SIGKILL);
     };
-    PrepareRun(49, 6);
     try {
-      if (work == Work::kRun) {
-        CreateDataFiles();
-      } else {
-        const StagedFileSet set(CurrentFilePort(), DataFilesForRun(6));
-      }
+      Perform(work);
     } catch (...) {
       _exit(3);
     }
@@ -71,6 +71,12 @@ int DoKilledBefore(Work work, std::size_t killAt, std::size_t failAt = 0) {
   int status = 0;
   waitpid(child, &status, 0);
   return status;
+}
+
+// Whether a child of DoKilledBefore ended by the SIGKILL it raised, and not otherwise.
+::testing::AssertionResult KilledOutright(int status) {
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "status " << status;
 }
 
 // The 1-based number of the first call of `operation` on `name` after call `after`; 0 if none.
@@ -130,8 +136,7 @@ TEST_F(CrashPointTest, KilledAtEveryOperationOfARunTheNextFindsTheSetTheRecordSa
   for (std::size_t killAt = 1; killAt <= run.size(); ++killAt) {
     SCOPED_TRACE("killed before " + Describe(run, killAt));
     StartOver();
-    const int status = DoKilledBefore(Work::kRun, killAt);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_TRUE(KilledOutright(DoKilledBefore(Work::kRun, killAt)));
     // Every file is whole even before anyone looks: only the set may be mixed.
     for (const auto& [name, contents] : ReadAll()) {
       if (!OldFiles().contains(name)) continue;
@@ -157,8 +162,7 @@ TEST_F(CrashPointTest, KilledAtEveryOperationOfARollbackTheSetGoesTheWayTheRecor
   for (std::size_t killAt = refused + 1; killAt <= failed.size(); ++killAt) {
     SCOPED_TRACE("killed before " + Describe(failed, killAt));
     StartOver();
-    const int status = DoKilledBefore(Work::kRun, killAt, refused);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_TRUE(KilledOutright(DoKilledBefore(Work::kRun, killAt, refused)));
     // Until the record is turned back it says forward, and the next run goes on forward.
     ExpectRecoveredTo(killAt > turned ? "old" : "new");
     if (HasFailure()) return;
@@ -172,8 +176,7 @@ TEST_F(CrashPointTest, KilledAtEveryOperationOfARecoveryTheNextRecoveryFinishesI
   ASSERT_NE(halfway, 0U);
   const auto stopHalfway = [&] {
     StartOver();
-    const int status = DoKilledBefore(Work::kRun, halfway);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_TRUE(KilledOutright(DoKilledBefore(Work::kRun, halfway)));
     ASSERT_EQ(SetState(ReadAll(), OldFiles(), fresh_).substr(0, 5), "mixed");
   };
   stopHalfway();
@@ -181,8 +184,7 @@ TEST_F(CrashPointTest, KilledAtEveryOperationOfARecoveryTheNextRecoveryFinishesI
   for (std::size_t killAt = 1; killAt <= recovery.size(); ++killAt) {
     SCOPED_TRACE("recovery killed before " + Describe(recovery, killAt));
     stopHalfway();
-    const int status = DoKilledBefore(Work::kRecover, killAt);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_TRUE(KilledOutright(DoKilledBefore(Work::kRecover, killAt)));
     ExpectRecoveredTo("new");
     if (HasFailure()) return;
   }
