@@ -9,48 +9,13 @@
 #include "run/RunPort.h"
 #include "run/windows/ConsoleLineMode.h"
 #include "run/windows/WindowsStandardLines.h"
+#include "support/windows/AnonymousPipe.h"
 
 namespace {
 
-struct Pipe {
-  HANDLE read = nullptr;
-  HANDLE write = nullptr;
-  Pipe() { EXPECT_TRUE(::CreatePipe(&read, &write, nullptr, 1 << 16)); }
-  Pipe(const Pipe&) = delete;
-  Pipe& operator=(const Pipe&) = delete;
-  ~Pipe() {
-    CloseRead();
-    CloseWrite();
-  }
-  void Send(const std::string& bytes) const {
-    DWORD written = 0;
-    ASSERT_TRUE(
-        ::WriteFile(write, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-    ASSERT_EQ(written, bytes.size());
-  }
-  void CloseRead() {
-    if (read != nullptr) ::CloseHandle(read);
-    read = nullptr;
-  }
-  void CloseWrite() {
-    if (write != nullptr) ::CloseHandle(write);
-    write = nullptr;
-  }
-  // What was written to the pipe so far; the write end must be closed.
-  std::string Drain() const {
-    std::string bytes;
-    char buffer[256];
-    DWORD got = 0;
-    while (::ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got != 0) {
-      bytes.append(buffer, got);
-    }
-    return bytes;
-  }
-};
-
 TEST(WindowsStandardLines, SplitsTheInputIntoLinesAndEndsEachOnTheOutput) {
-  Pipe input;
-  Pipe output;
+  AnonymousPipe input;
+  AnonymousPipe output;
   input.Send("OHIO\r\n49\n\n6");
   input.CloseWrite();
   {
@@ -66,12 +31,12 @@ TEST(WindowsStandardLines, SplitsTheInputIntoLinesAndEndsEachOnTheOutput) {
   output.CloseWrite();
   // Nothing echoed the answers' line ends, so each one read is ended on the output; a LF stays
   // a LF.
-  EXPECT_EQ(output.Drain(), "\n\n\n\nZAV LOTTO SETUP\n");
+  EXPECT_EQ(output.ReadToEnd(), "\n\n\n\nZAV LOTTO SETUP\n");
 }
 
 TEST(WindowsStandardLines, AFailedStreamIsAStreamFailure) {
-  Pipe input;
-  Pipe output;
+  AnonymousPipe input;
+  AnonymousPipe output;
   output.CloseRead();
   WindowsStandardLines lines(input.read, output.write);
   EXPECT_THROW(lines.Write("ZAV LOTTO SETUP\n"), StreamFailure);
@@ -100,7 +65,7 @@ TEST(LineInputMode, SwitchesOnLineInputAndCtrlCAndLeavesEchoAlone) {
 }
 
 TEST(ConsoleLineModeScope, LeavesWhatIsNoConsoleAlone) {
-  Pipe input;
+  AnonymousPipe input;
   const ConsoleLineModeScope scope(input.read);
   EXPECT_FALSE(scope.Console());
   RestoreConsoleInputMode();
