@@ -22,7 +22,8 @@ git ls-files -z --cached --others --exclude-standard | xargs -0 -I{} cp --parent
   { echo "package: the sources could not be copied to $copy"; exit 1; }
 (
   cd "$copy"
-  export SOURCE_DATE_EPOCH="$(git -C "$OLDPWD" log -1 --format=%ct)"
+  SOURCE_DATE_EPOCH="$(git -C "$OLDPWD" log -1 --format=%ct)"
+  export SOURCE_DATE_EPOCH
   cmake --preset package -B "$copy/elsewhere/build" >/dev/null
   cmake --build "$copy/elsewhere/build" >/dev/null
   cd "$copy/elsewhere/build" && cpack -G DEB >/dev/null
