@@ -1,15 +1,20 @@
 // lotto-bench: runs the setup program in a pseudo-terminal the way a user would, types one
 // complete setup into it, and sets what it costs beside a floor program that draws the same
-// first screen and echoes with nothing else to do. The figures: time to the first prompt, bytes
-// sent to the terminal in a whole run and per echoed character, peak memory and exit status.
+// first screen and echoes with nothing else to do, and beside dialog and whiptail asking the
+// same first question where they are installed. The figures: time to the first prompt, peak
+// memory at the first prompt, bytes sent to the terminal in a whole run and per echoed
+// character, peak memory of the whole run and exit status.
 // Informative only: the exit status is non-zero when a run failed, never because an aim was
 // missed.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "PtyRun.h"
@@ -27,7 +32,17 @@ struct Target {
   std::string label;
   std::string path;
   std::string term = "xterm-256color";
+  std::vector<std::string> arguments;
+  std::vector<std::string> answers;  // empty: the whole setup
 };
+
+Target MakeTarget(std::string label, std::string path, std::string term = "xterm-256color") {
+  Target target;
+  target.label = std::move(label);
+  target.path = std::move(path);
+  target.term = std::move(term);
+  return target;
+}
 
 struct Summary {
   std::string label;
@@ -43,8 +58,9 @@ struct Summary {
   double echoBytesPerKey = 0;  // of the run with the median total
   std::size_t echoBytes = 0;
   int printableKeys = 0;
-  long peakKiB = 0;    // largest of all runs
-  int exitStatus = 0;  // the first non-zero one, else 0
+  long peakKiB = 0;              // largest of all runs
+  long firstPromptPeakKiB = -1;  // largest at the first prompt, of the runs that went through
+  int exitStatus = 0;            // the first non-zero one, else 0
   int filesLeft = 0;
 };
 
@@ -94,6 +110,8 @@ std::vector<std::vector<PtyRunResult>> RunAll(const std::vector<Target>& targets
       PtyRunOptions options = base;
       options.program = targets[t].path;
       options.term = targets[t].term;
+      options.arguments = targets[t].arguments;
+      if (!targets[t].answers.empty()) options.answers = targets[t].answers;
       options.keepKeyOutput = trace && run == 0;
       PtyRunResult& result = results[t].emplace_back(RunInPty(options));
       if (options.keepKeyOutput) PrintTrace(targets[t].label, result);
@@ -130,6 +148,7 @@ Summary Summarise(const Target& target, const std::vector<PtyRunResult>& results
   std::vector<std::size_t> totals;
   for (const PtyRunResult* result : good) {
     times.push_back(result->firstPromptMs);
+    summary.firstPromptPeakKiB = std::max(summary.firstPromptPeakKiB, result->firstPromptPeakKiB);
     totals.push_back(result->totalBytes);
   }
   summary.firstPromptMs = Median(times);
@@ -151,12 +170,13 @@ Summary Summarise(const Target& target, const std::vector<PtyRunResult>& results
 }
 
 void PrintTable(const std::vector<Summary>& summaries, int runs) {
-  std::printf("%-12s %22s %12s %11s %17s %9s %5s %6s\n", "target", "first prompt ms (min)",
-              "screen bytes", "run bytes", "bytes/echoed char", "peak KiB", "exit", "files");
+  std::printf("%-12s %22s %10s %12s %11s %17s %9s %5s %6s\n", "target", "first prompt ms (min)",
+              "prompt KiB", "screen bytes", "run bytes", "bytes/echoed char", "peak KiB", "exit",
+              "files");
   for (const Summary& s : summaries) {
     if (!s.measured) {
-      std::printf("%-12s %22s %12s %11s %17s %9ld %5d %6s\n", s.label.c_str(), "-", "-", "-", "-",
-                  s.peakKiB, s.exitStatus, "-");
+      std::printf("%-12s %22s %10s %12s %11s %17s %9ld %5d %6s\n", s.label.c_str(), "-", "-", "-",
+                  "-", "-", s.peakKiB, s.exitStatus, "-");
       continue;
     }
     char prompt[32];
@@ -164,15 +184,18 @@ void PrintTable(const std::vector<Summary>& summaries, int runs) {
     char echo[32];
     std::snprintf(echo, sizeof echo, "%.2f (%zu/%d)", s.echoBytesPerKey, s.echoBytes,
                   s.printableKeys);
-    std::printf("%-12s %22s %12zu %10zu%s %17s %9ld %5d %6d\n", s.label.c_str(), prompt,
-                s.firstScreenBytes, s.totalBytes, s.bytesVaried ? "~" : " ", echo, s.peakKiB,
-                s.exitStatus, s.filesLeft);
+    std::printf("%-12s %22s %10ld %12zu %10zu%s %17s %9ld %5d %6d\n", s.label.c_str(), prompt,
+                s.firstPromptPeakKiB, s.firstScreenBytes, s.totalBytes, s.bytesVaried ? "~" : " ",
+                echo, s.peakKiB, s.exitStatus, s.filesLeft);
   }
   std::printf(
       "first prompt: median (and least) of %d runs, from fork to the prompt's text; screen\n"
       "bytes: all written before the first key; run bytes: all written in the run, median\n"
       "(~ when runs differed); bytes/echoed char: echo bytes / printable keys typed;\n"
-      "peak KiB: the largest ru_maxrss; files: entries the run left in its directory;\n"
+      "prompt KiB: the most resident at the first prompt (VmHWM once the first screen is\n"
+      "complete), the largest of the runs; peak KiB: the largest ru_maxrss of a whole run;\n"
+      "files: entries the run left in its directory; dialog and whiptail ask the first\n"
+      "question alone in an input box (--inputbox) and are given its answer;\n"
       "lotto-setup and floor are told TERM=xterm-256color (background colour erase), no-bce\n"
       "is lotto-setup told TERM=tmux-256color, where it paints every cell itself\n",
       runs);
@@ -203,10 +226,25 @@ void PrintAims(const Summary& program, const Summary* floor) {
   }
 }
 
+// The first executable `name` on PATH, or empty.
+std::string OnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "";
+  while (!rest.empty()) {
+    std::size_t colon = rest.find(':');
+    std::string directory(rest.substr(0, colon));
+    rest = colon == std::string_view::npos ? "" : rest.substr(colon + 1);
+    std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
 void PrintUsage(const char* name) {
   std::printf(
       "usage: %s [--program PATH] [--runs N] [--settle-ms MS] [--deadline-ms MS] [--trace]\n"
-      "  Without --program: the setup program and the floor, side by side with the aims.\n"
+      "  Without --program: the setup program, the floor, and dialog and whiptail where\n"
+      "  installed, side by side with the aims.\n"
       "  --program PATH  measure only this command\n"
       "  --runs N        runs per target, the first prompt time is their median (10)\n"
       "  --settle-ms MS  output quiet this long counts as a finished answer to a key (20)\n"
@@ -255,13 +293,26 @@ int main(int argc, char** argv) {
 
   std::vector<Target> targets;
   if (!onlyProgram.empty()) {
-    targets.push_back({"program", onlyProgram});
+    targets.push_back(MakeTarget("program", onlyProgram));
   } else {
-    targets.push_back({"lotto-setup", LOTTO_SETUP_PATH});
-    targets.push_back({"floor", LOTTO_FLOOR_PATH});
+    targets.push_back(MakeTarget("lotto-setup", LOTTO_SETUP_PATH));
+    targets.push_back(MakeTarget("floor", LOTTO_FLOOR_PATH));
     // The same program on a terminal without background colour erase: the first frame paints
     // every cell of the form instead of erasing in black.
-    targets.push_back({"no-bce", LOTTO_SETUP_PATH, "tmux-256color"});
+    targets.push_back(MakeTarget("no-bce", LOTTO_SETUP_PATH, "tmux-256color"));
+    // The tools a setup dialogue is otherwise written with, asking the same first question.
+    for (const char* peer : {"dialog", "whiptail"}) {
+      std::string path = OnPath(peer);
+      if (path.empty()) {
+        std::printf("%s: not installed, left out (Debian: apt-get install %s)\n", peer, peer);
+        continue;
+      }
+      targets.push_back({peer,
+                         path,
+                         "xterm-256color",
+                         {"--inputbox", std::string(kFirstPrompt), "8", "60"},
+                         {"NEW YORK"}});
+    }
   }
   std::vector<std::vector<PtyRunResult>> results = RunAll(targets, options, runs, trace);
   std::vector<Summary> summaries;

@@ -25,6 +25,7 @@
 #include <optional>
 #include <system_error>
 
+#include "PeakMemory.h"
 #include "support/ScratchDirectory.h"
 
 extern char** environ;
@@ -236,7 +237,10 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> arguments = options.arguments;
+  std::vector<char*> argv = {program.data()};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   const std::string workingPath = directory->String();
   const char* workingDirectory = workingPath.c_str();
 
@@ -249,7 +253,7 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
     if (dup2(fd, 0) < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(126);
     if (fd > 2) close(fd);
     if (chdir(workingDirectory) != 0) _exit(126);
-    execve(argv[0], argv, envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
 
@@ -263,6 +267,7 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
   } else {
     if (!reader.Settle(options.settle, deadline())) result.failure = "the output never paused";
     result.firstScreenBytes = reader.ByteCount();
+    result.firstPromptPeakKiB = PeakResidentKiB(child);
     std::string script;
     for (const std::string& answer : options.answers) script += answer + '\r';
     if (!result.failure.empty()) script.clear();

@@ -11,6 +11,7 @@
 
 struct PtyRunOptions {
   std::string program;
+  std::vector<std::string> arguments;  // after the program's name
   // The terminal type the program is told: xterm-256color erases in the background colour,
   // tmux-256color does not, so the program paints every cell itself there.
   std::string term = "xterm-256color";
@@ -40,7 +41,8 @@ struct PtyRunResult {
   std::size_t echoBytes = 0;  // in answer to printable keys only
   int printableKeys = 0;
   long peakKiB = 0;
-  bool exited = false;  // ended by itself rather than by a signal
+  long firstPromptPeakKiB = -1;  // resident at most until the first screen was complete
+  bool exited = false;           // ended by itself rather than by a signal
   int exitStatus = -1;
   int signal = 0;
   int filesLeft = 0;  // entries in the working directory when it ended

@@ -27,3 +27,18 @@ file(CHMOD "${usr}/share/lintian" "${overrides}"
                  WORLD_EXECUTE)
 file(COPY_FILE "${CPACK_LOTTO_LINTIAN_OVERRIDES}" "${overrides}/lotto-setup")
 file(CHMOD "${overrides}/lotto-setup" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+# The docs as Debian installs them: the README compressed (it is far above the few kilobytes
+# policy leaves uncompressed) and without the picture, which a reader of /usr/share/doc in a
+# terminal cannot see and whose link would point into a doc/ folder under the doc folder.
+set(docs "${usr}/share/doc/lotto-setup")
+file(REMOVE_RECURSE "${docs}/doc")
+execute_process(COMMAND "${CPACK_LOTTO_GZIP}" -9nf "${docs}/README.md" COMMAND_ERROR_IS_FATAL ANY)
+
+# Every file and folder dated at the sources' date rather than the build's, and the archive
+# written with that date too, so that two builds of one commit give the same package.
+set(ENV{SOURCE_DATE_EPOCH} "${CPACK_LOTTO_SOURCE_DATE_EPOCH}")
+file(GLOB_RECURSE staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+list(SORT staged)
+execute_process(COMMAND touch -h -d "@${CPACK_LOTTO_SOURCE_DATE_EPOCH}" ${staged}
+                "${CPACK_TEMPORARY_DIRECTORY}" COMMAND_ERROR_IS_FATAL ANY)

@@ -245,5 +245,10 @@ std::string UsageText() {
 }
 
 std::string VersionText() {
-  return "lotto-setup " LOTTO_VERSION "\n";
+  return "lotto-setup " LOTTO_VERSION
+         "\n"
+         "Copyright (C) 2026 The lotto-setup authors\n"
+         "License: MIT (see LICENSE or /usr/share/doc/lotto-setup/copyright).\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }

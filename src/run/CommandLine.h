@@ -43,5 +43,6 @@ struct CommandLine {
 [[nodiscard]] std::string UsageText();
 // The one line that follows a complaint and points to --help, with a line end.
 [[nodiscard]] std::string UsageHint();
-// "lotto-setup " and the version, with a line end.
+// "lotto-setup " and the version, then the copyright and the licence, as GNU programs show
+// them; each line with a line end.
 [[nodiscard]] std::string VersionText();

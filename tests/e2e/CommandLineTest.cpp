@@ -39,11 +39,15 @@ TEST_F(CommandLineTest, HelpNamesEveryDataFileOnStandardOutput) {
   EXPECT_TRUE(FilesIn(directory_).empty());
 }
 
-TEST_F(CommandLineTest, VersionIsOneLine) {
+TEST_F(CommandLineTest, VersionNamesTheVersionThenTheCopyrightAndTheLicence) {
   const ProcessResult result = Run({"--version"});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.out, "lotto-setup " LOTTO_VERSION "\n");
+  EXPECT_TRUE(result.out.starts_with("lotto-setup " LOTTO_VERSION "\nCopyright (C) 2026 "))
+      << result.out;
+  EXPECT_NE(result.out.find("\nLicense: MIT "), std::string::npos) << result.out;
+  EXPECT_TRUE(result.out.ends_with('\n'));
   EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(FilesIn(directory_).empty());
 }
 
 TEST_F(CommandLineTest, AnyOtherArgumentIsRefusedWithTheUsage) {

@@ -207,8 +207,26 @@ TEST(UsageText, FitsEightyColumnsAndShowsEveryOptionWithAnExample) {
   EXPECT_EQ(UsageHint().find('\n'), UsageHint().size() - 1) << "one line";
 }
 
-TEST(VersionText, IsTheNameAndTheVersion) {
-  EXPECT_EQ(VersionText(), "lotto-setup " LOTTO_VERSION "\n");
+// The GNU form: the name and version alone on the first line, then who holds the copyright and
+// under which licence, each line a whole line that fits the terminal.
+TEST(VersionText, IsTheVersionThenTheCopyrightAndTheLicence) {
+  const std::string text = VersionText();
+  ASSERT_TRUE(text.ends_with('\n'));
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_GE(lines.size(), 3U);
+  EXPECT_EQ(lines[0], "lotto-setup " LOTTO_VERSION);
+  EXPECT_EQ(lines[1], "Copyright (C) 2026 The lotto-setup authors");
+  EXPECT_TRUE(lines[2].starts_with("License: MIT ")) << lines[2];
+  EXPECT_NE(lines[2].find("/usr/share/doc/lotto-setup/copyright"), std::string::npos);
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 79U) << line;
+    EXPECT_EQ(line.find_first_of("\r\t"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

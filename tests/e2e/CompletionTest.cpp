@@ -1,0 +1,137 @@
+// The bash completion, sourced into a bash of its own as bash-completion would load it: the
+// completion function it registers, what a completion call offers for the options and their
+// values, and that it knows every option the program's --help lists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProcessRun.h"
+#include "support/ScratchDirectory.h"
+
+namespace {
+
+const std::string kCompletion = LOTTO_TESTS_DIR "/../completion/lotto-setup.bash";
+
+// Runs `script` in bash after sourcing the completion, in `directory`.
+ProcessResult InBash(const std::string& script, const std::string& directory = {}) {
+  ProcessOptions options;
+  options.directory = directory;
+  options.withoutTerminal = true;
+  return RunProcess(
+      {"bash", "--norc", "--noprofile", "-c", "source " + ShellQuoted(kCompletion) + "\n" + script},
+      options);
+}
+
+// What completing at the end of `line` offers, as bash would call the function: the line
+// split into words at blanks and at "=", which COMP_WORDBREAKS holds by default.
+std::set<std::string> Offered(const std::string& line, const std::string& directory = {}) {
+  const std::string script = "line=" + ShellQuoted(line) +
+                             "\n"
+                             "COMP_LINE=$line; COMP_POINT=${#line}\n"
+                             "COMP_WORDS=()\n"
+                             "rest=$line\n"
+                             "while [[ $rest =~ ^[[:space:]]*([^[:space:]=]+|=)(.*)$ ]]; do\n"
+                             "  COMP_WORDS+=(\"${BASH_REMATCH[1]}\"); rest=${BASH_REMATCH[2]}\n"
+                             "done\n"
+                             "[[ $line == *[[:space:]=] ]] && COMP_WORDS+=('')\n"
+                             "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                             "COMPREPLY=()\n"
+                             "_lotto_setup\n"
+                             "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
+  const ProcessResult result = InBash(script, directory);
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  std::set<std::string> offered;
+  std::istringstream lines(result.out);
+  for (std::string entry; std::getline(lines, entry);) {
+    if (!entry.empty()) offered.insert(entry);
+  }
+  return offered;
+}
+
+TEST(Completion, IsRegisteredForTheProgram) {
+  const ProcessResult result = InBash("complete -p lotto-setup");
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, "complete -F _lotto_setup lotto-setup\n");
+}
+
+TEST(Completion, OffersTheOptionsAndTheValuesThatAreFew) {
+  using Set = std::set<std::string>;
+  const Set everyOption = {"--help",  "-h",          "--version", "-V",      "--plain",
+                           "--state", "--numbers",   "--picks",   "--bonus", "--hits",
+                           "-C",      "--directory", "--seed",    "--"};
+  struct Case {
+    const char* line;
+    Set offered;
+  };
+  const std::vector<Case> cases = {
+      {"lotto-setup ", everyOption},
+      {"lotto-setup --p", {"--plain", "--picks"}},
+      {"lotto-setup --picks ", {"5", "6", "7"}},
+      {"lotto-setup --picks=", {"5", "6", "7"}},
+      {"lotto-setup --picks 1", {}},
+      {"lotto-setup --bonus ", {"Y", "N"}},
+      {"lotto-setup --bonus=N", {"N"}},
+      {"lotto-setup --hits ", {"2", "3", "4"}},
+      {"lotto-setup --hits 3", {"3"}},
+      // Free answers: nothing to offer, and no option in their place.
+      {"lotto-setup --state ", {}},
+      {"lotto-setup --numbers ", {}},
+      {"lotto-setup --seed ", {}},
+      // Each option may be given once, so one already there is not offered again.
+      {"lotto-setup --hits 3 --h", {"--help"}},
+      {"lotto-setup --picks=6 --p", {"--plain"}},
+      {"lotto-setup -C /tmp --d", {}},
+      {"lotto-setup --directory=/tmp -",
+       Set{"--help", "-h", "--version", "-V", "--plain", "--state", "--numbers", "--picks",
+           "--bonus", "--hits", "--seed", "--"}},
+      // After -- the options have ended.
+      {"lotto-setup --plain -- ", {}},
+      {"lotto-setup -- -", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Offered(c.line), c.offered) << c.line;
+  }
+}
+
+TEST(Completion, OffersDirectoriesAloneForTheDirectory) {
+  ScratchDirectory scratch("lotto-completion");
+  std::filesystem::create_directory(scratch.Path() / "srv");
+  std::filesystem::create_directory(scratch.Path() / "spool");
+  std::filesystem::create_directory(scratch.Path() / "other");
+  { std::ofstream(scratch.Path() / "settings") << "not a directory\n"; }
+  const std::string here = scratch.String();
+  EXPECT_EQ(Offered("lotto-setup -C s", here), (std::set<std::string>{"srv", "spool"}));
+  EXPECT_EQ(Offered("lotto-setup --directory s", here), (std::set<std::string>{"srv", "spool"}));
+  EXPECT_EQ(Offered("lotto-setup --directory=s", here), (std::set<std::string>{"srv", "spool"}));
+  EXPECT_EQ(Offered("lotto-setup -C o", here), (std::set<std::string>{"other"}));
+}
+
+// The options --help lists, every one of them offered: a new option without its completion
+// shows here.
+TEST(Completion, KnowsEveryOptionTheHelpLists) {
+  const ProcessResult help = RunProcess({LOTTO_SETUP_PATH, "--help"});
+  ASSERT_EQ(help.exitStatus, 0);
+  const std::regex optionLine(R"(^  (-[A-Za-z]|--[a-z-]+)(, (--[a-z-]+))?)");
+  std::set<std::string> listed;
+  std::istringstream lines(help.out);
+  for (std::string entry; std::getline(lines, entry);) {
+    std::smatch match;
+    if (!std::regex_search(entry, match, optionLine)) continue;
+    listed.insert(match[1]);
+    if (match[3].matched) listed.insert(match[3]);
+  }
+  ASSERT_GE(listed.size(), 10U) << help.out;
+  const std::set<std::string> offered = Offered("lotto-setup -");
+  for (const std::string& option : listed) {
+    EXPECT_TRUE(offered.contains(option)) << option;
+  }
+}
+
+}  // namespace
