@@ -42,6 +42,15 @@ int Complain(std::string_view message) {
   return kNoTerminal;
 }
 
+// --help and --version: an answer that did not reach standard output (a full disk, a closed
+// pipe) is no success, and says so where it can.
+int WriteAnswer(const std::string& text, std::string_view what) {
+  if (WriteStandardOutput(text)) return EXIT_SUCCESS;
+  (void)WriteStandardError("lotto-setup: cannot write " + std::string(what) +
+                           " to standard output\n");
+  return EXIT_FAILURE;
+}
+
 // An exception nothing caught, or one thrown where none may be: the console first.
 [[noreturn]] void GiveConsoleBackAndAbort() noexcept {
   GiveConsoleBack();
@@ -79,9 +88,9 @@ int main(int argc, char** argv) {
   const CommandLine commandLine = ParseCommandLine(arguments, std::getenv("TERM"));
   switch (commandLine.action) {
     case CommandLineAction::kHelp:
-      return WriteStandardOutput(UsageText()) ? EXIT_SUCCESS : EXIT_FAILURE;
+      return WriteAnswer(UsageText(), "the usage");
     case CommandLineAction::kVersion:
-      return WriteStandardOutput(VersionText()) ? EXIT_SUCCESS : EXIT_FAILURE;
+      return WriteAnswer(VersionText(), "the version");
     case CommandLineAction::kMisuse:
       (void)WriteStandardError("lotto-setup: " + commandLine.complaint + "\n" + UsageHint());
       return kBadCommandLine;
