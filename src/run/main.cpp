@@ -6,7 +6,8 @@
 // Exit status: 0 after a normal run or --help/--version; 1 without a usable terminal or when it
 // is lost, or when the plain dialogue's input ends or fails; 2 for a bad command line or a
 // directory that cannot be entered; the runtime error code when a data file cannot be written;
-// 8 when memory runs out; 255 after SIGINT; death by the signal for every other ending signal.
+// 8 when memory runs out; death by the signal for every ending signal on POSIX, SIGINT included
+// (Windows ends an interrupt with 255).
 #include <cstdint>
 #include <cstdlib>
 #include <exception>

@@ -151,11 +151,14 @@ TEST_P(EndingSignalRun, GivesTheTerminalBackAndEndsWithTheConventionalStatus) {
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
   EXPECT_EQ(session.Stdout(), "");
   EXPECT_TRUE(FilesIn(session.WorkDirectory()).empty());
+  // Left as a normal end leaves it: nothing of the form, the cursor top left for the shell.
+  EXPECT_TRUE(IsBlank(session.Screen())) << session.Screen();
+  EXPECT_EQ(session.Cursor(), (CursorPosition{0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalRun,
                          ::testing::Values(EndingSignal{"SIGTERM", SIGTERM, 128 + SIGTERM},
-                                           EndingSignal{"SIGINT", SIGINT, 255},
+                                           EndingSignal{"SIGINT", SIGINT, 128 + SIGINT},
                                            EndingSignal{"SIGHUP", SIGHUP, 128 + SIGHUP},
                                            EndingSignal{"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
                                            EndingSignal{"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
