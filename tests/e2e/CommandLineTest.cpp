@@ -94,7 +94,11 @@ TEST_F(CommandLineTest, WithoutAControllingTerminalItSaysSoInOneLine) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(CountLines(result.err), 1) << result.err;
-  EXPECT_NE(result.err.find("/dev/tty"), std::string::npos) << result.err;
+  // It says what is missing and names the ways that work without a terminal.
+  for (const char* words :
+       {"there is no terminal", "/dev/tty", "ssh -t", "--plain", "answer options"}) {
+    EXPECT_NE(result.err.find(words), std::string::npos) << words << " in " << result.err;
+  }
   EXPECT_TRUE(FilesIn(directory_).empty());
 }
 

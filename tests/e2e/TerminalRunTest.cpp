@@ -186,7 +186,11 @@ TEST_P(UnusableTerminalRun, SaysSoInOneLineAndShowsAndWritesNothing) {
   EXPECT_EQ(session.ExitStatus(), 1);
   EXPECT_EQ(session.Stdout(), "");
   EXPECT_EQ(CountLines(session.Stderr()), 1) << session.Stderr();
-  EXPECT_NE(session.Stderr().find("TERM"), std::string::npos) << session.Stderr();
+  for (const char* words :
+       {"there is no terminal", "TERM", "ssh -t", "--plain", "answer options"}) {
+    EXPECT_NE(session.Stderr().find(words), std::string::npos)
+        << words << " in " << session.Stderr();
+  }
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
   EXPECT_TRUE(IsBlank(session.Screen())) << session.Screen();
   EXPECT_TRUE(FilesIn(session.WorkDirectory()).empty());
