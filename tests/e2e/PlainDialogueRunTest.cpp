@@ -150,6 +150,7 @@ TEST_F(PlainDialogueRun, ACompleteRunLineByLineWritesTheSeedsFiles) {
       "IS A BONUS NUMBER DRAWN (Y/N) ?    : yes",
       "HOW MANY MINIMUM HITS FOR WIN (2-4): 3",
       "",
+      "YOUR ANSWERS:",
       "ENTER STATE NAME FOR LOTTERY       : NEW YORK",
       "HOW MANY NUMBERS IN LOTTERY (33-55): 49",
       "HOW MANY #`s DO YOU PICK (5-7)     : 6",
@@ -157,6 +158,7 @@ TEST_F(PlainDialogueRun, ACompleteRunLineByLineWritesTheSeedsFiles) {
       "HOW MANY MINIMUM HITS FOR WIN (2-4): 3",
       "  IS THIS OK (Y/N) ? : y",
       "CREATING FILES..",
+      "THE DATA FILES ARE WRITTEN.",
   };
   EXPECT_EQ(Lines(), expected) << session.Screen();
   EXPECT_EQ(Recording().Bells(), 0);
@@ -324,7 +326,7 @@ TEST_F(PlainDialogueRun, AskedForOnATerminalThatCouldShowTheForm) {
   Type("Y\r");
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
-  EXPECT_EQ(Lines().back(), "CREATING FILES..");
+  EXPECT_EQ(Lines().back(), "THE DATA FILES ARE WRITTEN.");
   EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
 }
 
