@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
       (void)Complain(directory->first + ": " + QuotedValue(directory->second) + ": " + *reason);
       return kBadCommandLine;
     }
+    // A failure on the directory later names it as given, not as "the current directory".
+    NameDataDirectory(QuotedValue(directory->second));
   }
   const std::uint64_t seed = commandLine.seed ? *commandLine.seed : ClockSeed(ReadClock());
 
