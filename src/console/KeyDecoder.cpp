@@ -20,6 +20,15 @@ constexpr unsigned char kCancel = 0x18;
 constexpr unsigned char kSubstitute = 0x1A;
 // The final byte of the string terminator ESC \.
 constexpr unsigned char kStringTerminatorFinal = '\\';
+// The C1 controls a terminal set to send 8-bit controls sends, as UTF-8 characters: CSI, SS3,
+// the string introducers DCS, SOS, OSC, PM, APC, and the string terminator ST (ECMA-48 5.3).
+constexpr char32_t kC1Csi = 0x9B;
+constexpr char32_t kC1Ss3 = 0x8F;
+constexpr unsigned char kC1StringTerminator = 0x9C;  // the last byte of ST in UTF-8 (C2 9C)
+constexpr unsigned char kC1Lead = 0xC2;
+bool IsC1StringIntroducer(char32_t code) {
+  return code == 0x90 || code == 0x98 || code == 0x9D || code == 0x9E || code == 0x9F;
+}
 // Longest control string taken before it is given up as runaway; a colour, clipboard or
 // terminfo reply is far shorter.
 constexpr int kMaxControlString = 4096;
@@ -155,8 +164,7 @@ void KeyDecoder::AfterEscape(unsigned char byte, std::vector<Key>& keys) {
     state_ = State::kSs3;
     csiLength_ = 0;
   } else if (OpensControlString(byte)) {
-    state_ = State::kString;
-    stringLength_ = 0;
+    StartString();
   } else if (byte == kEsc) {
     // The first Esc was the key; the second may start a sequence of its own.
     keys.push_back(Key::Code(keycode::kEscape));
@@ -211,13 +219,22 @@ void KeyDecoder::InMouseReport(std::vector<Key>& keys) {
 
 void KeyDecoder::InString(unsigned char byte, std::vector<Key>& keys) {
   // The string's own bytes are text of any kind, Enter and DEL included: none is a key.
-  if (byte == kBell || byte == kCancel || byte == kSubstitute) {
+  const bool afterC1Lead = previous_ == kC1Lead;
+  previous_ = byte;
+  if (byte == kBell || byte == kCancel || byte == kSubstitute ||
+      (afterC1Lead && byte == kC1StringTerminator)) {
     EndSequence(keys);
   } else if (byte == kEsc) {
     state_ = State::kStringEscape;
   } else if (++stringLength_ >= kMaxControlString) {
     EndSequence(keys);
   }
+}
+
+void KeyDecoder::StartString() {
+  state_ = State::kString;
+  stringLength_ = 0;
+  previous_ = 0;
 }
 
 void KeyDecoder::InStringEscape(unsigned char byte, std::vector<Key>& keys) {
@@ -270,6 +287,22 @@ void KeyDecoder::InUtf8(unsigned char byte, std::vector<Key>& keys) {
   state_ = State::kGround;
   if (alt_) {
     keys.push_back(Key::NoCode());
+    return;
+  }
+  // An 8-bit control opens a sequence or a string as its 7-bit form (ESC and a byte) does.
+  if (codePoint_ == kC1Csi) {
+    state_ = State::kCsi;
+    csiLength_ = 0;
+    linuxFunction_ = false;
+    return;
+  }
+  if (codePoint_ == kC1Ss3) {
+    state_ = State::kSs3;
+    csiLength_ = 0;
+    return;
+  }
+  if (IsC1StringIntroducer(codePoint_)) {
+    StartString();
     return;
   }
   // A glyph of a control byte (the smiley is 0x01) would act as a control key: dropped.

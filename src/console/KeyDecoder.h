@@ -9,7 +9,9 @@
 // delay is the Esc key; an Esc that starts a CSI or SS3 sequence (xterm, vt220 and Linux-console
 // forms, modified keys, mouse and focus reports) or an Alt+key is one key without a code. A
 // control string (OSC, DCS, SOS, PM, APC: a terminal's late reply to some program's query) is
-// swallowed whole up to its BEL or ST and is one key without a code as well.
+// swallowed whole up to its BEL or ST and is one key without a code as well. The 8-bit forms of
+// these introducers (CSI, SS3, DCS, OSC, ... as UTF-8 characters U+0080-U+009F) act as their
+// 7-bit forms.
 #pragma once
 
 #include <string_view>
@@ -41,6 +43,7 @@ class KeyDecoder {
   void InMouseReport(std::vector<Key>& keys);
   void InString(unsigned char byte, std::vector<Key>& keys);
   void InStringEscape(unsigned char byte, std::vector<Key>& keys);
+  void StartString();
   void InUtf8(unsigned char byte, std::vector<Key>& keys);
   bool StartUtf8(unsigned char lead, bool alt);
   void EndSequence(std::vector<Key>& keys);
@@ -54,5 +57,6 @@ class KeyDecoder {
   bool alt_ = false;            // the UTF-8 character follows an Esc: Alt+character
   int csiLength_ = 0;           // bytes of the CSI or SS3 body seen, to bound a runaway sequence
   int stringLength_ = 0;        // bytes of a control string seen, to bound a runaway string
+  unsigned char previous_ = 0;  // the string's byte before, for ST as the UTF-8 of 8-bit ST
   bool linuxFunction_ = false;  // ESC [ [ x: Linux console F1-F5
 };

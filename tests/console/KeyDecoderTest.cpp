@@ -148,6 +148,33 @@ TEST(KeyDecoder, ControlStringsAreSwallowedWhole) {
   });
 }
 
+TEST(KeyDecoder, EightBitControlsActAsTheirSevenBitForms) {
+  ExpectDecodedEveryWay({
+      {"8-bit CSI arrow",
+       "\xc2\x9b"
+       "Ax",
+       {N, C('x')}},
+      {"8-bit CSI with parameters",
+       "\xc2\x9b"
+       "1;5C",
+       {N}},
+      {"8-bit SS3 keypad Enter", "\xc2\x8fM", {C(13)}},
+      {"8-bit OSC ended by 8-bit ST",
+       "\xc2\x9d"
+       "11;rgb:0/0/0\xc2\x9cz",
+       {N, C('z')}},
+      {"8-bit DCS ended by 7-bit ST",
+       "\xc2\x90"
+       "1$r0m\x1b\\z",
+       {N, C('z')}},
+      {"8-bit APC ended by BEL",
+       "\xc2\x9f"
+       "x\x07z",
+       {N, C('z')}},
+      {"a lone C2 inside a string is text", "\x1b]2;\xc2\xa9\x07z", {N, C('z')}},
+  });
+}
+
 TEST(KeyDecoder, AltKeyIsOneKeyForThePair) {
   ExpectDecodedEveryWay({
       {"Alt+x", "\x1bx", {N}},
