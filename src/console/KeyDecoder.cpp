@@ -221,14 +221,14 @@ void KeyDecoder::InString(unsigned char byte, std::vector<Key>& keys) {
   // The string's own bytes are text of any kind, Enter and DEL included: none is a key.
   const bool afterC1Lead = previous_ == kC1Lead;
   previous_ = byte;
-  if (byte == kBell || byte == kCancel || byte == kSubstitute ||
-      (afterC1Lead && byte == kC1StringTerminator)) {
-    EndSequence(keys);
-  } else if (byte == kEsc) {
+  if (byte == kEsc) {
     state_ = State::kStringEscape;
-  } else if (++stringLength_ >= kMaxControlString) {
-    EndSequence(keys);
+    return;
   }
+  const bool ends = byte == kBell || byte == kCancel || byte == kSubstitute ||
+                    (afterC1Lead && byte == kC1StringTerminator);
+  // A string that never ends is given up at the bound.
+  if (ends || ++stringLength_ >= kMaxControlString) EndSequence(keys);
 }
 
 void KeyDecoder::StartString() {

@@ -95,10 +95,10 @@ TEST_F(TerminalCharset, ThePlainDialogueReadsTheLocalesBytesToo) {
   options.directory = work.String();
   options.environment = Latin1Environment();
   options.environment.emplace_back("TERM", "dumb");
-  const ProcessResult result = RunProcess({"sh", "-c",
-                                           "printf 'qu\\351bec\\n49\\n6\\ny\\n3\\ny\\n' | " +
-                                               ShellQuoted(LOTTO_SETUP_PATH) + " --plain"},
-                                          options);
+  const ProcessResult result = RunProcess(
+      {"sh", "-c",
+       R"(printf 'qu\351bec\n49\n6\ny\n3\ny\n' | )" + ShellQuoted(LOTTO_SETUP_PATH) + " --plain"},
+      options);
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   std::string settings;
   if (std::FILE* file = std::fopen((work.String() + "/LOTTO.SET").c_str(), "rb")) {
