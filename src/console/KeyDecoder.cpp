@@ -4,17 +4,70 @@
 // Nothing here looks at how the bytes were split between Feed calls.
 #include "console/KeyDecoder.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "console/Cp437.h"
 
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
 constexpr unsigned char kDel = 0x7F;
+constexpr unsigned char kLineFeed = 0x0A;
+constexpr unsigned char kBell = 0x07;
+// CAN and SUB cancel a control string in progress (ECMA-48 8.3.13, 8.3.148).
+constexpr unsigned char kCancel = 0x18;
+constexpr unsigned char kSubstitute = 0x1A;
+// The final byte of the string terminator ESC \.
+constexpr unsigned char kStringTerminatorFinal = '\\';
+// The C1 controls a terminal set to send 8-bit controls sends, as UTF-8 characters: CSI, SS3,
+// the string introducers DCS, SOS, OSC, PM, APC, and the string terminator ST (ECMA-48 5.3).
+constexpr char32_t kC1Csi = 0x9B;
+constexpr char32_t kC1Ss3 = 0x8F;
+constexpr unsigned char kC1StringTerminator = 0x9C;  // the last byte of ST in UTF-8 (C2 9C)
+constexpr unsigned char kC1Lead = 0xC2;
+bool IsC1StringIntroducer(char32_t code) {
+  return code == 0x90 || code == 0x98 || code == 0x9D || code == 0x9E || code == 0x9F;
+}
+// Longest control string taken before it is given up as runaway; a colour, clipboard or
+// terminfo reply is far shorter.
+constexpr int kMaxControlString = 4096;
 constexpr unsigned char kFirstPrintable = 0x20;
 // Longest CSI or SS3 body taken before the sequence is given up as runaway.
 constexpr int kMaxSequenceBody = 64;
 // Bytes that follow ESC [ M in an X10 mouse report: button, column, row.
 constexpr int kMouseReportBytes = 3;
+
+// The bytes after Esc that open a control string: DCS (P), SOS (X), OSC (]), PM (^), APC (_).
+bool OpensControlString(unsigned char byte) {
+  return byte == 'P' || byte == 'X' || byte == ']' || byte == '^' || byte == '_';
+}
+
+// What a keypad key sends in application keypad mode as SS3 and a final byte (xterm's list):
+// Enter, and the characters the keypad has on its keys.
+std::optional<Key> KeypadKey(unsigned char final) {
+  if (final == 'M') return Key::Code(keycode::kEnter);
+  if (final >= 'p' && final <= 'y')
+    return Key::Code(static_cast<std::uint8_t>('0' + (final - 'p')));
+  switch (final) {
+    case 'j':
+      return Key::Code('*');
+    case 'k':
+      return Key::Code('+');
+    case 'l':
+      return Key::Code(',');
+    case 'm':
+      return Key::Code('-');
+    case 'n':
+      return Key::Code('.');
+    case 'o':
+      return Key::Code('/');
+    case 'X':
+      return Key::Code('=');
+    default:
+      return std::nullopt;
+  }
+}
 
 bool IsFinalByte(unsigned char byte) {
   return byte >= 0x40 && byte <= 0x7E;
@@ -44,6 +97,10 @@ void KeyDecoder::Timeout(std::vector<Key>& keys) {
     case State::kCsi:
     case State::kSs3:
     case State::kMouse:
+    case State::kString:
+    case State::kStringEscape:
+      // A reply comes in one burst: a pause inside a control string ends it (or it was Alt+]
+      // and its like, typed by hand).
       keys.push_back(Key::NoCode());
       break;
     case State::kUtf8:
@@ -74,6 +131,12 @@ void KeyDecoder::Step(unsigned char byte, std::vector<Key>& keys) {
     case State::kUtf8:
       InUtf8(byte, keys);
       break;
+    case State::kString:
+      InString(byte, keys);
+      break;
+    case State::kStringEscape:
+      InStringEscape(byte, keys);
+      break;
   }
 }
 
@@ -82,6 +145,8 @@ void KeyDecoder::Ground(unsigned char byte, std::vector<Key>& keys) {
     state_ = State::kEscape;
   } else if (byte == kDel) {
     keys.push_back(Key::Code(keycode::kBackspace));
+  } else if (byte == kLineFeed) {
+    keys.push_back(Key::Code(keycode::kEnter));
   } else if (byte < kDel) {
     keys.push_back(Key::Code(byte));
   } else {
@@ -98,6 +163,8 @@ void KeyDecoder::AfterEscape(unsigned char byte, std::vector<Key>& keys) {
   } else if (byte == 'O') {
     state_ = State::kSs3;
     csiLength_ = 0;
+  } else if (OpensControlString(byte)) {
+    StartString();
   } else if (byte == kEsc) {
     // The first Esc was the key; the second may start a sequence of its own.
     keys.push_back(Key::Code(keycode::kEscape));
@@ -131,6 +198,12 @@ void KeyDecoder::InCsi(unsigned char byte, std::vector<Key>& keys) {
 
 void KeyDecoder::InSs3(unsigned char byte, std::vector<Key>& keys) {
   if (IsFinalByte(byte)) {
+    const std::optional<Key> keypad = csiLength_ == 0 ? KeypadKey(byte) : std::nullopt;
+    if (keypad) {
+      keys.push_back(*keypad);
+      state_ = State::kGround;
+      return;
+    }
     EndSequence(keys);
   } else if (IsBodyByte(byte)) {
     if (++csiLength_ >= kMaxSequenceBody) EndSequence(keys);
@@ -142,6 +215,37 @@ void KeyDecoder::InSs3(unsigned char byte, std::vector<Key>& keys) {
 void KeyDecoder::InMouseReport(std::vector<Key>& keys) {
   // The report's bytes are raw values, whatever they look like.
   if (--remaining_ == 0) EndSequence(keys);
+}
+
+void KeyDecoder::InString(unsigned char byte, std::vector<Key>& keys) {
+  // The string's own bytes are text of any kind, Enter and DEL included: none is a key.
+  const bool afterC1Lead = previous_ == kC1Lead;
+  previous_ = byte;
+  if (byte == kEsc) {
+    state_ = State::kStringEscape;
+    return;
+  }
+  const bool ends = byte == kBell || byte == kCancel || byte == kSubstitute ||
+                    (afterC1Lead && byte == kC1StringTerminator);
+  // A string that never ends is given up at the bound.
+  if (ends || ++stringLength_ >= kMaxControlString) EndSequence(keys);
+}
+
+void KeyDecoder::StartString() {
+  state_ = State::kString;
+  stringLength_ = 0;
+  previous_ = 0;
+}
+
+void KeyDecoder::InStringEscape(unsigned char byte, std::vector<Key>& keys) {
+  if (byte == kStringTerminatorFinal) {
+    EndSequence(keys);
+    return;
+  }
+  // An Esc that is not the terminator ends the string and starts a sequence of its own.
+  keys.push_back(Key::NoCode());
+  state_ = State::kEscape;
+  AfterEscape(byte, keys);
 }
 
 bool KeyDecoder::StartUtf8(unsigned char lead, bool alt) {
@@ -183,6 +287,22 @@ void KeyDecoder::InUtf8(unsigned char byte, std::vector<Key>& keys) {
   state_ = State::kGround;
   if (alt_) {
     keys.push_back(Key::NoCode());
+    return;
+  }
+  // An 8-bit control opens a sequence or a string as its 7-bit form (ESC and a byte) does.
+  if (codePoint_ == kC1Csi) {
+    state_ = State::kCsi;
+    csiLength_ = 0;
+    linuxFunction_ = false;
+    return;
+  }
+  if (codePoint_ == kC1Ss3) {
+    state_ = State::kSs3;
+    csiLength_ = 0;
+    return;
+  }
+  if (IsC1StringIntroducer(codePoint_)) {
+    StartString();
     return;
   }
   // A glyph of a control byte (the smiley is 0x01) would act as a control key: dropped.

@@ -1,14 +1,23 @@
 // A failed file operation in words: "cannot write TICKET1.LOT: No space left on device".
 #include "datafiles/FileFailure.h"
 
+#include <utility>
+
 namespace {
 
 // The location of a failure that concerns the directory rather than a data file.
 constexpr std::uint16_t kDirectoryNumber = 0;
 
+std::string& DataDirectoryName() {
+  static std::string name;
+  return name;
+}
+
 std::string PathOf(std::optional<DataFile> file, std::string_view name) {
   if (!name.empty()) return std::string(name);
-  return file ? DataFileName(*file) : "the current directory";
+  if (file) return DataFileName(*file);
+  const std::string& directory = DataDirectoryName();
+  return directory.empty() ? "the current directory" : "the directory " + directory;
 }
 
 std::string Describe(FileOperation operation, const std::string& path, std::string_view reason) {
@@ -30,6 +39,10 @@ FileFailure::FileFailure(int errorCode, std::optional<DataFile> failedFile,
       file(failedFile),
       operation(failedOperation),
       path(PathOf(failedFile, name)) {}
+
+void NameDataDirectory(std::string shown) {
+  DataDirectoryName() = std::move(shown);
+}
 
 std::uint16_t FileFailure::FileNumber() const {
   return file ? static_cast<std::uint16_t>(*file) : kDirectoryNumber;

@@ -29,6 +29,10 @@ struct FileFailure : std::runtime_error {
   int code;                      // runtime error code, 1..255 (the process's exit status)
   std::optional<DataFile> file;  // the data file it concerns; none: the directory that holds them
   FileOperation operation;       // what was done to it
-  // The name of the file the operation was on, or "the current directory".
+  // The name of the file the operation was on, or the directory's (see NameDataDirectory).
   std::string path;
 };
+
+// How failures on the directory name it: "the current directory" unless the run was told where
+// the files go (-C), in which case the directory as the user gave it, shown as `shown`.
+void NameDataDirectory(std::string shown);

@@ -2,6 +2,7 @@
 // sign, leading blanks or a hexadecimal form, all of which a typed answer must be refused for.
 #include "form/AnswerRules.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "text/TextHelpers.h"
@@ -28,6 +29,17 @@ std::optional<std::int16_t> NumberAnswer(const ShortText& answer, const NumberRu
   const std::optional<std::int16_t> value = DecimalValue(answer);
   if (!value || *value < rule.lowest || *value > rule.highest) return std::nullopt;
   return value;
+}
+
+std::optional<std::string_view> NumberFault(const ShortText& answer) {
+  const std::string_view text = answer.View();
+  if (text.empty()) return std::nullopt;
+  if (text.front() == '+' || text.front() == '-') return "a sign is not allowed";
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return "only digits are allowed";
+  }
+  if (text.size() > 1 && text.front() == '0') return "a leading zero is not allowed";
+  return std::nullopt;
 }
 
 std::optional<ShortText> YesNoLetter(const ShortText& answer) {

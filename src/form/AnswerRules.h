@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "text/ShortText.h"
 
@@ -37,6 +38,12 @@ constexpr NumberRule kMinimumHitsRule{1, 2, 4};
 // conversion of the whole text, then the range.
 [[nodiscard]] std::optional<std::int16_t> NumberAnswer(const ShortText& answer,
                                                        const NumberRule& rule);
+
+// What is wrong with the form of a number answer, when it is more than its range: "a sign is
+// not allowed", "only digits are allowed" or "a leading zero is not allowed". Nothing for an
+// empty answer and for one of digits alone without a leading zero, which only the range can
+// refuse.
+[[nodiscard]] std::optional<std::string_view> NumberFault(const ShortText& answer);
 
 // The first character of a yes/no answer ("Y" or "N"), or nothing for an empty answer or one
 // starting with anything else. "YELLOW" is a yes: only the first letter counts.

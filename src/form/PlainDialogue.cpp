@@ -22,6 +22,10 @@ namespace {
 constexpr std::string_view kLineEnd = "\n";
 constexpr std::string_view kBell = "\a";
 constexpr std::string_view kNotPrintable = "printable PC characters only";
+// Before the answers are repeated, so that they do not sound like the questions again.
+constexpr std::string_view kAnswersHeading = "YOUR ANSWERS:";
+// After the files are written: the run did what it was asked.
+constexpr std::string_view kFilesWritten = "THE DATA FILES ARE WRITTEN.";
 // Made when first asked for, not before the program runs: an allocation that fails there has no
 // one to answer it.
 const std::string& TooLong() {
@@ -44,8 +48,9 @@ std::variant<ShortText, std::string_view> AnswerOn(const std::string& line) {
 
 // Asks `prompt` until `accept` takes the answer, and gives what it made of it; nothing when the
 // input ends first (the prompt's line is ended then).
+// With `number`, a refusal for the answer's form rather than its range says what is wrong.
 std::optional<ShortText> Ask(
-    LineChannel& lines, std::string_view prompt, std::string_view accepts,
+    LineChannel& lines, std::string_view prompt, std::string_view accepts, bool number,
     const std::function<std::optional<ShortText>(const ShortText&)>& accept) {
   for (;;) {
     lines.Write(prompt);
@@ -55,9 +60,13 @@ std::optional<ShortText> Ask(
       return std::nullopt;
     }
     const std::variant<ShortText, std::string_view> answer = AnswerOn(*line);
-    std::string_view reason = accepts;
+    std::string reason(accepts);
     if (const ShortText* text = std::get_if<ShortText>(&answer)) {
       if (std::optional<ShortText> taken = accept(*text)) return taken;
+      if (const std::optional<std::string_view> fault =
+              number ? NumberFault(*text) : std::nullopt) {
+        reason = std::string(*fault).append(": ").append(accepts);
+      }
     } else {
       reason = std::get<std::string_view>(answer);
     }
@@ -74,17 +83,18 @@ Outcome AskOnce(LineChannel& lines) {
   for (std::size_t i = 0; i < kQuestionCount; ++i) {
     const Question& question = Questions()[i];
     const std::optional<ShortText> taken =
-        Ask(lines, question.prompt, question.accepts,
+        Ask(lines, question.prompt, question.accepts, question.number,
             [&](const ShortText& answer) { return question.accept(answer, gLotterySettings); });
     if (!taken) return Outcome::kEnded;
     shown[i] = *taken;
   }
   lines.Write(kLineEnd);
+  WriteLine(lines, kAnswersHeading);
   for (std::size_t i = 0; i < kQuestionCount; ++i) {
     WriteLine(lines, std::string(Questions()[i].prompt) + ShownText(shown[i]));
   }
   const std::optional<ShortText> letter =
-      Ask(lines, kConfirmPrompt, kYesNoAccepts,
+      Ask(lines, kConfirmPrompt, kYesNoAccepts, false,
           [](const ShortText& answer) { return YesNoLetter(answer); });
   if (!letter) return Outcome::kEnded;
   return *letter == ShortText("Y") ? Outcome::kConfirmed : Outcome::kDeclined;
@@ -105,5 +115,6 @@ bool RunPlainDialogue(form::LineChannel& lines) {
   if (outcome == Outcome::kEnded) return false;
   WriteLine(lines, kCreatingFiles);
   CreateDataFiles();
+  WriteLine(lines, kFilesWritten);
   return true;
 }

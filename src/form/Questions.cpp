@@ -46,12 +46,12 @@ const std::array<Question, kQuestionCount>& Questions() {
            " characters",
        AcceptStateName},
       {kNumberCountRow, kNumberCountPrompt, NumberFrom(kNumberCountRule),
-       AcceptNumber<kNumberCountRule, &LotterySettings::NumberCount>},
+       AcceptNumber<kNumberCountRule, &LotterySettings::NumberCount>, true},
       {kPickCountRow, kPickCountPrompt, NumberFrom(kPickCountRule),
-       AcceptNumber<kPickCountRule, &LotterySettings::PickCount>},
+       AcceptNumber<kPickCountRule, &LotterySettings::PickCount>, true},
       {kBonusRow, kBonusPrompt, std::string(kYesNoAccepts), AcceptBonus},
       {kMinimumHitsRow, kMinimumHitsPrompt, NumberFrom(kMinimumHitsRule),
-       AcceptNumber<kMinimumHitsRule, &LotterySettings::MinimumHits>},
+       AcceptNumber<kMinimumHitsRule, &LotterySettings::MinimumHits>, true},
   }};
   return questions;
 }

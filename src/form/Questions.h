@@ -22,6 +22,8 @@ struct Question {
   // For an answer that is already normalised: stores it into `settings` and gives what the form
   // shows for it, or gives nothing (and stores nothing) when the question's rule refuses it.
   std::optional<ShortText> (*accept)(const ShortText& answer, LotterySettings& settings);
+  // The answer is a number: a refusal can say what is wrong with its form (NumberFault).
+  bool number = false;
 };
 
 inline constexpr std::size_t kQuestionCount = 5;

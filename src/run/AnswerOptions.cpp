@@ -2,6 +2,7 @@
 #include "run/AnswerOptions.h"
 
 #include <cstdio>
+#include <utility>
 #include <variant>
 
 #include "console/LineEditor.h"
@@ -24,11 +25,34 @@ std::optional<std::string> AcceptAnswerOption(std::size_t question, std::string_
   return option + " is not " + asked.accepts;
 }
 
+namespace {
+
+// The longest value a message shows, in bytes of what it shows; a longer one is cut, and the
+// mark says so.
+constexpr std::size_t kMaxShownValue = 60;
+constexpr std::string_view kCutMark = "...";
+
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// `shown` cut at a character's start so that it fits, with the mark.
+std::string CutToShow(std::string shown) {
+  if (shown.size() <= kMaxShownValue) return shown;
+  std::size_t cut = kMaxShownValue - kCutMark.size();
+  while (cut > 0 && IsContinuationByte(shown[cut])) --cut;
+  shown.resize(cut);
+  shown += kCutMark;
+  return shown;
+}
+
+}  // namespace
+
 std::string PrintableValue(std::string_view value) {
   const std::variant<ShortText, UntypedText> typed = TypedText(value);
   const UntypedText* untyped = std::get_if<UntypedText>(&typed);
   // Too long is too long only once every character is known to be printable.
-  if (untyped == nullptr || *untyped == UntypedText::kTooLong) return std::string(value);
+  if (untyped == nullptr || *untyped == UntypedText::kTooLong) return CutToShow(std::string(value));
   std::string printable;
   for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);
@@ -40,7 +64,7 @@ std::string PrintableValue(std::string_view value) {
       printable += escaped;
     }
   }
-  return printable;
+  return CutToShow(std::move(printable));
 }
 
 std::string QuotedValue(std::string_view value) {

@@ -27,7 +27,8 @@ inline constexpr std::array<std::string_view, form::kQuestionCount> kAnswerOptio
 
 // `value` for a message: as it is when it holds only characters that can be typed into an
 // answer, otherwise with every byte outside printable ASCII written as \xNN, so that no message
-// carries a control character to the terminal.
+// carries a control character to the terminal. A value longer than a message line can show is
+// cut, at a character's start, and ends in "..." to say so.
 [[nodiscard]] std::string PrintableValue(std::string_view value);
 // The same in double quotes.
 [[nodiscard]] std::string QuotedValue(std::string_view value);

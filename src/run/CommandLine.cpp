@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <variant>
 
 #include "run/AnswerOptions.h"
 
@@ -28,9 +29,11 @@ struct Option {
   std::size_t question = 0;  // kAnswer: which one
 };
 
-constexpr std::array<Option, 11> kOptions = {{
+constexpr std::array<Option, 13> kOptions = {{
     {"--help", Kind::kAlone, Slot::kHelp},
+    {"-h", Kind::kAlone, Slot::kHelp},
     {"--version", Kind::kAlone, Slot::kVersion},
+    {"-V", Kind::kAlone, Slot::kVersion},
     {"--plain", Kind::kFlag, Slot::kPlain},
     {"-C", Kind::kValue, Slot::kDirectory},
     {"--directory", Kind::kValue, Slot::kDirectory},
@@ -48,10 +51,37 @@ std::string SeedRange() {
   return "a number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
 }
 
+// Ends the options, as with getopt; the program takes no other arguments, so what follows it is
+// refused all the same, but no longer as an option.
+constexpr std::string_view kEndOfOptions = "--";
+
 const Option* FindOption(std::string_view name) {
   const auto* const found = std::find_if(kOptions.begin(), kOptions.end(),
                                          [&](const Option& option) { return option.name == name; });
   return found == kOptions.end() ? nullptr : found;
+}
+
+// A long option by its name or an abbreviation of it, as getopt_long takes them: the option
+// whose name it is, or the one option whose name it begins. Otherwise the complaint.
+std::variant<const Option*, std::string> FindLongOption(std::string_view name) {
+  if (const Option* const exact = FindOption(name)) return exact;
+  std::vector<const Option*> candidates;
+  if (name.size() > kEndOfOptions.size()) {
+    for (const Option& option : kOptions) {
+      if (option.name.starts_with("--") && option.name.starts_with(name)) {
+        candidates.push_back(&option);
+      }
+    }
+  }
+  if (candidates.size() == 1) return candidates.front();
+  std::string complaint = PrintableValue(name);
+  if (candidates.empty()) return complaint + ": no such option";
+  complaint += ": ambiguous, it could be ";
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (i > 0) complaint += i + 1 == candidates.size() ? " or " : ", ";
+    complaint += candidates[i]->name;
+  }
+  return complaint;
 }
 
 // The seed's value: decimal digits only (leading zeros allowed), no more than 64 bits.
@@ -120,23 +150,44 @@ CommandLine Misuse(std::string complaint) {
 CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, const char* term) {
   CommandLine line;
   Given given;
+  // --help and --version stand alone; the end of the options beside them changes nothing.
+  const bool endGiven =
+      std::find(arguments.begin(), arguments.end(), kEndOfOptions) != arguments.end();
+  const std::size_t others = arguments.size() - (endGiven ? 1 : 0);
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
+    if (!optionsEnded && argument == kEndOfOptions) {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded) {
+      return Misuse(QuotedValue(argument) + ": not an option; the program takes options only");
+    }
     std::string_view name = argument;
     std::optional<std::string_view> attached;
+    const Option* option = nullptr;
     if (argument.starts_with("--")) {
       if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
         name = argument.substr(0, equals);
         attached = argument.substr(equals + 1);
       }
-    }
-    const Option* const option = FindOption(name);
-    if (option == nullptr) {
-      if (argument.size() > 1 && argument.front() == '-') {
-        return Misuse(PrintableValue(name) + ": no such option");
+      std::variant<const Option*, std::string> found = FindLongOption(name);
+      if (auto* const complaint = std::get_if<std::string>(&found)) {
+        return Misuse(std::move(*complaint));
       }
+      option = std::get<const Option*>(found);
+    } else if (argument.size() > 1 && argument.front() == '-') {
+      // A short option: one letter, its value attached or in the next argument.
+      name = argument.substr(0, 2);
+      option = FindOption(name);
+      if (option == nullptr) return Misuse(PrintableValue(name) + ": no such option");
+      if (argument.size() > 2) attached = argument.substr(2);
+    } else {
       return Misuse(QuotedValue(argument) + ": not an option; the program takes options only");
     }
+    // Messages name an abbreviated option in full.
+    name = option->name;
     const std::string spelt(name);
     bool& seen = given.Of(*option);
     if (seen) return Misuse(spelt + ": given twice");
@@ -144,7 +195,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
 
     if (option->kind != Kind::kValue) {
       if (attached) return Misuse(spelt + ": takes no value");
-      if (option->kind == Kind::kAlone && arguments.size() != 1) {
+      if (option->kind == Kind::kAlone && others != 1) {
         return Misuse(spelt + ": takes no other arguments");
       }
       continue;
@@ -208,7 +259,7 @@ std::string UsageText() {
   return "Usage: lotto-setup [-C DIR] [--seed N] [--plain]\n"
          "       lotto-setup [-C DIR] [--seed N] --state NAME --numbers N --picks N\n"
          "                   --bonus Y|N --hits N\n"
-         "       lotto-setup --help | --version\n"
+         "       lotto-setup -h | --help | -V | --version\n"
          "\n"
          "Sets up the ZAV lottery program for the lottery you play. A full-screen form\n"
          "asks for the state's name, how many numbers are drawn from, how many a ticket\n"
@@ -231,7 +282,8 @@ std::string UsageText() {
          "The seed is a whole number from 0 to 18446744073709551615: the same answers and\n"
          "seed give the same files byte for byte.\n"
          "\n"
-         "Options, each given at most once (a long option also as --name=VALUE):\n"
+         "Options, each given at most once; a long option also as --name=VALUE and by\n"
+         "any abbreviation that names it alone (--sta), -C also as -CDIR; -- ends them:\n"
          "  --state NAME         the state's name, 4 to 16 characters  --state \"new york\"\n"
          "  --numbers N          how many numbers, 33 to 55            --numbers 49\n"
          "  --picks N            how many a ticket picks, 5 to 7       --picks 6\n"
@@ -240,8 +292,8 @@ std::string UsageText() {
          "  --plain              the questions line by line            --plain\n"
          "  -C, --directory DIR  the files go into DIR, not here       -C /srv/lotto\n"
          "  --seed N             tickets from seed N, not the clock    --seed 42\n"
-         "  --help               show this text and end                --help\n"
-         "  --version            show the version and end              --version\n";
+         "  -h, --help           show this text and end                --help\n"
+         "  -V, --version        show the version and end              --version\n";
 }
 
 std::string VersionText() {

@@ -1,6 +1,14 @@
 // Cutting lines from what was read.
 #include "run/LineBuffer.h"
 
+#include <utility>
+
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
 void LineBuffer::Take(std::string_view bytes) {
   if (dropping_) {
     const std::size_t end = bytes.find('\n');
@@ -33,5 +41,8 @@ std::optional<std::string> LineBuffer::NextLine() {
     return std::nullopt;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (std::exchange(first_, false) && line.starts_with(kUtf8ByteOrderMark)) {
+    line.erase(0, kUtf8ByteOrderMark.size());
+  }
   return line;
 }

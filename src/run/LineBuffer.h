@@ -6,7 +6,8 @@
 // CR LF. A last line without a line end still counts once the input has ended. Of a line still
 // without its end at most kMaxLineBytes are kept and the rest is dropped, so that endless input
 // without a line end takes no endless memory; every answer the dialogue can accept is far
-// shorter, and a line this long is refused whatever it is cut to.
+// shorter, and a line this long is refused whatever it is cut to. A UTF-8 byte-order mark at the
+// start of the input (Notepad writes one) is no part of the first line and is dropped.
 #pragma once
 
 #include <cstddef>
@@ -34,4 +35,5 @@ class LineBuffer {
   std::string pending_;    // taken but not yet handed out
   bool dropping_ = false;  // the rest of an overlong line is being dropped
   bool ended_ = false;
+  bool first_ = true;  // the next line is the input's first
 };

@@ -1,8 +1,8 @@
 // The two runs that do without the form: the files written from the answers given on the
 // command line, and the plain dialogue on standard input and output. Neither opens the terminal
 // or changes it beyond what canonical input needs; files, report and codes are the form's. A
-// signal that ends either (Ctrl-C included, which ends it with status 255 and nothing written)
-// removes the files not yet in place, as in the form.
+// signal that ends either (Ctrl-C included: by SIGINT on POSIX, with status 255 on Windows,
+// nothing written) removes the files not yet in place, as in the form.
 #pragma once
 
 #include <cstdint>

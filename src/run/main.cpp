@@ -6,7 +6,8 @@
 // Exit status: 0 after a normal run or --help/--version; 1 without a usable terminal or when it
 // is lost, or when the plain dialogue's input ends or fails; 2 for a bad command line or a
 // directory that cannot be entered; the runtime error code when a data file cannot be written;
-// 8 when memory runs out; 255 after SIGINT; death by the signal for every other ending signal.
+// 8 when memory runs out; death by the signal for every ending signal on POSIX, SIGINT included
+// (Windows ends an interrupt with 255).
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -40,6 +41,15 @@ constexpr int kBadCommandLine = 2;
 int Complain(std::string_view message) {
   (void)WriteStandardError("lotto-setup: " + std::string(message) + "\n");
   return kNoTerminal;
+}
+
+// --help and --version: an answer that did not reach standard output (a full disk, a closed
+// pipe) is no success, and says so where it can.
+int WriteAnswer(const std::string& text, std::string_view what) {
+  if (WriteStandardOutput(text)) return EXIT_SUCCESS;
+  (void)WriteStandardError("lotto-setup: cannot write " + std::string(what) +
+                           " to standard output\n");
+  return EXIT_FAILURE;
 }
 
 // An exception nothing caught, or one thrown where none may be: the console first.
@@ -79,9 +89,9 @@ int main(int argc, char** argv) {
   const CommandLine commandLine = ParseCommandLine(arguments, std::getenv("TERM"));
   switch (commandLine.action) {
     case CommandLineAction::kHelp:
-      return WriteStandardOutput(UsageText()) ? EXIT_SUCCESS : EXIT_FAILURE;
+      return WriteAnswer(UsageText(), "the usage");
     case CommandLineAction::kVersion:
-      return WriteStandardOutput(VersionText()) ? EXIT_SUCCESS : EXIT_FAILURE;
+      return WriteAnswer(VersionText(), "the version");
     case CommandLineAction::kMisuse:
       (void)WriteStandardError("lotto-setup: " + commandLine.complaint + "\n" + UsageHint());
       return kBadCommandLine;
@@ -93,6 +103,8 @@ int main(int argc, char** argv) {
       (void)Complain(directory->first + ": " + QuotedValue(directory->second) + ": " + *reason);
       return kBadCommandLine;
     }
+    // A failure on the directory later names it as given, not as "the current directory".
+    NameDataDirectory(QuotedValue(directory->second));
   }
   const std::uint64_t seed = commandLine.seed ? *commandLine.seed : ClockSeed(ReadClock());
 

@@ -64,7 +64,8 @@ TEST(KeyDecoder, PrintableAsciiAndControlBytes) {
       {"letters and digits", "aZ09", {C('a'), C('Z'), C('0'), C('9')}},
       {"blank and tilde", " ~", {C(' '), C('~')}},
       {"Enter is CR", "\r", {C(13)}},
-      {"line feed stays itself", "\n", {C(10)}},
+      {"line feed (Ctrl-J) is Enter too", "\n", {C(13)}},
+      {"CR LF is two Enters", "\r\n", {C(13), C(13)}},
       {"BS is Backspace", "\x08", {C(8)}},
       {"DEL is Backspace", "\x7f", {C(8)}},
       {"Ctrl letters", "\x01\x03\x04\x06\x13\x1a", {C(1), C(3), C(4), C(6), C(19), C(26)}},
@@ -108,9 +109,69 @@ TEST(KeyDecoder, Ss3SequencesAreOneKeyEach) {
   ExpectDecodedEveryWay({
       {"F1 to F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {N, N, N, N}},
       {"application-mode arrows", "\x1bOA\x1bOD", {N, N}},
-      {"keypad Enter", "\x1bOM", {N}},
+      {"keypad Enter is Enter", "\x1bOM", {C(13)}},
+      {"keypad digits", "\x1bOp\x1bOy\x1bOt", {C('0'), C('9'), C('4')}},
+      {"keypad operators",
+       "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX",
+       {C('*'), C('+'), C(','), C('-'), C('.'), C('/'), C('=')}},
+      {"modified keypad Enter is no key", "\x1bO2M", {N}},
       {"modified F1", "\x1bO1;2P", {N}},
       {"then text", "\x1bOPq", {N, C('q')}},
+  });
+}
+
+TEST(KeyDecoder, ControlStringsAreSwallowedWhole) {
+  const std::string longReply = "\x1b]52;c;" + std::string(4000, 'Q') + "\x07";
+  const std::string runaway = "\x1bP" + std::string(4096, 'r');
+  ExpectDecodedEveryWay({
+      {"OSC 11 colour reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07z", {N, C('z')}},
+      {"OSC 11 colour reply ended by ST", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\z", {N, C('z')}},
+      {"DCS reply to DECRQSS", "\x1bP1$r0m\x1b\\", {N}},
+      {"DCS terminfo reply", "\x1bP1+r636f=323536\x1b\\a", {N, C('a')}},
+      {"APC", "\x1b_Gi=1;OK\x1b\\", {N}},
+      {"PM", "\x1b^private\x1b\\", {N}},
+      {"SOS", "\x1bXstart of string\x1b\\", {N}},
+      {"Enter, DEL and UTF-8 inside are not keys", "\x1b]2;a\rb\x7f\xc3\xa9\x07", {N}},
+      {"a long clipboard reply", longReply + "k", {N, C('k')}},
+      {"CAN cancels the string", "\x1b]11;rgb\x18x", {N, C('x')}},
+      {"SUB cancels the string",
+       "\x1bP1$r\x1a"
+       "x",
+       {N, C('x')}},
+      {"an Esc inside starts a sequence of its own", "\x1b]11;rgb\x1b[Ax", {N, N, C('x')}},
+      {"cut short by the pause", "\x1b]11;rgb:00", {N}},
+      {"runaway string ends at its bound", runaway + "ab", {N, C('a'), C('b')}},
+      {"keys around a reply",
+       "ab\x1b]11;rgb:1/2/3\x07"
+       "cd",
+       {C('a'), C('b'), N, C('c'), C('d')}},
+  });
+}
+
+TEST(KeyDecoder, EightBitControlsActAsTheirSevenBitForms) {
+  ExpectDecodedEveryWay({
+      {"8-bit CSI arrow",
+       "\xc2\x9b"
+       "Ax",
+       {N, C('x')}},
+      {"8-bit CSI with parameters",
+       "\xc2\x9b"
+       "1;5C",
+       {N}},
+      {"8-bit SS3 keypad Enter", "\xc2\x8fM", {C(13)}},
+      {"8-bit OSC ended by 8-bit ST",
+       "\xc2\x9d"
+       "11;rgb:0/0/0\xc2\x9cz",
+       {N, C('z')}},
+      {"8-bit DCS ended by 7-bit ST",
+       "\xc2\x90"
+       "1$r0m\x1b\\z",
+       {N, C('z')}},
+      {"8-bit APC ended by BEL",
+       "\xc2\x9f"
+       "x\x07z",
+       {N, C('z')}},
+      {"a lone C2 inside a string is text", "\x1b]2;\xc2\xa9\x07z", {N, C('z')}},
   });
 }
 
@@ -240,9 +301,17 @@ TEST(KeyDecoder, PendingUntilTheKeyIsComplete) {
     bool pending;
   };
   const std::vector<Row> rows = {
-      {"nothing", "", false},       {"a letter", "a", false},         {"Esc", "\x1b", true},
-      {"CSI", "\x1b[1", true},      {"SS3", "\x1bO", true},           {"mouse", "\x1b[M ", true},
-      {"UTF-8 lead", "\xe2", true}, {"whole arrow", "\x1b[A", false},
+      {"nothing", "", false},
+      {"a letter", "a", false},
+      {"Esc", "\x1b", true},
+      {"CSI", "\x1b[1", true},
+      {"SS3", "\x1bO", true},
+      {"mouse", "\x1b[M ", true},
+      {"UTF-8 lead", "\xe2", true},
+      {"whole arrow", "\x1b[A", false},
+      {"OSC", "\x1b]11;", true},
+      {"ST half", "\x1bP1\x1b", true},
+      {"whole OSC", "\x1b]0\x07", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -31,6 +31,18 @@ TEST(FileFailure, TheDirectoryIsNamedInWordsAndNumberedNought) {
   EXPECT_EQ(failure.OperationNumber(), 0x11);
 }
 
+TEST(FileFailure, ADirectoryGivenByTheUserIsNamedAsGiven) {
+  NameDataDirectory("\"/srv/lotto\"");
+  const FileFailure failure(5, std::nullopt, FileOperation::kLockDirectory, "Permission denied");
+  const FileFailure onFile(101, DataFile::kTickets1, FileOperation::kWrite, "No space left");
+  NameDataDirectory("");
+  EXPECT_STREQ(failure.what(), "cannot lock the directory \"/srv/lotto\": Permission denied");
+  EXPECT_EQ(failure.FileNumber(), 0);
+  EXPECT_STREQ(onFile.what(), "cannot write TICKET1.LOT: No space left") << "files by name alone";
+  const FileFailure afterwards(5, std::nullopt, FileOperation::kLockDirectory, "Permission denied");
+  EXPECT_EQ(afterwards.path, "the current directory");
+}
+
 TEST(FileFailure, TheLocationIsTheFilesNumberAndTheOperationsAsEverReported) {
   struct Row {
     DataFile file;

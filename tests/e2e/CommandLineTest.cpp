@@ -50,9 +50,39 @@ TEST_F(CommandLineTest, VersionNamesTheVersionThenTheCopyrightAndTheLicence) {
   EXPECT_TRUE(FilesIn(directory_).empty());
 }
 
+TEST_F(CommandLineTest, ShortFormsAndAbbreviationsAnswerAsTheLongOptions) {
+  const std::string usage = Run({"--help"}).out;
+  const std::string version = Run({"--version"}).out;
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"-h"}, usage},
+      {{"--he"}, usage},
+      {{"-V"}, version},
+      {{"--vers"}, version},
+      {{"--version", "--"}, version}};
+  for (const auto& [arguments, out] : cases) {
+    SCOPED_TRACE(arguments.front());
+    const ProcessResult result = Run(arguments);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, out);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(CommandLineTest, AnAnswerThatCannotBeWrittenSaysSoAndFails) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const ProcessResult result =
+        RunProcess({"sh", "-c", ShellQuoted(LOTTO_SETUP_PATH) + " " + option + " >/dev/full"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(CountLines(result.err), 1) << result.err;
+    EXPECT_NE(result.err.find("cannot write"), std::string::npos) << result.err;
+  }
+}
+
 TEST_F(CommandLineTest, AnyOtherArgumentIsRefusedWithTheUsage) {
   const std::vector<std::vector<std::string>> refused = {
-      {"--bogus"}, {"-h"}, {"LOTTO.SET"}, {""}, {"--help", "--version"}, {"--version", "x"}};
+      {"--bogus"},  {"-x"},       {"--s"},           {"LOTTO.SET"}, {""}, {"--help", "--version"},
+      {"-h", "-V"}, {"--", "-h"}, {"--version", "x"}};
   for (const auto& arguments : refused) {
     SCOPED_TRACE(arguments.front());
     const ProcessResult result = Run(arguments);
@@ -68,7 +98,11 @@ TEST_F(CommandLineTest, WithoutAControllingTerminalItSaysSoInOneLine) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(CountLines(result.err), 1) << result.err;
-  EXPECT_NE(result.err.find("/dev/tty"), std::string::npos) << result.err;
+  // It says what is missing and names the ways that work without a terminal.
+  for (const char* words :
+       {"there is no terminal", "/dev/tty", "ssh -t", "--plain", "answer options"}) {
+    EXPECT_NE(result.err.find(words), std::string::npos) << words << " in " << result.err;
+  }
   EXPECT_TRUE(FilesIn(directory_).empty());
 }
 

@@ -95,6 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {{"new", "new"}, {"\x1bx", "new"}, {" york", "new york"}},
                   kNewYorkFile},
+        // A terminal's late replies to some other program's queries are not typing.
+        KeyScript{"Osc11ColourReplyIgnoredWhole",
+                  0,
+                  {{"new", "new"},
+                   {"\x1b]11;rgb:0000/0000/0000\x1b\\", "new"},
+                   {"\x1b]11;rgb:ffff/ffff/ffff\x07", "new"},
+                   {" york", "new york"}},
+                  kNewYorkFile},
+        KeyScript{"DcsReplyIgnoredWhole",
+                  1,
+                  {{"4", "4"}, {"\x1bP1$r0m\x1b\\", "4"}, {"9", "49"}},
+                  kNewYorkFile},
         KeyScript{"TabCtrlCAndCtrlZIgnored", 1, {{"4\t\x03\x1a", "4"}, {"9", "49"}}, kNewYorkFile},
         // The refused "new" is the line entered last; Ctrl-F brings all of it back.
         KeyScript{"CtrlFRecallsTheRefusedLine",
@@ -111,6 +123,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"nop", "nop"}, {"\x06\x04", "nop"}},
                   "NEW YORK\r\n49\r\n6\r\nN\r\n3\r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+using FormEnterKeys = FormKeys;
+
+// Line feed (Ctrl-J, as some terminals and clients send Enter) and keypad Enter in application
+// mode submit an answer and the confirmation as CR does.
+TEST_F(FormEnterKeys, LineFeedAndKeypadEnterSubmitAsCrDoes) {
+  const TmuxSession& session = Start();
+  const std::vector<std::string> typed = {"new york\n", "49\x1bOM", "6\n", "y\x1bOM", "3\n"};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(kQuestions[i].name);
+    ASSERT_TRUE(WaitForQuestion(i));
+    session.SendBytes(typed[static_cast<std::size_t>(i)]);
+  }
+  ASSERT_TRUE(WaitForConfirmation());
+  session.SendBytes("y\n");
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  EXPECT_EQ(DataFile("LOTTO.SET"), kNewYorkSettings);
+}
 
 using FormKeysThroughout = FormKeys;
 

@@ -150,6 +150,7 @@ TEST_F(PlainDialogueRun, ACompleteRunLineByLineWritesTheSeedsFiles) {
       "IS A BONUS NUMBER DRAWN (Y/N) ?    : yes",
       "HOW MANY MINIMUM HITS FOR WIN (2-4): 3",
       "",
+      "YOUR ANSWERS:",
       "ENTER STATE NAME FOR LOTTERY       : NEW YORK",
       "HOW MANY NUMBERS IN LOTTERY (33-55): 49",
       "HOW MANY #`s DO YOU PICK (5-7)     : 6",
@@ -157,6 +158,7 @@ TEST_F(PlainDialogueRun, ACompleteRunLineByLineWritesTheSeedsFiles) {
       "HOW MANY MINIMUM HITS FOR WIN (2-4): 3",
       "  IS THIS OK (Y/N) ? : y",
       "CREATING FILES..",
+      "THE DATA FILES ARE WRITTEN.",
   };
   EXPECT_EQ(Lines(), expected) << session.Screen();
   EXPECT_EQ(Recording().Bells(), 0);
@@ -219,12 +221,34 @@ TEST_F(PlainDialogueRun, CtrlCEndsItWithNothingWritten) {
     ASSERT_TRUE(WaitForPrompt(c.answers.size() < 5 ? kPrompts[c.answers.size()] : kConfirmPrompt));
     Type("\x03");
     ASSERT_TRUE(WaitForExit());
-    EXPECT_EQ(session.ExitStatus(), 255);
+    EXPECT_EQ(session.ExitStatus(), 128 + SIGINT) << "ended by the interrupt itself";
+    EXPECT_NE(Recording().Bytes().find("^C\r\n"), std::string::npos)
+        << "the echoed ^C ends its line: " << Recording().Bytes();
     EXPECT_EQ(session.Stderr(), "");
     EXPECT_TRUE(DataFileNames().empty());
     EXPECT_EQ(Recording().Bytes().find('\x1b'), std::string::npos);
     EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
   }
+}
+
+// Ended by SIGINT itself, the run tells the shell that runs it of the interrupt, and the shell
+// stops too, as it does for any program that Ctrl-C ends, instead of going on to the next.
+TEST_F(PlainDialogueRun, CtrlCStopsTheShellLoopThatRunsIt) {
+  TmuxOptions options;
+  options.ownProcessGroup = true;
+  options.outputOnTerminal = true;
+  options.environment = {{"TERM", "dumb"}};
+  options.command = {"bash", "-c", "for i in 1 2; do \"$0\" --plain; done; echo after",
+                     LOTTO_SETUP_PATH};
+  const TmuxSession& session = Start(options);
+  ASSERT_TRUE(AnswerAll({"OHIO"}));
+  ASSERT_TRUE(WaitForPrompt(kPrompts[1]));
+  Type("\x03");
+  ASSERT_TRUE(WaitForExit()) << Session().Screen();
+  EXPECT_EQ(session.ExitStatus(), 128 + SIGINT);
+  EXPECT_EQ(Received(kPrompts[0]), 1) << "a second run started: " << Session().Screen();
+  EXPECT_EQ(Session().Screen().find("after"), std::string::npos) << Session().Screen();
+  EXPECT_TRUE(DataFileNames().empty());
 }
 
 TEST_F(PlainDialogueRun, EveryEndingSignalGivesTheTerminalBackWithNothingWritten) {
@@ -234,7 +258,7 @@ TEST_F(PlainDialogueRun, EveryEndingSignalGivesTheTerminalBackWithNothingWritten
     int status;  // as the pane's shell reports it: 128 + n for a death by signal n
   };
   const Case cases[] = {
-      {"SIGINT ends with 255, as Ctrl-C does", SIGINT, 255},
+      {"SIGINT ends by SIGINT, as Ctrl-C does", SIGINT, 128 + SIGINT},
       {"SIGTERM", SIGTERM, 128 + SIGTERM},
       {"SIGHUP", SIGHUP, 128 + SIGHUP},
       {"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
@@ -302,7 +326,7 @@ TEST_F(PlainDialogueRun, AskedForOnATerminalThatCouldShowTheForm) {
   Type("Y\r");
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
-  EXPECT_EQ(Lines().back(), "CREATING FILES..");
+  EXPECT_EQ(Lines().back(), "THE DATA FILES ARE WRITTEN.");
   EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
 }
 

@@ -151,11 +151,14 @@ TEST_P(EndingSignalRun, GivesTheTerminalBackAndEndsWithTheConventionalStatus) {
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
   EXPECT_EQ(session.Stdout(), "");
   EXPECT_TRUE(FilesIn(session.WorkDirectory()).empty());
+  // Left as a normal end leaves it: nothing of the form, the cursor top left for the shell.
+  EXPECT_TRUE(IsBlank(session.Screen())) << session.Screen();
+  EXPECT_EQ(session.Cursor(), (CursorPosition{0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalRun,
                          ::testing::Values(EndingSignal{"SIGTERM", SIGTERM, 128 + SIGTERM},
-                                           EndingSignal{"SIGINT", SIGINT, 255},
+                                           EndingSignal{"SIGINT", SIGINT, 128 + SIGINT},
                                            EndingSignal{"SIGHUP", SIGHUP, 128 + SIGHUP},
                                            EndingSignal{"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
                                            EndingSignal{"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
@@ -183,7 +186,11 @@ TEST_P(UnusableTerminalRun, SaysSoInOneLineAndShowsAndWritesNothing) {
   EXPECT_EQ(session.ExitStatus(), 1);
   EXPECT_EQ(session.Stdout(), "");
   EXPECT_EQ(CountLines(session.Stderr()), 1) << session.Stderr();
-  EXPECT_NE(session.Stderr().find("TERM"), std::string::npos) << session.Stderr();
+  for (const char* words :
+       {"there is no terminal", "TERM", "ssh -t", "--plain", "answer options"}) {
+    EXPECT_NE(session.Stderr().find(words), std::string::npos)
+        << words << " in " << session.Stderr();
+  }
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
   EXPECT_TRUE(IsBlank(session.Screen())) << session.Screen();
   EXPECT_TRUE(FilesIn(session.WorkDirectory()).empty());

@@ -73,7 +73,7 @@ TEST_P(UnreadTerminal, AnEndingSignalEndsTheRunAtOnceAndGivesTheSettingsBack) {
 INSTANTIATE_TEST_SUITE_P(Signals, UnreadTerminal,
                          ::testing::Values(UnreadRow{"Sigterm", SIGTERM, 128 + SIGTERM},
                                            UnreadRow{"Sighup", SIGHUP, 128 + SIGHUP},
-                                           UnreadRow{"Sigint", SIGINT, 255}),
+                                           UnreadRow{"Sigint", SIGINT, 128 + SIGINT}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datafiles/FileFailure.h"
@@ -106,13 +108,15 @@ TEST_F(PlainDialogueTest, ACompleteRunLineByLine) {
             "IS A BONUS NUMBER DRAWN (Y/N) ?    : yes\n"
             "HOW MANY MINIMUM HITS FOR WIN (2-4): 3\n"
             "\n"
+            "YOUR ANSWERS:\n"
             "ENTER STATE NAME FOR LOTTERY       : NEW YORK\n"
             "HOW MANY NUMBERS IN LOTTERY (33-55): 49\n"
             "HOW MANY #`s DO YOU PICK (5-7)     : 6\n"
             "IS A BONUS NUMBER DRAWN (Y/N) ?    : Yes\n"
             "HOW MANY MINIMUM HITS FOR WIN (2-4): 3\n"
             "  IS THIS OK (Y/N) ? : y\n"
-            "CREATING FILES..\n");
+            "CREATING FILES..\n"
+            "THE DATA FILES ARE WRITTEN.\n");
   EXPECT_EQ(ReadFile("LOTTO.SET"), "NEW YORK\r\n49\r\n6\r\nY\r\n3\r\n");
   EXPECT_TRUE(std::filesystem::exists("WHEEL.LST"));
 }
@@ -128,9 +132,25 @@ TEST_P(PlainRefusal, RingsSaysWhatTheQuestionAcceptsAndAsksAgain) {
   ASSERT_TRUE(RunPlainDialogue(lines));
 
   const std::string& prompt = kPrompts[refusal.prompt];
+  // A number refused for its form rather than its range says what is wrong with it first.
+  const std::map<std::string_view, std::string_view> faults = {
+      {"CountThreeDigits", "a leading zero is not allowed: "},
+      {"CountPlusSign", "a sign is not allowed: "},
+      {"CountMinusSign", "a sign is not allowed: "},
+      {"CountHex", "only digits are allowed: "},
+      {"CountInnerBlank", "only digits are allowed: "},
+      {"CountLetters", "only digits are allowed: "},
+      {"PicksLeadingZero", "a leading zero is not allowed: "},
+      {"PicksSign", "a sign is not allowed: "},
+      {"HitsLeadingZero", "a leading zero is not allowed: "},
+      {"HitsLetter", "only digits are allowed: "},
+  };
+  const auto fault = faults.find(refusal.name);
+  const std::string reason =
+      std::string(fault == faults.end() ? "" : fault->second) + kAccepts[refusal.prompt];
   EXPECT_EQ(Count(lines.written, "\a"), 1) << lines.transcript;
-  EXPECT_NE(lines.transcript.find(prompt + refusal.answer + "\n\a" + kAccepts[refusal.prompt] +
-                                  "\n" + prompt + GoodAnswers()[refusal.prompt] + "\n"),
+  EXPECT_NE(lines.transcript.find(prompt + refusal.answer + "\n\a" + reason + "\n" + prompt +
+                                  GoodAnswers()[refusal.prompt] + "\n"),
             std::string::npos)
       << lines.transcript;
   EXPECT_EQ(ReadFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");

@@ -27,15 +27,22 @@ struct ParseCase {
   CommandLineAction action;
 };
 
-TEST(ParseCommandLine, KnowsOnlyHelpAndVersionAlone) {
+TEST(ParseCommandLine, KnowsHelpAndVersionAlone) {
   const ParseCase cases[] = {
       {{}, CommandLineAction::kRun},
       {{"--help"}, CommandLineAction::kHelp},
       {{"--version"}, CommandLineAction::kVersion},
       {{"--HELP"}, CommandLineAction::kMisuse},
-      {{"-h"}, CommandLineAction::kMisuse},
+      {{"-h"}, CommandLineAction::kHelp},
+      {{"-V"}, CommandLineAction::kVersion},
+      {{"-H"}, CommandLineAction::kMisuse},
+      {{"-v"}, CommandLineAction::kMisuse},
       {{"--help="}, CommandLineAction::kMisuse},
-      {{"--"}, CommandLineAction::kMisuse},
+      {{"--help", "--"}, CommandLineAction::kHelp},
+      {{"--", "--help"}, CommandLineAction::kMisuse},
+      {{"-h", "-V"}, CommandLineAction::kMisuse},
+      {{"-hV"}, CommandLineAction::kMisuse},
+      {{"--"}, CommandLineAction::kRun},
       {{""}, CommandLineAction::kMisuse},
       {{"OHIO"}, CommandLineAction::kMisuse},
       {{"--help", "--help"}, CommandLineAction::kMisuse},
@@ -114,7 +121,9 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
   const Case cases[] = {
       {"an unknown option", {"--bogus"}, "--bogus: no such option"},
       {"an unknown option with a value", {"--bogus=1"}, "--bogus: no such option"},
-      {"no short forms but -C", {"-h"}, "-h: no such option"},
+      {"an unknown short option", {"-x"}, "-x: no such option"},
+      {"an unknown short option with more letters", {"-xyz"}, "-x: no such option"},
+      {"a short option that takes no value", {"-hx"}, "-h: takes no value"},
       {"an unknown option shown without its control bytes",
        {"--x\x1b[2J"},
        "--x\\x1b[2J: no such option"},
@@ -147,7 +156,7 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
        R"(--state: "10 \xe2\x82\xac" holds a character that is not a printable PC character)"},
       {"more than the form's line takes",
        {"--state", kOverlongName},
-       "--state: \"IOWA" + std::string(123, ' ') + "\" is longer than 126 characters"},
+       "--state: \"IOWA" + std::string(53, ' ') + "...\" is longer than 126 characters"},
       {"a negative seed",
        {"--seed", "-1"},
        "--seed: \"-1\" is not a number from 0 to 18446744073709551615"},
@@ -178,6 +187,101 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
     const CommandLine line = ParseCommandLine(c.arguments, "xterm");
     EXPECT_EQ(line.action, CommandLineAction::kMisuse);
     EXPECT_EQ(line.complaint, c.complaint);
+  }
+}
+
+// The rules getopt_long gives a command line: the end of the options, values attached to short
+// options, long options abbreviated while the abbreviation names one option only.
+TEST(ParseCommandLine, TakesTheCommandLineAsGetoptDoes) {
+  struct Case {
+    const char* why;
+    std::vector<std::string_view> arguments;
+    CommandLineAction action;
+    std::string complaint;  // for kMisuse
+    std::optional<std::pair<std::string, std::string>> directory = std::nullopt;
+    std::optional<std::uint64_t> seed = std::nullopt;
+  };
+  using Dir = std::pair<std::string, std::string>;
+  const Case cases[] = {
+      {"-- alone: the form", {"--"}, CommandLineAction::kRun, ""},
+      {"-- after the options", {"--plain", "--"}, CommandLineAction::kPlain, ""},
+      {"an option after -- is an argument",
+       {"--", "--plain"},
+       CommandLineAction::kMisuse,
+       "\"--plain\": not an option; the program takes options only"},
+      {"a second -- after -- is an argument",
+       {"--", "--"},
+       CommandLineAction::kMisuse,
+       "\"--\": not an option; the program takes options only"},
+      {"-- as an option's value",
+       {"-C", "--", "--seed", "4"},
+       CommandLineAction::kRun,
+       "",
+       Dir{"-C", "--"},
+       4},
+      {"-C with the directory attached",
+       {"-C/tmp/x"},
+       CommandLineAction::kRun,
+       "",
+       Dir{"-C", "/tmp/x"}},
+      {"-C with a one-letter directory attached",
+       {"-Cx"},
+       CommandLineAction::kRun,
+       "",
+       Dir{"-C", "x"}},
+      {"-C taking an argument that looks like an option",
+       {"-C", "-h"},
+       CommandLineAction::kRun,
+       "",
+       Dir{"-C", "-h"}},
+      {"a long option abbreviated",
+       {"--sta", "ohio", "--num", "49", "--pi", "6", "--b", "n", "--hi", "3", "--se=5", "--dir",
+        "d"},
+       CommandLineAction::kAnswers,
+       "",
+       Dir{"--directory", "d"},
+       5},
+      {"--pl is --plain", {"--pl"}, CommandLineAction::kPlain, ""},
+      {"--vers is --version", {"--vers"}, CommandLineAction::kVersion, ""},
+      {"--h is --help, --hits being --hi",
+       {"--h"},
+       CommandLineAction::kMisuse,
+       "--h: ambiguous, it could be --help or --hits"},
+      {"--he is --help", {"--he"}, CommandLineAction::kHelp, ""},
+      {"an ambiguous abbreviation names the candidates",
+       {"--s", "ohio"},
+       CommandLineAction::kMisuse,
+       "--s: ambiguous, it could be --seed or --state"},
+      {"an ambiguous abbreviation with a value",
+       {"--p=6"},
+       CommandLineAction::kMisuse,
+       "--p: ambiguous, it could be --plain or --picks"},
+      {"an abbreviation named in full when repeated",
+       {"--seed", "1", "--see", "2"},
+       CommandLineAction::kMisuse,
+       "--seed: given twice"},
+      {"an abbreviation named in full when its value is refused",
+       {"--num", "56"},
+       CommandLineAction::kMisuse,
+       "--numbers: \"56\" is not a number from 33 to 55"},
+      {"a name longer than the option is no abbreviation",
+       {"--plainly"},
+       CommandLineAction::kMisuse,
+       "--plainly: no such option"},
+      {"-h with a value attached", {"-hx"}, CommandLineAction::kMisuse, "-h: takes no value"},
+      {"a lone dash is an argument",
+       {"-"},
+       CommandLineAction::kMisuse,
+       "\"-\": not an option; the program takes options only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const CommandLine line = ParseCommandLine(c.arguments, "xterm");
+    EXPECT_EQ(line.action, c.action) << line.complaint;
+    EXPECT_EQ(line.complaint, c.complaint);
+    if (c.action == CommandLineAction::kMisuse) continue;
+    EXPECT_EQ(line.directory, c.directory);
+    EXPECT_EQ(line.seed, c.seed);
   }
 }
 

@@ -47,6 +47,20 @@ TEST(LineBuffer, CutsLinesWhereverTheReadsEnd) {
       {{"A\rB\n"}, {"A\rB"}, "a CR inside a line stays: only one right before LF is the end"},
       {{}, {}, "no input at all"},
       {{""}, {}, "an empty read is no line"},
+      {{"\xef\xbb\xbfOHIO\r\n49\r\n"}, {"OHIO", "49"}, "a byte-order mark, as Notepad writes"},
+      {{"\xef", "\xbb",
+        "\xbf"
+        "OHIO\n"},
+       {"OHIO"},
+       "a byte-order mark split across reads"},
+      {{"\xef\xbb\xbf\n49\n"}, {"", "49"}, "a byte-order mark before an empty line"},
+      {{"OHIO\n\xef\xbb\xbf"
+        "49\n"},
+       {"OHIO",
+        "\xef\xbb\xbf"
+        "49"},
+       "only at the start of the input"},
+      {{"\xef\xbb\xbf\xef\xbb\xbfOHIO\n"}, {"\xef\xbb\xbfOHIO"}, "only one of them"},
   };
   for (const auto& [reads, lines, why] : cases) {
     SCOPED_TRACE(why);

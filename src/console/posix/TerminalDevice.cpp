@@ -19,22 +19,32 @@ bool CanAddressCursor(const char* term) noexcept {
   return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
+namespace {
+
+// Run without a terminal (ssh without -t, cron, a service), the form cannot be shown: the line
+// says so and names the ways that work there.
+[[noreturn]] void NoTerminal(const std::string& why) {
+  throw TerminalUnavailable("there is no terminal (" + why +
+                            "); run it in one (over ssh: ssh -t), or use --plain or the five "
+                            "answer options (see --help)");
+}
+
+}  // namespace
+
 TerminalDevice TerminalDevice::OpenControlling() {
   const char* term = std::getenv("TERM");
+  if (term == nullptr || term[0] == '\0') {
+    NoTerminal(term == nullptr ? "TERM is not set" : "TERM is empty");
+  }
   if (!CanAddressCursor(term)) {
-    const std::string type = term == nullptr ? "TERM is not set" : "TERM=" + std::string(term);
-    throw TerminalUnavailable("this terminal cannot position the cursor (" + type +
-                              "); run it in a terminal such as xterm");
+    throw TerminalUnavailable("this terminal cannot position the cursor (TERM=" +
+                              std::string(term) + "); run it in a terminal such as xterm");
   }
   // A failed or interrupted close of the terminal loses nothing: all output was written before.
   UniqueDescriptor fd(
       RetryInterrupted([] { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }));
-  if (fd.Get() < 0) {
-    throw TerminalUnavailable(WithSystemReason("no terminal to run on: /dev/tty", errno));
-  }
-  if (::isatty(fd.Get()) == 0) {
-    throw TerminalUnavailable(WithSystemReason("no terminal to run on: /dev/tty", errno));
-  }
+  if (fd.Get() < 0) NoTerminal(WithSystemReason("/dev/tty", errno));
+  if (::isatty(fd.Get()) == 0) NoTerminal(WithSystemReason("/dev/tty", errno));
   return TerminalDevice(std::move(fd));
 }
 

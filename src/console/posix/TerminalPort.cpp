@@ -39,6 +39,7 @@ ConsoleEvent Lost(std::string reason) {
 TerminalPort::TerminalPort(EndingCleanup cleanup)
     : device_(TerminalDevice::OpenControlling()),
       rawMode_(WithSignalsInstalled(device_.Fd(), cleanup)),
+      charset_(LocaleCharset::FromEnvironment()),
       renderer_(TraitsOfThisTerminal()) {}
 
 WindowSize TerminalPort::Size() {
@@ -88,7 +89,14 @@ ConsoleEvent TerminalPort::ReadKeys() {
   const TerminalInput input = device_.Read(buffer, sizeof buffer);
   if (!input.lost.empty()) return Lost(input.lost);
   ConsoleEvent typed{ConsoleEvent::Kind::kKeys, {}, {}};
-  decoder_.Feed(std::string_view(buffer, input.size), typed.keys);
+  const std::string_view bytes(buffer, input.size);
+  if (charset_.IsUtf8()) {
+    decoder_.Feed(bytes, typed.keys);
+  } else {
+    std::string utf8;
+    charset_.ToUtf8(bytes, utf8);
+    decoder_.Feed(utf8, typed.keys);
+  }
   return typed;
 }
 

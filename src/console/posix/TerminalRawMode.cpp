@@ -35,6 +35,22 @@ constexpr auto kScreenModeResetBytes = [] {
 constexpr std::string_view kScreenModeResets(kScreenModeResetBytes.data(),
                                              kScreenModeResetBytes.size());
 
+// The closing clear a normal end leaves, for an end by a signal: the whole window in the
+// terminal's own colours, the cursor top left, so that the shell's words and prompt land on a
+// clean window rather than inside the form. Made at compile time like the resets.
+constexpr auto kClosingClearBytes = [] {
+  std::array<char, ansi::kSgrReset.size() + ansi::kEraseDisplay.size() + ansi::kCursorHome.size() +
+                       kScreenModeResets.size()>
+      joined{};
+  char* end = std::copy(ansi::kSgrReset.begin(), ansi::kSgrReset.end(), joined.data());
+  end = std::copy(ansi::kEraseDisplay.begin(), ansi::kEraseDisplay.end(), end);
+  end = std::copy(ansi::kCursorHome.begin(), ansi::kCursorHome.end(), end);
+  std::copy(kScreenModeResets.begin(), kScreenModeResets.end(), end);
+  return joined;
+}();
+constexpr std::string_view kClosingClearAndResets(kClosingClearBytes.data(),
+                                                  kClosingClearBytes.size());
+
 int gFd = -1;
 termios gSaved{};
 termios gRaw{};
@@ -63,19 +79,22 @@ void WriteWithoutWaiting(std::string_view bytes) noexcept {
 }
 
 enum class Waiting { kAllowed, kNever };
+enum class Screen { kKept, kCleared };
 
 // Undoes the screen modes, then the line settings, where the terminal is the run's: a job in the
 // background, or one whose terminal another job has taken meanwhile, changes nothing of it.
 // Keeps errno as the interrupted code had it.
-void GiveBack(Waiting waiting) noexcept {
+void GiveBack(Waiting waiting, Screen screen = Screen::kKept) noexcept {
   if (gModesChanged == 0 && gTermiosChanged == 0) return;
   const int savedErrno = errno;
   if (OwnsTerminal(gFd)) {
     if (gModesChanged != 0) {
+      const std::string_view bytes =
+          screen == Screen::kCleared ? kClosingClearAndResets : kScreenModeResets;
       if (waiting == Waiting::kAllowed) {
-        (void)WriteFully(gFd, kScreenModeResets);
+        (void)WriteFully(gFd, bytes);
       } else {
-        WriteWithoutWaiting(kScreenModeResets);
+        WriteWithoutWaiting(bytes);
       }
       gModesChanged = 0;
     }
@@ -167,10 +186,12 @@ void LeaveRawMode() noexcept {
   GiveBack(Waiting::kAllowed);
 }
 
-void LeaveRawModeForEnding() noexcept {
+bool LeaveRawModeForEnding() noexcept {
+  const bool held = gModesChanged != 0 || gTermiosChanged != 0;
   gRawWanted = 0;
   Fence();
-  GiveBack(Waiting::kNever);
+  GiveBack(Waiting::kNever, Screen::kCleared);
+  return held;
 }
 
 void ResumeRawMode() {

@@ -28,10 +28,12 @@ void EnterRawMode(int fd);
 // cursor and prints nothing. Changes nothing while the process's group is not the terminal's
 // foreground: the terminal is then another job's. Async-signal-safe.
 void LeaveRawMode() noexcept;
-// The same for a signal that ends the process: the resets are written only as far as the
-// terminal takes them at once and dropped otherwise, and the settings are put back regardless,
-// so that a terminal that reads no output cannot hold the end up. Async-signal-safe.
-void LeaveRawModeForEnding() noexcept;
+// The same for a signal that ends the process, which leaves the window as a normal end does: the
+// closing clear (the terminal's own colours, the cursor top left) goes before the resets. They
+// are written only as far as the terminal takes them at once and dropped otherwise, and the
+// settings are put back regardless, so that a terminal that reads no output cannot hold the end
+// up. True when raw mode was held. Async-signal-safe.
+bool LeaveRawModeForEnding() noexcept;
 
 // Raw mode for as long as it lives: entered by the constructor, left by the destructor.
 class RawModeScope {

@@ -3,6 +3,7 @@
 #include "console/posix/TerminalSignals.h"
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,11 +13,10 @@
 #include "console/posix/TerminalRawMode.h"
 #include "text/posix/EndingSignals.h"
 #include "text/posix/SystemMessage.h"
+#include "text/posix/TerminalOwner.h"
+#include "text/posix/WriteFully.h"
 
 namespace {
-
-// The status a run ended by Ctrl-C reports (no key can send it here, but kill -INT can).
-constexpr int kInterruptedStatus = 255;
 
 EndingCleanup gCleanup = nullptr;
 int gWakeRead = -1;
@@ -62,11 +62,22 @@ bool IsFault(int signal) noexcept {
          signal == SIGABRT || signal == SIGTRAP || signal == SIGSYS;
 }
 
+// Ctrl-C typed at a line read by the terminal itself (the plain dialogue) leaves its echo "^C"
+// on the line; the line is ended, so the shell's prompt starts on a line of its own.
+void EndInterruptedLine() noexcept {
+  termios settings{};
+  if (::isatty(STDIN_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &settings) != 0) return;
+  if ((settings.c_lflag & ECHO) == 0 || !OwnsTerminal(STDIN_FILENO)) return;
+  (void)WriteFully(STDIN_FILENO, "\n");
+}
+
 void EndBySignal(int signal) noexcept {
   const int savedErrno = errno;
-  LeaveRawModeForEnding();
+  const bool formShown = LeaveRawModeForEnding();
   if (gCleanup != nullptr) gCleanup();
-  if (signal == SIGINT) ::_exit(kInterruptedStatus);
+  // An interrupt ends the process by SIGINT like every other ending signal, so that a shell
+  // running it in a loop or a script sees the interrupt and stops too.
+  if (signal == SIGINT && !formShown) EndInterruptedLine();
   // Blocked while this handler runs: delivered with the default action as soon as it returns,
   // or at once for a fault, whose instruction runs again.
   SetHandler(signal, SIG_DFL);

@@ -4,10 +4,11 @@
 // Anything else (re-reading the window size, repainting) happens in the main loop when the pipe's
 // descriptor is readable.
 //
-//   SIGINT                        give back, clean up, _exit(255), no report
-//   every other ending signal     give back, clean up, die by the same signal (EndingSignals.h:
-//                                 SIGTERM, SIGHUP, SIGQUIT, the faults, SIGUSR1, SIGALRM, ...,
-//                                 SIGRTMIN to SIGRTMAX)
+//   every ending signal           give back with the closing clear of a normal end, clean up,
+//                                 die by the same signal (EndingSignals.h: SIGINT, SIGTERM,
+//                                 SIGHUP, SIGQUIT, the faults, SIGUSR1, SIGALRM, ..., SIGRTMIN
+//                                 to SIGRTMAX); SIGINT without the form also ends the line its
+//                                 "^C" was echoed on
 //   SIGTSTP                       give back, stop; on SIGCONT raw mode again and a repaint,
 //                                 as at once when the stop is discarded (orphaned group)
 //   SIGWINCH                      a repaint at the new size

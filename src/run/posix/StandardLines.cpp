@@ -9,8 +9,11 @@
 #include "text/posix/SystemMessage.h"
 #include "text/posix/WriteFully.h"
 
-StandardLines::StandardLines(int input, int output) noexcept
-    : input_(input), output_(output), canonical_(input) {}
+StandardLines::StandardLines(int input, int output)
+    : input_(input),
+      output_(output),
+      canonical_(input),
+      charset_(LocaleCharset::FromEnvironment()) {}
 
 void StandardLines::Write(std::string_view bytes) {
   if (const int error = WriteFully(output_, bytes); error != 0) {
@@ -30,6 +33,10 @@ std::optional<std::string> StandardLines::ReadLine() {
     }
   }
   std::optional<std::string> line = buffer_.NextLine();
-  if (line && !canonical_.Terminal()) Write("\n");
-  return line;
+  if (!line) return line;
+  if (!canonical_.Terminal()) Write("\n");
+  if (charset_.IsUtf8()) return line;
+  std::string utf8;
+  charset_.ToUtf8(*line, utf8);
+  return utf8;
 }

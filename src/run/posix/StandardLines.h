@@ -4,6 +4,7 @@
 // input that is a terminal is read in canonical mode (CanonicalInputScope); the LineBuffer cuts
 // what is read into lines. When the input is not a terminal nothing echoes the Enter that ends
 // an answer, so the line end is written here instead, and the output stays one line per prompt.
+// Each line is handed on in UTF-8, turned from the locale's character set as the form's keys are.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/posix/LocaleCharset.h"
 #include "form/PlainDialogue.h"
 #include "run/LineBuffer.h"
 #include "run/RunPort.h"
@@ -21,7 +23,7 @@ class StandardLines : public form::LineChannel {
   // Bytes read at a time, and the most kept of a line still without its end.
   static constexpr std::size_t kMaxLineBytes = LineBuffer::kMaxLineBytes;
 
-  StandardLines(int input, int output) noexcept;
+  StandardLines(int input, int output);
 
   // Throws StreamFailure.
   void Write(std::string_view bytes) override;
@@ -33,4 +35,5 @@ class StandardLines : public form::LineChannel {
   int output_;
   CanonicalInputScope canonical_;
   LineBuffer buffer_;
+  LocaleCharset charset_;
 };
