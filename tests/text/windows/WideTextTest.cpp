@@ -38,7 +38,11 @@ TEST(WideText, LettersOutsideEveryAnsiCodePageGoBothWaysUnchanged) {
 }
 
 TEST(WideText, BrokenTextBecomesTheReplacementCharacterNotAnotherName) {
-  EXPECT_EQ(WideFromNarrow("a\xE9z"), L"a\xFFFDz");
+  // A byte of code page 1252 in place of UTF-8: how much after it goes with it differs between
+  // systems, but it never becomes a letter.
+  const std::wstring wide = WideFromNarrow("a\xE9z");
+  EXPECT_EQ(wide.substr(0, 2), L"a\xFFFD");
+  EXPECT_EQ(wide.find(L'\x00E9'), std::wstring::npos);
   EXPECT_EQ(NarrowFromWide(std::wstring(L"a\xD800z")), "a\xEF\xBF\xBDz");
 }
 
