@@ -21,6 +21,7 @@
 
 #include "datafiles/FilePort.h"
 #include "datafiles/windows/BusyRetry.h"
+#include "datafiles/windows/DirectoryGone.h"
 #include "datafiles/windows/LongPaths.h"
 #include "text/windows/EndingDeferral.h"
 #include "text/windows/SystemMessage.h"
@@ -58,7 +59,8 @@ bool CannotFlushDirectory(DWORD error) {
          error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_PARAMETER;
 }
 
-SystemError ErrorOf(DWORD error) {
+SystemError ErrorOf(DWORD reported) {
+  const DWORD error = WithDirectoryGone(reported);
   return SystemError{static_cast<int>(error), SystemMessage(error), NameTaken(error)};
 }
 
