@@ -30,9 +30,9 @@ class WineBusyFile : public ::testing::Test {
   // holds LOTTO.SET, from before the program starts until `milliseconds` later; the result.
   static ProcessResult RunWhileHeld(const ScratchDirectory& folder, int milliseconds) {
     const std::string shell =
-        "\"$RUN\" \"$PREFIX\" \"$SETUP\" -C \"$WHERE\"" + Arguments(golden::kFivePicks) +
-        " || exit 99; exec \"$RUN\" \"$PREFIX\" \"$HOLD\" \"$WHERE\\LOTTO.SET\" $HOLD_MS "
-        "\"$WINDOWS_SETUP\" -C \"$WHERE\"" +
+        R"("$RUN" "$PREFIX" "$SETUP" -C "$WHERE")" + Arguments(golden::kFivePicks) +
+        R"( || exit 99; exec "$RUN" "$PREFIX" "$HOLD" "$WHERE\LOTTO.SET" $HOLD_MS )"
+        R"("$WINDOWS_SETUP" -C "$WHERE")" +
         Arguments(golden::kSixPicks);
     ProcessOptions options;
     options.withoutTerminal = true;

@@ -21,19 +21,13 @@ namespace {
 constexpr std::string_view kQuebecSettings =
     "QU\x82"
     "BEC\r\n49\r\n6\r\nY\r\n3\r\n";
-const std::vector<std::string> kQuebec = {"--seed",
-                                          "42",
-                                          "--state",
-                                          "Qu\xC3\xA9"
-                                          "bec",
-                                          "--numbers",
-                                          "49",
-                                          "--picks",
-                                          "6",
-                                          "--bonus",
-                                          "yes",
-                                          "--hits",
-                                          "3"};
+// Québec as typed, in UTF-8.
+constexpr char kQuebecTyped[] =
+    "Qu\xC3\xA9"
+    "bec";
+const std::vector<std::string> kQuebec = {"--seed",    "42",  "--state", kQuebecTyped,
+                                          "--numbers", "49",  "--picks", "6",
+                                          "--bonus",   "yes", "--hits",  "3"};
 
 class WineUnicode : public ::testing::Test {
  protected:
@@ -47,7 +41,7 @@ class WineUnicode : public ::testing::Test {
   // The program with `arguments` and no terminal; `input` a file for its standard input.
   static ProcessResult RunSetup(const std::vector<std::string>& arguments,
                                 const std::string& input = "/dev/null") {
-    std::string shell = "exec \"$RUN\" \"$PREFIX\" \"$SETUP\"";
+    std::string shell = R"(exec "$RUN" "$PREFIX" "$SETUP")";
     for (const std::string& argument : arguments) {
       shell += ' ';
       shell += ShellQuoted(argument);

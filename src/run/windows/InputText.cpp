@@ -13,13 +13,9 @@ bool IsHighSurrogate(wchar_t unit) {
   return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // True when `text` begins as `mark` does but is too short to tell.
 bool MayBecome(std::string_view text, std::string_view mark) {
-  return text.size() < mark.size() && StartsWith(mark, text);
+  return text.size() < mark.size() && mark.starts_with(text);
 }
 
 bool IsUtf8(std::string_view text) {
@@ -63,13 +59,13 @@ std::string RedirectedInput::Take(std::string_view bytes) {
     }
     std::string first;
     first.swap(held_);
-    if (StartsWith(first, kUtf8Mark)) {
+    if (first.starts_with(kUtf8Mark)) {
       encoding_ = Encoding::kUtf8;
       return first.substr(kUtf8Mark.size());
     }
-    if (StartsWith(first, kUtf16LittleMark) || StartsWith(first, kUtf16BigMark)) {
+    if (first.starts_with(kUtf16LittleMark) || first.starts_with(kUtf16BigMark)) {
       encoding_ =
-          StartsWith(first, kUtf16LittleMark) ? Encoding::kUtf16Little : Encoding::kUtf16Big;
+          first.starts_with(kUtf16LittleMark) ? Encoding::kUtf16Little : Encoding::kUtf16Big;
       return FromUtf16(std::string_view(first).substr(kUtf16LittleMark.size()));
     }
     encoding_ = Encoding::kUnmarked;
