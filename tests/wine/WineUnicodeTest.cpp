@@ -104,6 +104,17 @@ TEST_F(WineUnicode, AFolderWhosePathIs250CharactersLongTakesTheWholeSet) {
   }
 }
 
+TEST_F(WineUnicode, SlashQuestionMarkFirstShowsTheHelpAndIsAValueElsewhere) {
+  const ProcessResult help = RunSetup({"/?"});
+  EXPECT_EQ(help.exitStatus, 0) << help.err;
+  EXPECT_EQ(help.out, RunSetup({"--help"}).out);
+  EXPECT_EQ(help.out.rfind("Usage: lotto-setup", 0), 0U) << help.out;
+  // As the value of --state it is a state's name, refused for want of the other answers.
+  const ProcessResult value = RunSetup({"--state", "/?"});
+  EXPECT_EQ(value.exitStatus, 2);
+  EXPECT_EQ(value.out, "");
+}
+
 TEST_F(WineUnicode, AStateWithAnAccentIsStoredAsOnPosix) {
   const ScratchDirectory folder("lotto-wine-state");
   const ProcessResult result = RunSetup(Into(folder.Path(), kQuebec));
