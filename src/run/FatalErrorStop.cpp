@@ -31,5 +31,6 @@ void FatalErrorStop(const FileFailure& failure) {
   const std::string reason = "lotto-setup: " + std::string(failure.what()) + " (runtime error " +
                              std::to_string(failure.code) + ")\n";
   (void)WriteStandardError(reason);
+  KeepReportReadable(failure.code);
   EndProcess(failure.code);
 }

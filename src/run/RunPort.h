@@ -9,9 +9,15 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "form/PlainDialogue.h"
 #include "run/Clock.h"
+
+// The program's arguments after its name, in UTF-8: on POSIX `argv` as it is; on Windows the
+// process's UTF-16 command line, split as CommandLineToArgvW splits it, with a first "/?" taken for
+// "--help" as Windows programs take it.
+[[nodiscard]] std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // The local time of day now.
 [[nodiscard]] ClockReading ReadClock() noexcept;
@@ -36,6 +42,11 @@ struct StreamFailure : std::runtime_error {
 // Gives standard input back the settings it had before the lines changed them. Safe to call
 // twice and when nothing was changed; async-signal-safe.
 void RestoreStandardInput() noexcept;
+
+// Started from a double click, the program's console closes as the program ends: after a run
+// that ends with a non-zero `status` this keeps the report readable until a key is pressed.
+// Nothing where the console has other programs (a shell) or there is none, and on POSIX.
+void KeepReportReadable(int status) noexcept;
 
 // Ends the process at once with `status`: no destructor, exit handler or stream buffer runs.
 [[noreturn]] void EndProcess(int status) noexcept;

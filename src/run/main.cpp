@@ -81,11 +81,10 @@ int RunOnTerminal(std::uint64_t seed) {
   return EXIT_SUCCESS;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
   InstallMemoryShortageStop();
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> words = ProgramArguments(argc, argv);
+  const std::vector<std::string_view> arguments(words.begin(), words.end());
   const CommandLine commandLine = ParseCommandLine(arguments, std::getenv("TERM"));
   switch (commandLine.action) {
     case CommandLineAction::kHelp:
@@ -125,4 +124,12 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     return Complain(std::string("internal error: ") + error.what());
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = RunProgram(argc, argv);
+  KeepReportReadable(status);
+  return status;
 }

@@ -20,6 +20,9 @@
 #include <algorithm>
 
 #include "datafiles/FilePort.h"
+#include "datafiles/windows/BusyRetry.h"
+#include "datafiles/windows/DirectoryGone.h"
+#include "datafiles/windows/LongPaths.h"
 #include "text/windows/EndingDeferral.h"
 #include "text/windows/SystemMessage.h"
 #include "text/windows/UniqueHandle.h"
@@ -28,7 +31,7 @@
 
 namespace {
 
-constexpr wchar_t kLockName[] = L".lotto-setup-lock";
+constexpr char kLockName[] = ".lotto-setup-lock";
 // How long a run waits before it tries a lock held by another run again.
 constexpr DWORD kLockRetryMs = 50;
 // A lock file being deleted as its holder closes it cannot be opened for that moment
@@ -56,7 +59,8 @@ bool CannotFlushDirectory(DWORD error) {
          error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_PARAMETER;
 }
 
-SystemError ErrorOf(DWORD error) {
+SystemError ErrorOf(DWORD reported) {
+  const DWORD error = WithDirectoryGone(reported);
   return SystemError{static_cast<int>(error), SystemMessage(error), NameTaken(error)};
 }
 
@@ -124,9 +128,15 @@ NameInfo InfoOf(DWORD attributes) {
 // fails while any other handle is open, and closed at once. Asked before anything is written, so
 // that such a file refuses the run as a whole.
 FileOutcome TestLetGo(const std::string& name) {
-  const UniqueHandle probe(::CreateFileW(WideFromNarrow(name).c_str(), DELETE, 0, nullptr,
-                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!probe.Valid()) return LastError();
+  const std::wstring path = PathHere(name);
+  UniqueHandle probe;
+  if (!RetryWhileBusy([&] {
+        probe = UniqueHandle(::CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        return static_cast<BOOL>(probe.Valid());
+      })) {
+    return LastError();
+  }
   return {};
 }
 
@@ -137,8 +147,9 @@ class WindowsDirectory final : public PortDirectory {
 
   FileOutcome Lock() override {
     int pendingDeletes = 0;
+    const std::wstring path = PathHere(kLockName);
     for (;;) {
-      UniqueHandle lock(::CreateFileW(kLockName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+      UniqueHandle lock(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
       if (lock.Valid()) {
@@ -174,8 +185,8 @@ class WindowsDirectory final : public PortDirectory {
     listed = !namesOnly_;
     if (namesOnly_) return {};
     WIN32_FIND_DATAW found{};
-    const HANDLE search =
-        ::FindFirstFileExW(L"*", FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search = ::FindFirstFileExW(PathHere("*").c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
       if (::GetLastError() == ERROR_FILE_NOT_FOUND) return {};
       return LastError();
@@ -193,7 +204,7 @@ class WindowsDirectory final : public PortDirectory {
   FileOutcome LookUp(const std::string& name, NameInfo& info) override {
     info = NameInfo{};
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(WideFromNarrow(name).c_str(), GetFileExInfoStandard, &data)) {
+    if (!::GetFileAttributesExW(PathHere(name).c_str(), GetFileExInfoStandard, &data)) {
       if (::GetLastError() == ERROR_FILE_NOT_FOUND) return {};
       return LastError();
     }
@@ -203,7 +214,7 @@ class WindowsDirectory final : public PortDirectory {
 
   FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
     verdict = Replaceability::kYes;
-    const DWORD attributes = ::GetFileAttributesW(WideFromNarrow(name).c_str());
+    const DWORD attributes = ::GetFileAttributesW(PathHere(name).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
     // The attribute, not an attempt to write: it holds for an administrator as well.
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
@@ -216,7 +227,7 @@ class WindowsDirectory final : public PortDirectory {
   FileOutcome ReadSmallFile(const std::string& name, std::size_t limit,
                             std::string& contents) override {
     contents.clear();
-    const UniqueHandle file(::CreateFileW(WideFromNarrow(name).c_str(), GENERIC_READ,
+    const UniqueHandle file(::CreateFileW(PathHere(name).c_str(), GENERIC_READ,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return LastError();
@@ -235,17 +246,15 @@ class WindowsDirectory final : public PortDirectory {
                               std::unique_ptr<PortFile>& file) override {
     // Shared for deleting alone, so that the control handler can remove it while it is still
     // being written; nobody else reads or writes it.
-    UniqueHandle created(::CreateFileW(WideFromNarrow(name).c_str(), GENERIC_WRITE,
-                                       FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle created(::CreateFileW(PathHere(name).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
+                                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!created.Valid()) return LastError();
     file = std::make_unique<WindowsFile>(std::move(created));
     return {};
   }
 
   FileOutcome Link(const std::string& name, const std::string& second, bool& linked) override {
-    linked = ::CreateHardLinkW(WideFromNarrow(second).c_str(), WideFromNarrow(name).c_str(),
-                               nullptr) != FALSE;
+    linked = ::CreateHardLinkW(PathHere(second).c_str(), PathHere(name).c_str(), nullptr) != FALSE;
     if (linked) return {};
     const DWORD error = ::GetLastError();
     if (CannotLink(error)) return {};
@@ -253,12 +262,18 @@ class WindowsDirectory final : public PortDirectory {
   }
 
   FileOutcome Replace(const std::string& from, const std::string& to) override {
-    return OutcomeOf(::MoveFileExW(WideFromNarrow(from).c_str(), WideFromNarrow(to).c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    const std::wstring source = PathHere(from);
+    const std::wstring target = PathHere(to);
+    return OutcomeOf(RetryWhileBusy([&] {
+      return ::MoveFileExW(source.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }));
   }
 
   FileOutcome Remove(const std::string& name) override {
-    if (!::DeleteFileW(WideFromNarrow(name).c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+    const std::wstring path = PathHere(name);
+    if (!RetryWhileBusy([&] { return ::DeleteFileW(path.c_str()); }) &&
+        ::GetLastError() != ERROR_FILE_NOT_FOUND) {
       return LastError();
     }
     return {};
@@ -311,9 +326,13 @@ FilePort& PlatformFilePort() {
 }
 
 void RemoveNameForSignal(const char* name) noexcept {
-  // The console-control handler runs on a thread of its own, where the ANSI call is as good as
-  // any: the temporaries' names are plain ASCII.
-  (void)::DeleteFileA(name);
+  // The console-control handler runs on a thread of its own, where the heap may be used; the
+  // name is made whole as every other is, so that it reaches a temporary in a deep folder.
+  try {
+    (void)::DeleteFileW(PathHere(name).c_str());
+  } catch (...) {
+    // Memory ran out: the temporary is left, as after a power cut; the next run takes it away.
+  }
 }
 
 void ReleaseLockForSignal() noexcept {

@@ -11,6 +11,10 @@
 #include "text/posix/SystemMessage.h"
 #include "text/posix/WriteFully.h"
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return {argv + 1, argv + argc};
+}
+
 ClockReading ReadClock() noexcept {
   timespec now{};
   (void)::clock_gettime(CLOCK_REALTIME, &now);
@@ -40,6 +44,8 @@ std::unique_ptr<form::LineChannel> OpenStandardLines() {
 void RestoreStandardInput() noexcept {
   RestoreInputSettings();
 }
+
+void KeepReportReadable(int) noexcept {}
 
 void EndProcess(int status) noexcept {
   ::_exit(status);

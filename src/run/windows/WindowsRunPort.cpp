@@ -1,22 +1,23 @@
 // The run port on Windows: the local time of day, SetCurrentDirectoryW, the process's standard
 // handles written as they are (no CR is added before a LF: the report and the messages end as
-// the program wrote them), and TerminateProcess.
+// the program wrote them; a console is given them as UTF-16, so that a name in a message shows
+// right in any code page), and TerminateProcess.
 #include <windows.h>
 
 #include "run/RunPort.h"
 #include "run/windows/ConsoleLineMode.h"
+#include "run/windows/ConsoleText.h"
 #include "run/windows/WindowsStandardLines.h"
 #include "text/windows/EndThisProcess.h"
 #include "text/windows/SystemMessage.h"
 #include "text/windows/WideText.h"
-#include "text/windows/WriteFully.h"
 
 namespace {
 
 bool WriteTo(DWORD stream, std::string_view text) noexcept {
   const HANDLE handle = ::GetStdHandle(stream);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
-  return WriteFully(handle, text) == ERROR_SUCCESS;
+  return WriteText(handle, text) == ERROR_SUCCESS;
 }
 
 }  // namespace

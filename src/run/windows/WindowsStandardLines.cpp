@@ -1,41 +1,73 @@
-// Reading lines with ReadFile into a buffer and writing with the write-all loop.
+// Reading lines with ReadConsoleW or ReadFile into a buffer and writing them as ConsoleText says.
 #include "run/windows/WindowsStandardLines.h"
 
 #include "console/windows/ConsoleControl.h"
+#include "run/windows/ConsoleText.h"
 #include "text/windows/SystemMessage.h"
-#include "text/windows/WriteFully.h"
 
 namespace {
 
 // How long a console read that Ctrl-C cut short waits for the control handler, which Windows
 // starts on a thread of its own a moment later, to end the run.
 constexpr DWORD kControlHandlerWaitMs = 250;
+// What the console's line mode gives for Ctrl-Z typed at the start of a line.
+constexpr char kEndOfInput = '\x1A';
 
 }  // namespace
 
 WindowsStandardLines::WindowsStandardLines(HANDLE input, HANDLE output) noexcept
-    : input_(input), output_(output), lineMode_(input) {}
+    : input_(input),
+      output_(output),
+      lineMode_(input),
+      redirected_(lineMode_.Console() ? CP_UTF8 : UnmarkedInputCodePage()) {}
 
 void WindowsStandardLines::Write(std::string_view bytes) {
-  if (const DWORD error = WriteFully(output_, bytes); error != ERROR_SUCCESS) {
+  if (const DWORD error = WriteText(output_, bytes); error != ERROR_SUCCESS) {
     throw StreamFailure(WithSystemReason("cannot write to standard output", error));
   }
 }
 
-void WindowsStandardLines::ReadMore() {
-  char buffer[LineBuffer::kMaxLineBytes];
+bool WindowsStandardLines::ReadConsole(std::string& text, DWORD& error) {
+  wchar_t units[LineBuffer::kMaxLineBytes / 4];
   DWORD got = 0;
-  const bool done = ::ReadFile(input_, buffer, sizeof buffer, &got, nullptr) != FALSE;
-  const DWORD error = done ? ERROR_SUCCESS : ::GetLastError();
-  if (done && got != 0) {
-    buffer_.Take(std::string_view(buffer, got));
+  if (!::ReadConsoleW(input_, units, sizeof units / sizeof units[0], &got, nullptr)) {
+    error = ::GetLastError();
+    return false;
+  }
+  text = console_.Take(std::wstring_view(units, got));
+  // Ctrl-Z at the start of a line ends the input, as ReadFile reads it.
+  if (!text.empty() && text.front() == kEndOfInput) got = 0;
+  if (got == 0) text.clear();
+  return got != 0;
+}
+
+bool WindowsStandardLines::ReadRedirected(std::string& text, DWORD& error) {
+  char bytes[LineBuffer::kMaxLineBytes];
+  DWORD got = 0;
+  if (!::ReadFile(input_, bytes, sizeof bytes, &got, nullptr)) {
+    error = ::GetLastError();
+    return false;
+  }
+  if (got == 0) return false;
+  text = redirected_.Take(std::string_view(bytes, got));
+  return true;
+}
+
+void WindowsStandardLines::ReadMore() {
+  std::string text;
+  DWORD error = ERROR_SUCCESS;
+  if (lineMode_.Console() ? ReadConsole(text, error) : ReadRedirected(text, error)) {
+    buffer_.Take(text);
     return;
   }
+  // What was held back as the start of a byte-order mark is text after all.
+  if (!lineMode_.Console()) buffer_.Take(redirected_.Finish());
   // A pipe whose writer has gone is the end of its input.
   if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
     buffer_.End();
     return;
   }
+  const bool done = error == ERROR_SUCCESS;
   const bool cutShort = error == ERROR_OPERATION_ABORTED && lineMode_.Console();
   if (!done && !cutShort) {
     throw StreamFailure(WithSystemReason("cannot read standard input", error));
@@ -52,6 +84,9 @@ void WindowsStandardLines::ReadMore() {
 std::optional<std::string> WindowsStandardLines::ReadLine() {
   while (buffer_.NeedsInput()) ReadMore();
   std::optional<std::string> line = buffer_.NextLine();
-  if (line && !lineMode_.Console()) Write("\n");
+  if (line && !lineMode_.Console()) {
+    *line = redirected_.Line(std::move(*line));
+    Write("\n");
+  }
   return line;
 }

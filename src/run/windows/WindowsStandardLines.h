@@ -4,8 +4,10 @@
 // dialogue too; the LineBuffer cuts what is read into lines. When the input is not a console
 // nothing echoes the Enter that ends an answer, so the line end is written here instead.
 //
-// Bytes go both ways as they are, in the console's code page where it is the console: nothing
-// adds or drops a CR.
+// The dialogue's text is UTF-8. The console is read as UTF-16 and written as UTF-16, so that
+// what is typed is what is judged and is shown back as typed in any of the console's code
+// pages; a pipe or a file is read in the encodings InputText.h names and written as UTF-8.
+// Nothing adds or drops a CR.
 #pragma once
 
 #include <windows.h>
@@ -18,6 +20,7 @@
 #include "run/LineBuffer.h"
 #include "run/RunPort.h"
 #include "run/windows/ConsoleLineMode.h"
+#include "run/windows/InputText.h"
 
 class WindowsStandardLines : public form::LineChannel {
  public:
@@ -31,9 +34,15 @@ class WindowsStandardLines : public form::LineChannel {
  private:
   // Reads once into the buffer, or marks the end of the input.
   void ReadMore();
+  // One read of the console, as UTF-8 into `text`: false, with the error, when it failed.
+  bool ReadConsole(std::string& text, DWORD& error);
+  // One read of a pipe or a file, in UTF-8 or as it is (RedirectedInput).
+  bool ReadRedirected(std::string& text, DWORD& error);
 
   HANDLE input_;
   HANDLE output_;
   ConsoleLineModeScope lineMode_;
   LineBuffer buffer_;
+  Utf16Stream console_;
+  RedirectedInput redirected_;
 };

@@ -1,12 +1,14 @@
-// The program's narrow strings (its command line, the names of its files, its messages) and the
-// UTF-16 the Windows calls take. A Windows program gets its command line in the system's ANSI
-// code page, so that is the one its narrow strings are in throughout.
+// The program's narrow strings (its command line, the names of its files, its messages, the
+// answers it is given) and the UTF-16 the Windows calls take. The narrow strings are UTF-8
+// throughout, as on POSIX: the command line arrives as UTF-16 and is turned into UTF-8 once, so
+// every letter a Windows name may hold reaches the wide calls unchanged. No ANSI code page is
+// ever in between, which would turn a letter it lacks into a look-alike or a "?".
 #pragma once
 
 #include <string>
 #include <string_view>
 
+// Bytes that are not UTF-8 become U+FFFD, never a name of their own.
 [[nodiscard]] std::wstring WideFromNarrow(std::string_view text);
-// A character the code page lacks becomes "?", never a look-alike (no best fit), so that a
-// name read from the directory is never taken for a different one.
+// A lone surrogate becomes U+FFFD.
 [[nodiscard]] std::string NarrowFromWide(std::wstring_view text);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "run/RunPort.h"
 #include "run/windows/ConsoleLineMode.h"
@@ -32,6 +33,54 @@ TEST(WindowsStandardLines, SplitsTheInputIntoLinesAndEndsEachOnTheOutput) {
   // Nothing echoed the answers' line ends, so each one read is ended on the output; a LF stays
   // a LF.
   EXPECT_EQ(output.ReadToEnd(), "\n\n\n\nZAV LOTTO SETUP\n");
+}
+
+TEST(WindowsStandardLines, AnswerFilesAreReadInTheEncodingTheirMarkNames) {
+  // québec, 49: as PowerShell 5.1, Notepad and a UTF-8 editor write it, in reads cut anywhere.
+  const std::string utf16 = std::string(
+      "\xFF\xFEq\0u\0\xE9\0b\0e\0c\0\r\0\n\0"
+      "4\0"
+      "9\0",
+      22);
+  const struct {
+    const char* encoding;
+    std::vector<std::string> writes;
+  } cases[] = {
+      {"UTF-16 LE, the mark alone first", {"\xFF", "\xFE", utf16.substr(2)}},
+      {"UTF-16 LE in one", {utf16}},
+      {"UTF-8 with its mark, split in the mark",
+       {"\xEF\xBB",
+        "\xBFqu\xC3\xA9"
+        "bec\r\n49"}},
+      {"UTF-8",
+       {"qu\xC3\xA9"
+        "bec\r\n",
+        "49"}},
+  };
+  for (const auto& [encoding, writes] : cases) {
+    SCOPED_TRACE(encoding);
+    AnonymousPipe input;
+    AnonymousPipe output;
+    for (const std::string& bytes : writes) input.Send(bytes);
+    input.CloseWrite();
+    WindowsStandardLines lines(input.read, output.write);
+    EXPECT_EQ(lines.ReadLine(),
+              "qu\xC3\xA9"
+              "bec");
+    EXPECT_EQ(lines.ReadLine(), "49");
+    EXPECT_EQ(lines.ReadLine(), std::nullopt);
+  }
+}
+
+TEST(WindowsStandardLines, AMarkAloneIsNoAnswer) {
+  for (const std::string bytes : {"\xEF\xBB\xBF", "\xFF\xFE"}) {
+    AnonymousPipe input;
+    AnonymousPipe output;
+    input.Send(bytes);
+    input.CloseWrite();
+    WindowsStandardLines lines(input.read, output.write);
+    EXPECT_EQ(lines.ReadLine(), std::nullopt);
+  }
 }
 
 TEST(WindowsStandardLines, AFailedStreamIsAStreamFailure) {

@@ -1,5 +1,5 @@
-// The narrow strings and UTF-16 through the ANSI code page: names and messages in plain ASCII
-// go both ways unchanged, and a character the code page lacks never becomes a look-alike.
+// The narrow strings and UTF-16 through UTF-8: plain ASCII goes both ways unchanged, and so does
+// every letter a Windows folder name may hold, whatever the system's ANSI code page is.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,11 +18,32 @@ TEST(WideText, AsciiGoesBothWaysUnchanged) {
   }
 }
 
-TEST(WideText, ACharacterTheCodePageLacksIsNoLookAlike) {
-  // Fullwidth digits would "best fit" to 1 and 2, making a temporary's name out of another one.
-  const std::string narrow = NarrowFromWide(L".lotto-setup-tmp.LOTTO.SET.\xFF11\xFF12");
-  EXPECT_EQ(narrow.find("SET.12"), std::string::npos) << narrow;
-  EXPECT_EQ(narrow.rfind(".lotto-setup-tmp.LOTTO.SET.", 0), 0U) << narrow;
+TEST(WideText, LettersOutsideEveryAnsiCodePageGoBothWaysUnchanged) {
+  const struct {
+    std::string narrow;
+    std::wstring wide;
+  } cases[] = {
+      {"\xCE\xA9mega", L"\x03A9mega"},                // Greek: best fit made it "Omega"
+      {"\xC5\x81ukasz", L"\x0141ukasz"},              // Polish, outside code page 1252
+      {"\xE6\x97\xA5\xE6\x9C\xAC", L"\x65E5\x672C"},  // CJK
+      {"caf\xC3\xA9", L"caf\x00E9"},                  // in 1252, but not as one byte here
+      {"\xF0\x9F\x8E\xB2", L"\xD83C\xDFB2"},          // outside the BMP: a surrogate pair
+      {"\xEF\xBC\x91\xEF\xBC\x92", L"\xFF11\xFF12"},  // fullwidth digits stay fullwidth
+  };
+  for (const auto& [narrow, wide] : cases) {
+    SCOPED_TRACE(narrow);
+    EXPECT_EQ(WideFromNarrow(narrow), wide);
+    EXPECT_EQ(NarrowFromWide(wide), narrow);
+  }
+}
+
+TEST(WideText, BrokenTextBecomesTheReplacementCharacterNotAnotherName) {
+  // A byte of code page 1252 in place of UTF-8: how much after it goes with it differs between
+  // systems, but it never becomes a letter.
+  const std::wstring wide = WideFromNarrow("a\xE9z");
+  EXPECT_EQ(wide.substr(0, 2), L"a\xFFFD");
+  EXPECT_EQ(wide.find(L'\x00E9'), std::wstring::npos);
+  EXPECT_EQ(NarrowFromWide(std::wstring(L"a\xD800z")), "a\xEF\xBF\xBDz");
 }
 
 }  // namespace
