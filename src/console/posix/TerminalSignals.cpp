@@ -10,8 +10,8 @@
 
 #include "console/TerminalErrors.h"
 #include "console/posix/TerminalRawMode.h"
-#include "text/posix/EndingSignals.h"
-#include "text/posix/SystemMessage.h"
+#include "system/posix/EndingSignals.h"
+#include "system/posix/SystemMessage.h"
 
 namespace {
 

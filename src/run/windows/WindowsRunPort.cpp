@@ -6,10 +6,10 @@
 #include "run/RunPort.h"
 #include "run/windows/ConsoleLineMode.h"
 #include "run/windows/WindowsStandardLines.h"
-#include "text/windows/EndThisProcess.h"
-#include "text/windows/SystemMessage.h"
-#include "text/windows/WideText.h"
-#include "text/windows/WriteFully.h"
+#include "system/windows/EndThisProcess.h"
+#include "system/windows/SystemMessage.h"
+#include "system/windows/WideText.h"
+#include "system/windows/WriteFully.h"
 
 namespace {
 

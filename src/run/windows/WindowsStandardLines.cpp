@@ -2,8 +2,8 @@
 #include "run/windows/WindowsStandardLines.h"
 
 #include "console/windows/ConsoleControl.h"
-#include "text/windows/SystemMessage.h"
-#include "text/windows/WriteFully.h"
+#include "system/windows/SystemMessage.h"
+#include "system/windows/WriteFully.h"
 
 namespace {
 

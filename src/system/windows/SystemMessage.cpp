@@ -1,9 +1,9 @@
 // FormatMessageW into a buffer of the system's, trimmed, in the program's narrow characters.
-#include "text/windows/SystemMessage.h"
+#include "system/windows/SystemMessage.h"
 
 #include <cwctype>
 
-#include "text/windows/WideText.h"
+#include "system/windows/WideText.h"
 
 namespace {
 

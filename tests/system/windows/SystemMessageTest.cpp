@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "text/windows/SystemMessage.h"
+#include "system/windows/SystemMessage.h"
 
 namespace {
 

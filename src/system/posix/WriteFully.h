@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text/posix/RetryInterrupted.h"
+#include "system/posix/RetryInterrupted.h"
 
 // Writes `bytes` through `write(data, size)`, which acts like write(2): 0 when every byte went
 // out, else the errno of the write that failed, or `whenNothingTaken` for a write that took no

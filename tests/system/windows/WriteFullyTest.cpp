@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "support/windows/AnonymousPipe.h"
-#include "text/windows/WriteFully.h"
+#include "system/windows/WriteFully.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "text/windows/WideText.h"
+#include "system/windows/WideText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The lock and the depth of the run's thread's holds. A slim reader/writer lock is let go by the
 // thread that took it, as here: the run's thread takes and lets go; a handler takes it and keeps
 // it until the process ends.
-#include "text/windows/EndingDeferral.h"
+#include "system/windows/EndingDeferral.h"
 
 #include <windows.h>
 

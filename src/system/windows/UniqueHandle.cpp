@@ -1,5 +1,5 @@
 // Handing a handle on and closing it once.
-#include "text/windows/UniqueHandle.h"
+#include "system/windows/UniqueHandle.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "text/posix/UniqueDescriptor.h"
+#include "system/posix/UniqueDescriptor.h"
 
 namespace {
 

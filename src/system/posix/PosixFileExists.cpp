@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "text/FileExists.h"
-#include "text/posix/UniqueDescriptor.h"
+#include "system/FileExists.h"
+#include "system/posix/UniqueDescriptor.h"
 
 bool FileExists(const ShortText& name) {
   if (name.Empty()) return false;

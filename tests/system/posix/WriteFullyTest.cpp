@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "text/posix/WriteFully.h"
+#include "system/posix/WriteFully.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/ScratchDirectoryTest.h"
-#include "text/FileExists.h"
+#include "system/FileExists.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "text/windows/UniqueHandle.h"
+#include "system/windows/UniqueHandle.h"
 
 namespace {
 

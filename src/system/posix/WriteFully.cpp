@@ -1,5 +1,5 @@
 // The write-all loop over write(2) on a descriptor.
-#include "text/posix/WriteFully.h"
+#include "system/posix/WriteFully.h"
 
 #include <unistd.h>
 

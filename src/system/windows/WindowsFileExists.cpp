@@ -3,9 +3,9 @@
 // left open or pending for later file operations.
 #include <windows.h>
 
-#include "text/FileExists.h"
-#include "text/windows/UniqueHandle.h"
-#include "text/windows/WideText.h"
+#include "system/FileExists.h"
+#include "system/windows/UniqueHandle.h"
+#include "system/windows/WideText.h"
 
 bool FileExists(const ShortText& name) {
   if (name.Empty()) return false;

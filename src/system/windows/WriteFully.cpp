@@ -1,5 +1,5 @@
 // The write-all loop over WriteFile, in pieces a DWORD can count.
-#include "text/windows/WriteFully.h"
+#include "system/windows/WriteFully.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // The conversions through the ANSI code page.
-#include "text/windows/WideText.h"
+#include "system/windows/WideText.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // Handing a descriptor on and closing it once.
-#include "text/posix/UniqueDescriptor.h"
+#include "system/posix/UniqueDescriptor.h"
 
 #include <unistd.h>
 

@@ -12,7 +12,7 @@
 #include <set>
 #include <vector>
 
-#include "text/posix/EndingSignals.h"
+#include "system/posix/EndingSignals.h"
 
 namespace {
 

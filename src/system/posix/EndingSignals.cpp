@@ -1,7 +1,7 @@
 // The standard ending signals named one by one, and the real-time range, whose every signal ends
 // the process by default. SIGIOT, SIGPOLL and SIGUNUSED are other names of SIGABRT, SIGIO and
 // SIGSYS; SIGSTKFLT and SIGPWR are Linux's, SIGEMT other systems' (Linux's SIGLOST is unused).
-#include "text/posix/EndingSignals.h"
+#include "system/posix/EndingSignals.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // tcgetpgrp answers ENOTTY for a terminal that is not the caller's controlling terminal.
-#include "text/posix/TerminalOwner.h"
+#include "system/posix/TerminalOwner.h"
 
 #include <unistd.h>
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "text/windows/EndingDeferral.h"
+#include "system/windows/EndingDeferral.h"
 
 namespace {
 
