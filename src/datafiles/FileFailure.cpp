@@ -36,5 +36,5 @@ std::uint16_t FileFailure::FileNumber() const {
 }
 
 std::uint16_t FileFailure::OperationNumber() const {
-  return static_cast<std::uint16_t>(operation);
+  return ::OperationNumber(operation);
 }
