@@ -3,9 +3,10 @@
 
 #include "console/Colours.h"
 #include "console/Console.h"
+#include "console/PlatformConsole.h"
 
 void RestoreScreen() {
   SetColours(7, 0);
   ClearScreen();
-  if (ConsoleBackend* console = BoundConsole()) console->FlushClosingClear();
+  if (PlatformConsole* console = BoundConsole()) console->FlushClosingClear();
 }

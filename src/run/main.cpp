@@ -51,7 +51,7 @@ int Complain(std::string_view message) {
 // Keeps the console bound exactly as long as it exists.
 class ConsoleBinding {
  public:
-  explicit ConsoleBinding(ConsoleBackend& console) { BindConsole(&console); }
+  explicit ConsoleBinding(PlatformConsole& console) { BindConsole(&console); }
   ConsoleBinding(const ConsoleBinding&) = delete;
   ConsoleBinding& operator=(const ConsoleBinding&) = delete;
   ~ConsoleBinding() { BindConsole(nullptr); }

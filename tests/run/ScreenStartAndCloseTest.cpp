@@ -7,7 +7,7 @@
 
 #include "console/Colours.h"
 #include "console/Console.h"
-#include "console/ScriptedConsole.h"
+#include "support/ScriptedConsole.h"
 #include "datafiles/RandomNumbers.h"
 #include "run/Clock.h"
 #include "run/PrepareScreen.h"
