@@ -19,7 +19,7 @@
 
 #include "FormDriver.h"
 #include "OldFileSet.h"
-#include "PtyProgram.h"
+#include "support/posix/PtyProgram.h"
 #include "support/ScratchDirectory.h"
 
 namespace {

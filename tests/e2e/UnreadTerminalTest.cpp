@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ProcessWatch.h"
-#include "PtyProgram.h"
+#include "support/posix/PtyProgram.h"
 #include "TmuxSession.h"
 #include "support/ScratchDirectory.h"
 

@@ -1,10 +1,11 @@
 // The pseudo-terminal pair, the child that makes the slave its controlling terminal before it
 // becomes the program, and the polling reads of the master.
-#include "PtyProgram.h"
+#include "support/posix/PtyProgram.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,7 +85,7 @@ PtyProgram::PtyProgram(const PtyOptions& options) {
     if (terminal < 0 || ::ioctl(terminal, TIOCSCTTY, 0) != 0) ::_exit(126);
     (void)::dup2(terminal, STDIN_FILENO);
     (void)::dup2(terminal, STDOUT_FILENO);
-    (void)::dup2(stderrFd, STDERR_FILENO);
+    (void)::dup2(options.stderrOnTerminal ? terminal : stderrFd, STDERR_FILENO);
     sigset_t none;
     sigemptyset(&none);
     (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -113,23 +114,44 @@ PtyProgram::~PtyProgram() {
   if (!stderrPath_.empty()) ::unlink(stderrPath_.c_str());
 }
 
-bool PtyProgram::ReadUntil(std::string_view text, Duration deadline) {
+bool PtyProgram::ReadSome(Duration deadline) {
   const auto end = Clock::now() + deadline;
-  while (output_.find(text) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<Duration>(end - Clock::now());
-    if (left.count() <= 0) return false;
+  for (;;) {
     // Short waits, so that a program that has ended is noticed: the master never hangs up while
     // the slave is open here.
+    const auto left = std::chrono::ceil<Duration>(end - Clock::now());
     pollfd readable{master_, POLLIN, 0};
-    if (::poll(&readable, 1, static_cast<int>(std::min<Duration::rep>(left.count(), 20))) > 0) {
+    if (::poll(&readable, 1, static_cast<int>(std::clamp<Duration::rep>(left.count(), 0, 20))) >
+        0) {
       char buffer[4096];
       const ssize_t got = ::read(master_, buffer, sizeof buffer);
-      if (got > 0) output_.append(buffer, static_cast<std::size_t>(got));
+      if (got > 0) {
+        output_.append(buffer, static_cast<std::size_t>(got));
+        return true;
+      }
+      if (got < 0 && errno == EINTR) continue;
+    }
+    if (status_ || WaitForExit(Duration{0})) {
+      // What it wrote before it ended may still wait in the master.
+      readable.revents = 0;
+      if (::poll(&readable, 1, 0) <= 0) return false;
       continue;
     }
-    if (status_ || WaitForExit(Duration{0})) return output_.find(text) != std::string::npos;
+    if (Clock::now() >= end) return false;
   }
-  return true;
+}
+
+bool PtyProgram::ReadUntil(std::string_view text, Duration deadline) {
+  const auto end = Clock::now() + deadline;
+  std::size_t searchedUpTo = 0;
+  for (;;) {
+    // The text may arrive split over reads, so the tail already searched is searched again.
+    const std::size_t from = searchedUpTo >= text.size() ? searchedUpTo - text.size() + 1 : 0;
+    if (output_.find(text, from) != std::string::npos) return true;
+    searchedUpTo = output_.size();
+    const auto left = std::chrono::duration_cast<Duration>(end - Clock::now());
+    if (left.count() <= 0 || !ReadSome(left)) return false;
+  }
 }
 
 void PtyProgram::Type(std::string_view bytes) const {
@@ -152,16 +174,23 @@ termios PtyProgram::Settings() const {
 std::optional<int> PtyProgram::WaitForExit(Duration deadline) {
   const auto end = Clock::now() + deadline;
   while (!status_) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+    const pid_t done = ::wait4(pid_, &waitStatus_, WNOHANG, &usage_);
     if (done == pid_) {
-      status_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+      status_ = WIFSIGNALED(waitStatus_) ? 128 + WTERMSIG(waitStatus_) : WEXITSTATUS(waitStatus_);
       break;
     }
     if (Clock::now() >= end) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return status_;
+}
+
+void PtyProgram::Kill() {
+  if (pid_ <= 0 || status_) return;
+  ::kill(-pid_, SIGKILL);
+  ::kill(pid_, SIGKILL);  // in case it died before it made its own session
+  while (!WaitForExit(Duration{1000})) {
+  }
 }
 
 std::string PtyProgram::Stderr() const {

@@ -1,7 +1,8 @@
-// PtyProgram: the program run on a pseudo-terminal of its own, which is its controlling terminal,
+// PtyProgram: a program run on a pseudo-terminal of its own, which is its controlling terminal,
 // for what a tmux pane cannot show: a terminal that reads none of the program's output (tmux
-// always reads), and many short runs under resource limits. The test plays the terminal: it reads
-// the output only when it asks for it, types, resizes the window and looks at the line settings.
+// always reads), many short runs under resource limits, and the benchmark's timed dialogues. The
+// caller plays the terminal: it reads the output only when it asks for it, types, resizes the
+// window and looks at the line settings.
 //
 //   PtyOptions options;
 //   options.command = {LOTTO_SETUP_PATH};
@@ -30,6 +31,8 @@ struct PtyOptions {
   std::optional<rlim_t> addressSpace;  // RLIMIT_AS in bytes, as `ulimit -v` sets it
   int columns = 80;
   int rows = 25;
+  // Standard error on the terminal too, as in a terminal window; otherwise into a file (Stderr).
+  bool stderrOnTerminal = false;
 };
 
 class PtyProgram {
@@ -48,6 +51,9 @@ class PtyProgram {
   // Reads what the program writes until `text` is among it; false when the deadline passes or
   // the program ends first.
   bool ReadUntil(std::string_view text, Duration deadline = kDefaultDeadline);
+  // Reads what the program writes until at least one byte has come; false when the deadline
+  // passes or the program ends first with nothing more.
+  bool ReadSome(Duration deadline);
   // Everything read from the terminal so far.
   [[nodiscard]] const std::string& Output() const { return output_; }
   void Type(std::string_view bytes) const;
@@ -59,6 +65,11 @@ class PtyProgram {
   // The program's end, as a shell reports it (128 + n for death by signal n); nothing when it
   // still runs at the deadline.
   std::optional<int> WaitForExit(Duration deadline = kDefaultDeadline);
+  // Kills the program's whole process group (its session, which it leads) and reaps it.
+  void Kill();
+  // Once it has ended: its status as wait reports it, and what it used (peak memory, times).
+  [[nodiscard]] int WaitStatus() const { return waitStatus_; }
+  [[nodiscard]] const rusage& Usage() const { return usage_; }
   // What it wrote on standard error (a file, read once it has ended).
   [[nodiscard]] std::string Stderr() const;
 
@@ -67,6 +78,8 @@ class PtyProgram {
   int slave_ = -1;  // kept open, so the master never reports a hang-up between runs
   pid_t pid_ = -1;
   std::optional<int> status_;
+  int waitStatus_ = 0;
+  rusage usage_{};
   std::string output_;
   std::string stderrPath_;
   termios before_{};
