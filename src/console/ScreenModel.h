@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/TextAttribute.h"
+#include "console/ColourAndBell.h"
 
 struct Cell {
   std::uint8_t character = ' ';

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/Colours.h"
+#include "console/ColourAndBell.h"
 #include "console/Console.h"
 #include "console/PlatformConsole.h"
 #include "datafiles/DataFiles.h"

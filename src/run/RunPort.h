@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "form/PlainDialogue.h"
-#include "run/Clock.h"
+#include "run/StartAndClose.h"
 
 // The local time of day now.
 [[nodiscard]] ClockReading ReadClock() noexcept;

@@ -23,14 +23,12 @@
 #include "datafiles/UnplacedFiles.h"
 #include "form/SetupForm.h"
 #include "run/AnswerOptions.h"
-#include "run/Clock.h"
 #include "run/CommandLine.h"
 #include "run/FatalErrorStop.h"
 #include "run/MemoryShortageStop.h"
-#include "run/PrepareScreen.h"
-#include "run/RestoreScreen.h"
 #include "run/RunPort.h"
 #include "run/RunWithoutForm.h"
+#include "run/StartAndClose.h"
 
 namespace {
 

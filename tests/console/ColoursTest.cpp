@@ -5,8 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/Beep.h"
-#include "console/Colours.h"
+#include "console/ColourAndBell.h"
 #include "console/Console.h"
 #include "support/ScriptedConsole.h"
 

@@ -1,7 +1,11 @@
-// Composing a PC text attribute and setting it.
-#include "console/Colours.h"
+// Composing a PC text attribute and setting it, and the bell as console text.
+#include "console/ColourAndBell.h"
+
+#include <string_view>
 
 #include "console/Console.h"
+#include "console/ScreenModel.h"
+#include "text/ShortText.h"
 
 bool ComposeAttribute(std::int16_t foreground, std::int16_t background, TextAttribute& attribute) {
   if (background < 0 || background > 7 || foreground < 0 || foreground > 31) return false;
@@ -14,4 +18,8 @@ bool ComposeAttribute(std::int16_t foreground, std::int16_t background, TextAttr
 void SetColours(std::int16_t foreground, std::int16_t background) {
   TextAttribute attribute = 0;
   if (ComposeAttribute(foreground, background, attribute)) SetAttribute(attribute);
+}
+
+void Beep() {
+  WriteText(ShortText(std::string_view(&ScreenModel::kBellCode, 1)));
 }
