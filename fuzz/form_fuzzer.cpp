@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/Console.h"
 #include "datafiles/FilePort.h"
 #include "datafiles/LotterySettings.h"
 #include "form/SetupForm.h"
