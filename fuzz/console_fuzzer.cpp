@@ -60,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckSequenceIsOneKey(input);
   ScreenModel screen(
       input.ConsumeIntegralInRange<int>(ScreenModel::kMinRows, ScreenModel::kMaxRows));
-  screen.SetBellHandler([] {});
   screen.MoveCursor(input.ConsumeIntegralInRange<int>(0, 81),
                     input.ConsumeIntegralInRange<int>(0, 26));
   KeyDecoder pieces;  // fed the bytes as the fuzzer cuts them

@@ -15,11 +15,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/ScriptedConsole.h"
+#include "console/Console.h"
 #include "datafiles/FilePort.h"
 #include "datafiles/LotterySettings.h"
 #include "form/SetupForm.h"
 #include "support/ScratchDirectory.h"
+#include "support/ScriptedConsole.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The platform seam: only the platform folders (src/*/posix/, src/*/windows/) touch the operating
-# system. Outside them no source file may include an operating system's header, include a
+# system; the wrappers the console and the file layer share are the system floor's platform
+# folders (src/system/posix/, src/system/windows/), so src/text is all portable. Outside them no source file may include an operating system's header, include a
 # platform folder's header, or branch on the platform with the preprocessor; each platform's
 # realisation is files of its own, chosen by CMake. The tests of the portable code are held to
 # the same, so that they build for every platform; the tests of a realisation sit in the

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/TextAttribute.h"
+#include "console/ColourAndBell.h"
 
 namespace ansi {
 

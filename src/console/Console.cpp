@@ -1,32 +1,32 @@
-// The console procedures over the bound backend, and the one piece of state line input keeps
+// The console procedures over the bound console, and the one piece of state line input keeps
 // between calls: the line entered last, which Ctrl-D and Ctrl-F bring back.
 #include "console/Console.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "console/LineEditor.h"
+#include "console/PlatformConsole.h"
+#include "console/ScreenModel.h"
 
 namespace {
 
-ConsoleBackend* gConsole = nullptr;
+PlatformConsole* gConsole = nullptr;
 ShortText gLastLine;
 
-ConsoleBackend& Bound() {
+PlatformConsole& Bound() {
   if (gConsole == nullptr) throw std::logic_error("no console is bound");
   return *gConsole;
 }
 
 }  // namespace
 
-void BindConsole(ConsoleBackend* backend) {
-  gConsole = backend;
+void BindConsole(PlatformConsole* console) {
+  gConsole = console;
   gLastLine = ShortText();
-  if (backend != nullptr) {
-    backend->Screen().SetBellHandler([backend] { backend->RingBell(); });
-  }
 }
 
-ConsoleBackend* BoundConsole() {
+PlatformConsole* BoundConsole() {
   return gConsole;
 }
 
@@ -43,14 +43,25 @@ void MoveCursor(int column, int row) {
   Bound().Screen().MoveCursor(column, row);
 }
 void WriteText(const ShortText& text) {
-  Bound().Screen().WriteText(text.View());
+  // Beep writes the bell as code 7 through this ordinary output, as all console text goes; here,
+  // and only here, the code is taken out of the text and rung on the console, after what stands
+  // before it and before what follows it.
+  PlatformConsole& console = Bound();
+  std::string_view rest = text.View();
+  for (std::size_t bell = rest.find(ScreenModel::kBellCode); bell != std::string_view::npos;
+       bell = rest.find(ScreenModel::kBellCode)) {
+    console.Screen().WriteText(rest.substr(0, bell));
+    console.Bell();
+    rest.remove_prefix(bell + 1);
+  }
+  console.Screen().WriteText(rest);
 }
 void WriteLineEnd() {
   Bound().Screen().WriteLineEnd();
 }
 
 ShortText ReadLine() {
-  ConsoleBackend& console = Bound();
+  PlatformConsole& console = Bound();
   LineEditor editor(console.Screen(), gLastLine);
   while (!editor.Press(console.NextKey())) {
   }

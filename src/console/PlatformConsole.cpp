@@ -28,7 +28,7 @@ Key PlatformConsole::NextKey() {
   }
 }
 
-void PlatformConsole::RingBell() {
+void PlatformConsole::Bell() {
   Show(true);
 }
 

@@ -5,27 +5,35 @@
 // cleared in the console's own colours.
 //
 // Keys typed while the window is too small are dropped: they were typed at a screen that did not
-// show the form. A lost console throws TerminalLost from NextKey, RingBell or Flush.
+// show the form. A lost console throws TerminalLost from NextKey, Bell or Flush.
 #pragma once
 
 #include <deque>
 #include <memory>
 
-#include "console/Console.h"
 #include "console/ConsolePort.h"
+#include "console/Key.h"
 #include "console/ScreenModel.h"
 
-class PlatformConsole : public ConsoleBackend {
+class PlatformConsole {
  public:
   explicit PlatformConsole(std::unique_ptr<ConsolePort> port);
+  PlatformConsole(const PlatformConsole&) = delete;
+  PlatformConsole& operator=(const PlatformConsole&) = delete;
   // Gives the console back (as Close does, without showing anything more).
-  ~PlatformConsole() override = default;
+  ~PlatformConsole() = default;
 
-  ScreenModel& Screen() override { return screen_; }
-  Key NextKey() override;
-  void RingBell() override;
-  void Flush() override;
-  void FlushClosingClear() override;
+  ScreenModel& Screen() { return screen_; }
+  // Shows everything written so far, then waits for the next key press.
+  Key NextKey();
+  // Shows everything written so far, then sounds the bell. The cursor does not move.
+  void Bell();
+  // Shows everything written so far (the program is about to leave or to report).
+  void Flush();
+  // Shows the screen, which the program has just cleared for good, as the console's own blank
+  // window: in the console's default colours rather than the model's, the cursor at the top left,
+  // so that it looks as it did before the run. Nothing of the model is shown after it.
+  void FlushClosingClear();
 
   // Shows what is left to show, then gives the console back. The cursor stays where the model
   // has it.

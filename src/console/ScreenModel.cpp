@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr char kBell = 7;
 constexpr char kBackspace = 8;
 constexpr char kLineFeed = 10;
 constexpr char kCarriageReturn = 13;
@@ -78,9 +77,8 @@ void ScreenModel::LineFeed() {
 void ScreenModel::WriteText(std::string_view bytes) {
   for (const char byte : bytes) {
     switch (byte) {
-      case kBell:
-        // The bell changes nothing on the screen, so the generation stays.
-        if (bell_) bell_();
+      case kBellCode:
+        // The bell changes nothing on the screen, so the generation stays; the console rings it.
         continue;
       case kBackspace:
         if (cursorColumn_ > 1) --cursorColumn_;

@@ -5,12 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/TextAttribute.h"
+#include "console/ColourAndBell.h"
 
 struct Cell {
   std::uint8_t character = ' ';
@@ -23,6 +22,8 @@ class ScreenModel {
   static constexpr int kColumns = 80;
   static constexpr int kMinRows = 23;
   static constexpr int kMaxRows = 25;
+  // The bell among written text: it shows nothing here, and the console rings it.
+  static constexpr char kBellCode = 7;
 
   // `rows` is clamped to kMinRows..kMaxRows.
   explicit ScreenModel(int rows = kMaxRows);
@@ -47,14 +48,12 @@ class ScreenModel {
   void MoveCursor(int column, int row);
   // Characters at the cursor in the current attribute. A character in column 80 sends the
   // cursor to column 1 of the next row at once; moving below the last row scrolls the screen up
-  // with a new bottom row blank in the current attribute. Code 7 calls the bell handler and
-  // shows nothing, 8 moves one column left (not past column 1), 13 to column 1, 10 one row down.
+  // with a new bottom row blank in the current attribute. Code 7 shows nothing (the console
+  // rings the bell for it), 8 moves one column left (not past column 1), 13 to column 1, 10 one row
+  // down.
   void WriteText(std::string_view bytes);
   // Cursor to column 1 of the next row (scrolling at the bottom).
   void WriteLineEnd();
-
-  // Called for every code 7 written, in order with the text around it.
-  void SetBellHandler(std::function<void()> handler) { bell_ = std::move(handler); }
 
   // Counts every change since the last call, so a renderer can tell whether anything moved.
   [[nodiscard]] std::uint64_t Generation() const { return generation_; }
@@ -69,5 +68,4 @@ class ScreenModel {
   int cursorColumn_ = 1;
   int cursorRow_ = 1;
   std::uint64_t generation_ = 0;
-  std::function<void()> bell_;
 };

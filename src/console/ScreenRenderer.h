@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "console/ColourAndBell.h"
 #include "console/ScreenModel.h"
 #include "console/TerminalTraits.h"
-#include "console/TextAttribute.h"
 
 class ScreenRenderer {
  public:

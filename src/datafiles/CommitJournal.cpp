@@ -3,8 +3,8 @@
 #include "datafiles/CommitJournal.h"
 
 #include "datafiles/CommitRecord.h"
+#include "datafiles/FileFailure.h"
 #include "datafiles/RunFileNames.h"
-#include "datafiles/ThrowFileFailure.h"
 #include "datafiles/UnplacedFiles.h"
 
 namespace {

@@ -1,7 +1,10 @@
-// A failed file operation in words: "cannot write TICKET1.LOT: No space left on device".
+// A failed file operation in words: "cannot write TICKET1.LOT: No space left on device"; the
+// code of a failure from the system's error number, its location from the file and the operation.
 #include "datafiles/FileFailure.h"
 
 #include <utility>
+
+#include "datafiles/RuntimeErrorCode.h"
 
 namespace {
 
@@ -49,5 +52,21 @@ std::uint16_t FileFailure::FileNumber() const {
 }
 
 std::uint16_t FileFailure::OperationNumber() const {
-  return static_cast<std::uint16_t>(operation);
+  return ::OperationNumber(operation);
+}
+
+void ThrowFileFailure(std::optional<DataFile> file, FileOperation operation,
+                      const SystemError& error, std::string_view name) {
+  throw FileFailure(RuntimeErrorCode(error.number, operation), file, operation, error.message,
+                    name);
+}
+
+void Require(const FileOutcome& outcome, std::optional<DataFile> file, FileOperation operation,
+             std::string_view name) {
+  if (outcome.Failed()) ThrowFileFailure(file, operation, outcome.Error(), name);
+}
+
+void ThrowRefusal(std::optional<DataFile> file, FileOperation operation, int code,
+                  const char* reason) {
+  throw FileFailure(code, file, operation, reason);
 }

@@ -1,7 +1,7 @@
-// FileFailure: a failed file operation, carried from the file layer to the fatal error stop.
-// It holds everything the stop reports: the runtime error code, the data file (or the directory)
-// and the operation that make up the location of the failing check, and for the user's sake the
-// system's reason.
+// FileFailure: a failed file operation, carried from the file layer to the fatal error stop,
+// and the throwing of one from a failed file-port operation. It holds everything the stop
+// reports: the runtime error code, the data file (or the directory) and the operation that make
+// up the location of the failing check, and for the user's sake the system's reason.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "datafiles/DataFileNames.h"
 #include "datafiles/FileOperations.h"
+#include "datafiles/FilePort.h"
 
 struct FileFailure : std::runtime_error {
   // `reason` is the system's words for a failed call, or why the run refuses although no call
@@ -33,6 +34,16 @@ struct FileFailure : std::runtime_error {
   std::string path;
 };
 
+// The operation on `file` (none: the directory) failed with the system's `error`. `name`, when
+// given, is the program's own file the operation was on (a temporary, a backup, the record).
+[[noreturn]] void ThrowFileFailure(std::optional<DataFile> file, FileOperation operation,
+                                   const SystemError& error, std::string_view name = {});
+// Throws as above when `outcome` failed.
+void Require(const FileOutcome& outcome, std::optional<DataFile> file, FileOperation operation,
+             std::string_view name = {});
+// The run refuses to touch `file` although no call failed: `reason` says why.
+[[noreturn]] void ThrowRefusal(std::optional<DataFile> file, FileOperation operation, int code,
+                               const char* reason);
 // How failures on the directory name it: "the current directory" unless the run was told where
 // the files go (-C), in which case the directory as the user gave it, shown as `shown`.
 void NameDataDirectory(std::string shown);

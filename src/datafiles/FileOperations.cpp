@@ -1,71 +1,52 @@
-// How each file-layer operation is named in a message and whether it reads or writes.
+// The file operations' table as rows the messages and the report look an operation up in.
 #include "datafiles/FileOperations.h"
 
-const char* OperationWord(FileOperation operation) {
-  switch (operation) {
-    case FileOperation::kOpenDirectory:
-      return "open";
-    case FileOperation::kLockDirectory:
-      return "lock";
-    case FileOperation::kTestFileSystem:
-    case FileOperation::kTestName:
-      return "examine";
-    case FileOperation::kRefuseReadOnly:
-    case FileOperation::kRefuseNotAFile:
-    case FileOperation::kRefuseAnotherUsers:
-    case FileOperation::kRefuseImmutable:
-    case FileOperation::kRefuseAppendOnly:
-    case FileOperation::kRefuseMountPoint:
-      return "replace";
-    case FileOperation::kReadDirectory:
-    case FileOperation::kReadRecord:
-      return "read";
-    case FileOperation::kRemoveLeftover:
-    case FileOperation::kRemoveRecord:
-    case FileOperation::kRemoveBackup:
-      return "remove";
-    case FileOperation::kCreate:
-    case FileOperation::kSetMode:
-    case FileOperation::kCreateRecord:
-      return "create";
-    case FileOperation::kWrite:
-    case FileOperation::kWriteRecord:
-      return "write";
-    case FileOperation::kFlush:
-    case FileOperation::kSyncDirectory:
-    case FileOperation::kFlushRecord:
-      return "flush";
-    case FileOperation::kClose:
-    case FileOperation::kCloseRecord:
-      return "close";
-    case FileOperation::kKeepBackup:
-      return "back up";
-    case FileOperation::kRename:
-      return "rename";
-    case FileOperation::kTurnRecordBack:
-      return "turn back";
-    case FileOperation::kRestore:
-      return "restore";
+#include <algorithm>
+#include <array>
+
+namespace {
+
+enum Access : bool { kWrites = false, kReads = true };
+
+struct OperationRow {
+  FileOperation operation;
+  const char* verb;
+  Access access;
+};
+
+#define LOTTO_FILE_OPERATION_ROW(operation, number, verb, access) \
+  OperationRow{FileOperation::operation, verb, access},
+constexpr std::array kOperationRows{LOTTO_FILE_OPERATIONS(LOTTO_FILE_OPERATION_ROW)};
+#undef LOTTO_FILE_OPERATION_ROW
+
+// The numbers are the report's; two operations with one number would be told apart by no one.
+constexpr bool NumbersRiseAndDiffer() {
+  for (std::size_t i = 1; i < kOperationRows.size(); ++i) {
+    if (kOperationRows[i - 1].operation >= kOperationRows[i].operation) return false;
   }
-  return "use";
+  return true;
+}
+static_assert(NumbersRiseAndDiffer(), "the file operations' numbers must rise row by row");
+
+const OperationRow* RowOf(FileOperation operation) {
+  const auto* row = std::find_if(
+      kOperationRows.begin(), kOperationRows.end(),
+      [operation](const OperationRow& candidate) { return candidate.operation == operation; });
+  return row == kOperationRows.end() ? nullptr : row;
+}
+
+}  // namespace
+
+std::uint16_t OperationNumber(FileOperation operation) {
+  return static_cast<std::uint16_t>(operation);
+}
+
+const char* OperationWord(FileOperation operation) {
+  const OperationRow* row = RowOf(operation);
+  return row != nullptr ? row->verb : "use";
 }
 
 bool IsReadingOperation(FileOperation operation) {
-  switch (operation) {
-    case FileOperation::kOpenDirectory:
-    case FileOperation::kLockDirectory:
-    case FileOperation::kTestFileSystem:
-    case FileOperation::kTestName:
-    case FileOperation::kRefuseReadOnly:
-    case FileOperation::kRefuseNotAFile:
-    case FileOperation::kRefuseAnotherUsers:
-    case FileOperation::kRefuseImmutable:
-    case FileOperation::kRefuseAppendOnly:
-    case FileOperation::kRefuseMountPoint:
-    case FileOperation::kReadDirectory:
-    case FileOperation::kReadRecord:
-      return true;
-    default:
-      return false;
-  }
+  const OperationRow* row = RowOf(operation);
+  return row != nullptr && row->access == kReads;
 }

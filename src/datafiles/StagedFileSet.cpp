@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "datafiles/FileFailure.h"
 #include "datafiles/RunFileNames.h"
-#include "datafiles/ThrowFileFailure.h"
 #include "datafiles/UnplacedFiles.h"
 
 namespace {

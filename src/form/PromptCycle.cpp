@@ -1,8 +1,7 @@
 // The prompt cycle on the bound console.
 #include "form/PromptCycle.h"
 
-#include "console/Beep.h"
-#include "console/Colours.h"
+#include "console/ColourAndBell.h"
 #include "console/Console.h"
 #include "form/FormLayout.h"
 #include "text/TextHelpers.h"

@@ -6,8 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "console/Colours.h"
+#include "console/ColourAndBell.h"
 #include "console/Console.h"
+#include "console/PlatformConsole.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/LotterySettings.h"
 #include "form/AnswerRules.h"
@@ -77,6 +78,6 @@ void RunSetupForm() {
   WriteText(ShortText(kCreatingFiles));
   // The console shows what was written only when it next waits; the files come first, so the
   // line would otherwise reach the screen only if writing them fails.
-  if (ConsoleBackend* console = BoundConsole()) console->Flush();
+  if (PlatformConsole* console = BoundConsole()) console->Flush();
   CreateDataFiles();
 }

@@ -7,6 +7,7 @@
 
 #include "console/Console.h"
 #include "console/ConsolePort.h"
+#include "console/PlatformConsole.h"
 #include "run/RunPort.h"
 
 std::string RuntimeErrorReport(int code, std::uint16_t segment, std::uint16_t offset) {
@@ -18,7 +19,7 @@ std::string RuntimeErrorReport(int code, std::uint16_t segment, std::uint16_t of
 }
 
 void FatalErrorStop(const FileFailure& failure) {
-  if (ConsoleBackend* console = BoundConsole()) {
+  if (PlatformConsole* console = BoundConsole()) {
     try {
       console->Flush();
     } catch (...) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "form/PlainDialogue.h"
-#include "run/Clock.h"
+#include "run/StartAndClose.h"
 
 // The program's arguments after its name, in UTF-8: on POSIX `argv` as it is; on Windows the
 // process's UTF-16 command line, split as CommandLineToArgvW splits it, with a first "/?" taken for

@@ -24,14 +24,12 @@
 #include "datafiles/UnplacedFiles.h"
 #include "form/SetupForm.h"
 #include "run/AnswerOptions.h"
-#include "run/Clock.h"
 #include "run/CommandLine.h"
 #include "run/FatalErrorStop.h"
 #include "run/MemoryShortageStop.h"
-#include "run/PrepareScreen.h"
-#include "run/RestoreScreen.h"
 #include "run/RunPort.h"
 #include "run/RunWithoutForm.h"
+#include "run/StartAndClose.h"
 
 namespace {
 
@@ -61,7 +59,7 @@ int WriteAnswer(const std::string& text, std::string_view what) {
 // Keeps the console bound exactly as long as it exists.
 class ConsoleBinding {
  public:
-  explicit ConsoleBinding(ConsoleBackend& console) { BindConsole(&console); }
+  explicit ConsoleBinding(PlatformConsole& console) { BindConsole(&console); }
   ConsoleBinding(const ConsoleBinding&) = delete;
   ConsoleBinding& operator=(const ConsoleBinding&) = delete;
   ~ConsoleBinding() { BindConsole(nullptr); }

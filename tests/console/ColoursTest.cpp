@@ -2,10 +2,12 @@
 // arguments that change nothing, and a bell that rings without moving the cursor.
 #include <gtest/gtest.h>
 
-#include "console/Beep.h"
-#include "console/Colours.h"
+#include <utility>
+#include <vector>
+
+#include "console/ColourAndBell.h"
 #include "console/Console.h"
-#include "console/ScriptedConsole.h"
+#include "support/ScriptedConsole.h"
 
 namespace {
 
@@ -77,6 +79,14 @@ TEST_F(ColoursTest, BeepRingsTheBellAndLeavesTheScreen) {
   }
   Beep();
   EXPECT_EQ(console_.Bells(), 2);
+}
+
+TEST_F(ColoursTest, EachBellInTheTextRingsWhereItStands) {
+  MoveCursor(1, 3);
+  WriteText("ab\acd\a");
+  const std::vector<std::pair<int, int>> rung = {{3, 3}, {5, 3}};
+  EXPECT_EQ(console_.BellCursors(), rung);
+  EXPECT_EQ(console_.Screen().RowText(3).substr(0, 5), "abcd ");
 }
 
 }  // namespace

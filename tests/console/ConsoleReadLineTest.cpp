@@ -5,7 +5,7 @@
 
 #include "TestPrinting.h"
 #include "console/Console.h"
-#include "console/ScriptedConsole.h"
+#include "support/ScriptedConsole.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // scrolls below the last row, what control codes do, and how a resize keeps the screen.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -180,19 +181,19 @@ TEST(ScreenModel, LineFeedOnTheLastRowScrolls) {
   EXPECT_EQ(screen.CursorRow(), 25);
 }
 
-TEST(ScreenModel, BellCallsTheHandlerInOrderAndShowsNothing) {
+TEST(ScreenModel, BellShowsNothingAndMovesNothing) {
   ScreenModel screen;
-  std::vector<int> bellColumns;
-  screen.SetBellHandler([&] { bellColumns.push_back(screen.CursorColumn()); });
   screen.WriteText("ab\acd\a");
   EXPECT_EQ(screen.RowText(1).substr(0, 5), "abcd ");
-  EXPECT_EQ(bellColumns, (std::vector<int>{3, 5}));
+  EXPECT_EQ(screen.CursorColumn(), 5);
 }
 
-TEST(ScreenModel, BellWithoutAHandlerIsHarmless) {
+TEST(ScreenModel, ABellAloneLeavesTheCursorWhereItIs) {
   ScreenModel screen;
+  const std::uint64_t generation = screen.Generation();
   screen.WriteText("\a");
   EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.Generation(), generation) << "nothing changed on the screen";
 }
 
 TEST(ScreenModel, OtherBytesAreStoredAsCharacters) {

@@ -8,8 +8,8 @@
 #include "TestPrinting.h"
 #include "console/Console.h"
 #include "console/LineEditor.h"
-#include "console/ScriptedConsole.h"
 #include "console/TypedText.h"
+#include "support/ScriptedConsole.h"
 
 namespace {
 

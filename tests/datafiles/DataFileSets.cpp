@@ -2,9 +2,12 @@
 // with them.
 #include "DataFileSets.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 
 #include "datafiles/DataFileNames.h"
+#include "datafiles/DataFiles.h"
 #include "datafiles/ListFileTexts.h"
 #include "datafiles/LotterySettings.h"
 #include "datafiles/RandomNumbers.h"
@@ -74,4 +77,14 @@ std::string SetState(const FileContents& found, const FileContents& old,
   if (allOld) return "old";
   if (allNew) return "new";
   return "mixed:" + each;
+}
+
+FileFailure RunExpectingFailure() {
+  try {
+    CreateDataFiles();
+  } catch (const FileFailure& failure) {
+    return failure;
+  }
+  ADD_FAILURE() << "CreateDataFiles succeeded";
+  return {0, std::nullopt, FileOperation::kOpenDirectory, ""};
 }

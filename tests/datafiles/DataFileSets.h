@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/FileFailure.h"
 #include "support/ScratchDirectoryTest.h"
 
 inline constexpr std::uint64_t kTestSeed = 1234;
@@ -23,6 +24,9 @@ FileContents OldFiles();
 bool LooksTemporary(const std::string& name);
 // The names of the program's own files in `found`: temporaries, backups, records, the lock.
 std::vector<std::string> LeftoversIn(const FileContents& found);
+
+// Runs CreateDataFiles and returns the failure it ends with; fails the test when it succeeds.
+FileFailure RunExpectingFailure();
 
 // "old" when every data file in `found` is its `old` self (absent where `old` has none), "new"
 // when every one is its `fresh` self (a file the new set does not have, its old self), else

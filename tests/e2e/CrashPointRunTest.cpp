@@ -28,6 +28,7 @@
 #include "OldFileSet.h"
 #include "ProcessRun.h"
 #include "TraceAttachment.h"
+#include "support/ProgramLeftovers.h"
 
 namespace {
 
@@ -103,17 +104,6 @@ std::vector<CrashPoint> CrashPoints() {
           {"CloseDirectory", "close", closedBefore + count + 3, "/work>", true},
       });
   return points;
-}
-
-// The names of the program's own files left in `directory`.
-std::vector<std::string> LeftoversIn(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(".lotto-setup")) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // Every data file is its whole old or its whole new self.

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include "ProcessRun.h"
 
@@ -345,6 +347,45 @@ std::vector<std::string> FormTest::DataFileNames() const {
            << "more than five lines: \"" << contents.substr(at) << "\"";
   }
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult FormTest::HoldsTheNewYorkSet() const {
+  const std::vector<std::string> all = {"DEFAULT.LOT", "LOTTO.DEF",   "LOTTO.LST", "LOTTO.SET",
+                                        "TICKET1.LOT", "TICKET2.LOT", "WHEEL.LST"};
+  const std::vector<std::pair<std::string, std::string_view>> fixed = {
+      {"LOTTO.SET", kNewYorkSettings},
+      {"LOTTO.DEF", "DEFAULT\r\n"},
+      {"LOTTO.LST", "DEFAULT\r\nTICKET1\r\nTICKET2\r\n"},
+      {"WHEEL.LST", "WHEEL\r\nWHEEL1\r\nWHEEL2\r\n"}};
+  if (DataFileNames() != all) {
+    std::string names;
+    for (const std::string& name : DataFileNames()) names += " " + name;
+    return ::testing::AssertionFailure() << "the directory holds" << names;
+  }
+  for (const auto& [name, contents] : fixed) {
+    if (DataFile(name) != contents) {
+      return ::testing::AssertionFailure() << name << " is \"" << DataFile(name) << "\"";
+    }
+  }
+  for (const char* ticket : {"DEFAULT.LOT", "TICKET1.LOT", "TICKET2.LOT"}) {
+    const std::string contents = DataFile(ticket);
+    if (const ::testing::AssertionResult is = IsTicketFile(contents, 6, 49); !is) {
+      return ::testing::AssertionFailure() << ticket << ": " << is.message();
+    }
+    if (contents.size() != 95U) {
+      return ::testing::AssertionFailure() << ticket << " has " << contents.size() << " bytes";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult IsRuntimeErrorReport(const std::string& output, int code) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%03d", code);
+  const std::regex report(std::string("Runtime error ") + number +
+                          " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
+  if (std::regex_match(output, report)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "standard output is \"" << output << "\"";
 }
 
 }  // namespace formdriver

@@ -135,6 +135,8 @@ class FormTest : public ::testing::Test {
   [[nodiscard]] std::string DataFile(const std::string& name) const;
   // The names in the work directory, sorted.
   [[nodiscard]] std::vector<std::string> DataFileNames() const;
+  // The work directory holds exactly the seven data files a confirmed kNewYork writes.
+  [[nodiscard]] ::testing::AssertionResult HoldsTheNewYorkSet() const;
 
  private:
   std::unique_ptr<TmuxSession> session_;
@@ -144,6 +146,9 @@ class FormTest : public ::testing::Test {
 // A ticket file: five lines of `picks` different numbers from 1 to `numbers`, ascending, each
 // right-aligned in two characters, one blank between them, every line ended by CR LF.
 ::testing::AssertionResult IsTicketFile(const std::string& contents, int picks, int numbers);
+
+// Standard output is the fatal error stop's one report line for `code`, ended by CR LF.
+::testing::AssertionResult IsRuntimeErrorReport(const std::string& output, int code);
 
 // The row text of a question with nothing typed: the prompt from its column, trailing blanks cut.
 std::string BareRow(int column, std::string_view prompt);

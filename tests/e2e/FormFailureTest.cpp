@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -43,9 +42,7 @@ TEST_F(FormFailure, AReadOnlySettingsFileStopsTheRunWithTheReportBehindTheForm) 
   ASSERT_TRUE(WaitForExit());
 
   EXPECT_EQ(session.ExitStatus(), 5) << session.Stderr();
-  EXPECT_TRUE(std::regex_match(session.Stdout(),
-                               std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << session.Stdout();
+  EXPECT_TRUE(IsRuntimeErrorReport(session.Stdout(), 5));
   const std::string errors = session.Stderr();
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   EXPECT_TRUE(!errors.empty() && errors.back() == '\n') << errors;

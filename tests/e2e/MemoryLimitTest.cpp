@@ -19,8 +19,8 @@
 
 #include "FormDriver.h"
 #include "OldFileSet.h"
-#include "PtyProgram.h"
 #include "support/ScratchDirectory.h"
+#include "support/posix/PtyProgram.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "FormDriver.h"
 #include "GoldenFiles.h"
 #include "TerminalTest.h"
+#include "support/SttyFlags.h"
 
 namespace {
 
@@ -24,17 +24,6 @@ constexpr std::string_view kPrompts[] = {
     "HOW MANY MINIMUM HITS FOR WIN (2-4): ",
 };
 constexpr std::string_view kConfirmPrompt = "  IS THIS OK (Y/N) ? : ";
-
-// True when the words of `stty -a` hold `flag` as it is (not negated).
-bool HasFlag(const std::string& sttyWords, const std::string& flag) {
-  std::istringstream words(sttyWords);
-  std::string word;
-  while (words >> word) {
-    if (!word.empty() && word.back() == ';') word.pop_back();
-    if (word == flag) return true;
-  }
-  return false;
-}
 
 class PlainDialogueRun : public formdriver::FormTest {
  protected:

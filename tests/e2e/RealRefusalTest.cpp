@@ -14,7 +14,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +27,7 @@
 #include "ProcessRun.h"
 #include "ProcessWatch.h"
 #include "TraceAttachment.h"
+#include "support/ProgramLeftovers.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
@@ -55,16 +55,6 @@ int SetInodeFlag(const std::string& path, int flag, bool on) {
   }
   ::close(fd);
   return error;
-}
-
-std::vector<std::string> LeftoversIn(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(".lotto-setup")) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class RealRefusal : public ::testing::Test {

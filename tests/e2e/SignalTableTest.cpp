@@ -37,7 +37,7 @@
 #include "ProcessWatch.h"
 #include "TerminalTest.h"
 #include "TraceAttachment.h"
-#include "text/posix/EndingSignals.h"
+#include "system/posix/EndingSignals.h"
 
 namespace {
 

@@ -7,22 +7,12 @@
 #include <optional>
 #include <ostream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "TerminalTest.h"
+#include "support/SttyFlags.h"
 
 namespace {
-
-bool HasFlag(const std::string& sttyWords, const std::string& flag) {
-  std::istringstream words(sttyWords);
-  std::string word;
-  while (words >> word) {
-    if (!word.empty() && word.back() == ';') word.pop_back();
-    if (word == flag) return true;
-  }
-  return false;
-}
 
 using TerminalRun = TerminalTest;
 

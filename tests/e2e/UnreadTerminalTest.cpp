@@ -12,9 +12,9 @@
 #include <string>
 
 #include "ProcessWatch.h"
-#include "PtyProgram.h"
 #include "TmuxSession.h"
 #include "support/ScratchDirectory.h"
+#include "support/posix/PtyProgram.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/ScriptedConsole.h"
 #include "datafiles/FileFailure.h"
 #include "datafiles/LotterySettings.h"
 #include "form/AnswerCases.h"
 #include "form/SetupForm.h"
 #include "support/ScratchDirectoryTest.h"
+#include "support/ScriptedConsole.h"
 
 namespace {
 
@@ -201,13 +201,10 @@ INSTANTIATE_TEST_SUITE_P(EveryQuestion, RefusedAnswer, ::testing::ValuesIn(answe
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetupFormTest, RingsTheBellWithTheCursorAtTheAnswer) {
-  std::vector<std::pair<int, int>> at;
-  console_.Screen().SetBellHandler(
-      [&] { at.emplace_back(Screen().CursorColumn(), Screen().CursorRow()); });
   Type(Lines({"abc", "OHIO", "7", "49", "6", "N", "3", "x", "Y"}));
   RunSetupForm();
   const std::vector<std::pair<int, int>> expected = {{47, 6}, {47, 8}, {43, 18}};
-  EXPECT_EQ(at, expected);
+  EXPECT_EQ(console_.BellCursors(), expected);
 }
 
 TEST_F(SetupFormTest, AcceptsTheEdgesOfEveryRule) {

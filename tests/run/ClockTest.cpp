@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <set>
 
-#include "run/Clock.h"
 #include "run/RunPort.h"
+#include "run/StartAndClose.h"
 
 namespace {
 

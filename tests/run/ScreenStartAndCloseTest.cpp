@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/Colours.h"
+#include "console/ColourAndBell.h"
 #include "console/Console.h"
-#include "console/ScriptedConsole.h"
 #include "datafiles/RandomNumbers.h"
-#include "run/Clock.h"
-#include "run/PrepareScreen.h"
-#include "run/RestoreScreen.h"
+#include "run/StartAndClose.h"
+#include "support/ScriptedConsole.h"
 #include "text/ShortText.h"
 
 namespace {

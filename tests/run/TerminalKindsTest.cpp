@@ -18,8 +18,7 @@
 #include "console/ScreenRenderer.h"
 #include "datafiles/LotterySettings.h"
 #include "form/SetupForm.h"
-#include "run/PrepareScreen.h"
-#include "run/RestoreScreen.h"
+#include "run/StartAndClose.h"
 #include "support/ScratchDirectoryTest.h"
 
 namespace {

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,9 +17,6 @@ namespace {
 
 using namespace formdriver;
 namespace fs = std::filesystem;
-
-const std::vector<std::string> kAllFiles = {"DEFAULT.LOT", "LOTTO.DEF",   "LOTTO.LST", "LOTTO.SET",
-                                            "TICKET1.LOT", "TICKET2.LOT", "WHEEL.LST"};
 
 using WineForm = WineFormTest;
 
@@ -59,17 +55,7 @@ TEST_F(WineForm, ACompleteRunLeavesTheSevenFilesAndABlankScreen) {
   }
   EXPECT_TRUE(CursorAt(1, 1)) << Where();
 
-  EXPECT_EQ(DataFileNames(), kAllFiles);
-  EXPECT_EQ(DataFile("LOTTO.SET"), kNewYorkSettings);
-  EXPECT_EQ(DataFile("LOTTO.DEF"), "DEFAULT\r\n");
-  EXPECT_EQ(DataFile("LOTTO.LST"), "DEFAULT\r\nTICKET1\r\nTICKET2\r\n");
-  EXPECT_EQ(DataFile("WHEEL.LST"), "WHEEL\r\nWHEEL1\r\nWHEEL2\r\n");
-  for (const char* ticket : {"DEFAULT.LOT", "TICKET1.LOT", "TICKET2.LOT"}) {
-    SCOPED_TRACE(ticket);
-    const std::string contents = DataFile(ticket);
-    EXPECT_TRUE(IsTicketFile(contents, 6, 49)) << contents;
-    EXPECT_EQ(contents.size(), 95u);
-  }
+  EXPECT_TRUE(HoldsTheNewYorkSet());
 }
 
 TEST_F(WineForm, ARefusedAnswerIsAskedAgain) {
@@ -156,9 +142,7 @@ TEST_F(WineForm, AReadOnlySettingsFileStopsTheRunWithStatusFiveAndChangesNothing
   ASSERT_TRUE(WaitForExit());
 
   EXPECT_EQ(session.ExitStatus(), 5) << session.Stderr();
-  EXPECT_TRUE(std::regex_match(session.Stdout(),
-                               std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << session.Stdout();
+  EXPECT_TRUE(IsRuntimeErrorReport(session.Stdout(), 5));
   EXPECT_NE(session.Stderr().find("LOTTO.SET"), std::string::npos) << session.Stderr();
   EXPECT_EQ(Screen().Text(35, 23, 16), kCreatingFiles) << Where();
   EXPECT_EQ(DataFileNames(), std::vector<std::string>{"LOTTO.SET"});

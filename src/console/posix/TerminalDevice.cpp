@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "console/TerminalErrors.h"
-#include "text/posix/RetryInterrupted.h"
-#include "text/posix/SystemMessage.h"
-#include "text/posix/WriteFully.h"
+#include "system/posix/RetryInterrupted.h"
+#include "system/posix/SystemMessage.h"
+#include "system/posix/WriteFully.h"
 
 bool CanAddressCursor(const char* term) noexcept {
   return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "console/ConsolePort.h"
-#include "text/posix/UniqueDescriptor.h"
+#include "system/posix/UniqueDescriptor.h"
 
 // True when the terminal type `term` (TERM, possibly null) can address the cursor: unset,
 // empty and "dumb" cannot.

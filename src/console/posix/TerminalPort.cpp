@@ -13,8 +13,8 @@
 #include "console/AnsiSequences.h"
 #include "console/posix/TerminalDatabase.h"
 #include "console/posix/TerminalSignals.h"
-#include "text/posix/RetryInterrupted.h"
-#include "text/posix/SystemMessage.h"
+#include "system/posix/RetryInterrupted.h"
+#include "system/posix/SystemMessage.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include "console/AnsiSequences.h"
 #include "console/TerminalErrors.h"
-#include "text/posix/RetryInterrupted.h"
-#include "text/posix/SystemMessage.h"
-#include "text/posix/TerminalOwner.h"
-#include "text/posix/WriteFully.h"
+#include "system/posix/RetryInterrupted.h"
+#include "system/posix/SystemMessage.h"
+#include "system/posix/TerminalOwner.h"
+#include "system/posix/WriteFully.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "console/TerminalErrors.h"
 #include "console/posix/TerminalRawMode.h"
-#include "text/posix/EndingSignals.h"
-#include "text/posix/SystemMessage.h"
-#include "text/posix/TerminalOwner.h"
-#include "text/posix/WriteFully.h"
+#include "system/posix/EndingSignals.h"
+#include "system/posix/SystemMessage.h"
+#include "system/posix/TerminalOwner.h"
+#include "system/posix/WriteFully.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <atomic>
 
 #include "console/TerminalErrors.h"
-#include "text/windows/EndThisProcess.h"
-#include "text/windows/EndingDeferral.h"
-#include "text/windows/SystemMessage.h"
+#include "system/windows/EndThisProcess.h"
+#include "system/windows/EndingDeferral.h"
+#include "system/windows/SystemMessage.h"
 
 namespace {
 

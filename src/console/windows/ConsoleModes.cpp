@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "console/TerminalErrors.h"
-#include "text/windows/SystemMessage.h"
+#include "system/windows/SystemMessage.h"
 
 namespace {
 

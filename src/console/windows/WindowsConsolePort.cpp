@@ -11,7 +11,7 @@
 #include "console/windows/ConsoleControl.h"
 #include "console/windows/ConsoleModes.h"
 #include "console/windows/ConsoleRecords.h"
-#include "text/windows/SystemMessage.h"
+#include "system/windows/SystemMessage.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "console/ConsolePort.h"
 #include "console/windows/ConsoleFrame.h"
-#include "text/windows/UniqueHandle.h"
+#include "system/windows/UniqueHandle.h"
 
 class WindowsConsolePort final : public ConsolePort {
  public:

@@ -9,7 +9,7 @@
 
 #include "datafiles/posix/PosixFileCalls.h"
 #include "datafiles/posix/PosixOutcome.h"
-#include "text/posix/RetryInterrupted.h"
+#include "system/posix/RetryInterrupted.h"
 
 namespace {
 

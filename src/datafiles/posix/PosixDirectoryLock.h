@@ -12,7 +12,7 @@
 #pragma once
 
 #include "datafiles/FilePort.h"
-#include "text/posix/UniqueDescriptor.h"
+#include "system/posix/UniqueDescriptor.h"
 
 class PosixDirectoryLock {
  public:

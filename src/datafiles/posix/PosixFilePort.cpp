@@ -16,9 +16,9 @@
 #include "datafiles/posix/PosixFileCalls.h"
 #include "datafiles/posix/PosixOutcome.h"
 #include "datafiles/posix/PosixReplaceCheck.h"
-#include "text/posix/RetryInterrupted.h"
-#include "text/posix/UniqueDescriptor.h"
-#include "text/posix/WriteFully.h"
+#include "system/posix/RetryInterrupted.h"
+#include "system/posix/UniqueDescriptor.h"
+#include "system/posix/WriteFully.h"
 
 namespace {
 

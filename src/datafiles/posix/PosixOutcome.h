@@ -6,7 +6,7 @@
 
 #include "datafiles/FilePort.h"
 #include "datafiles/posix/PosixFileCalls.h"
-#include "text/posix/SystemMessage.h"
+#include "system/posix/SystemMessage.h"
 
 inline SystemError ErrorOf(int errnum) {
   return SystemError{errnum, SystemMessage(errnum), errnum == EEXIST};

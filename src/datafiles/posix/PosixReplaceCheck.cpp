@@ -10,8 +10,8 @@
 
 #include "datafiles/posix/PosixFileCalls.h"
 #include "datafiles/posix/PosixOutcome.h"
-#include "text/posix/RetryInterrupted.h"
-#include "text/posix/UniqueDescriptor.h"
+#include "system/posix/RetryInterrupted.h"
+#include "system/posix/UniqueDescriptor.h"
 
 namespace {
 

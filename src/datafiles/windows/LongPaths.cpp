@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "text/windows/WideText.h"
+#include "system/windows/WideText.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include "datafiles/windows/BusyRetry.h"
 #include "datafiles/windows/DirectoryGone.h"
 #include "datafiles/windows/LongPaths.h"
-#include "text/windows/EndingDeferral.h"
-#include "text/windows/SystemMessage.h"
-#include "text/windows/UniqueHandle.h"
-#include "text/windows/WideText.h"
-#include "text/windows/WriteFully.h"
+#include "system/windows/EndingDeferral.h"
+#include "system/windows/SystemMessage.h"
+#include "system/windows/UniqueHandle.h"
+#include "system/windows/WideText.h"
+#include "system/windows/WriteFully.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <csignal>
 
-#include "text/posix/RetryInterrupted.h"
-#include "text/posix/TerminalOwner.h"
+#include "system/posix/RetryInterrupted.h"
+#include "system/posix/TerminalOwner.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "run/RunPort.h"
 #include "run/posix/CanonicalInput.h"
 #include "run/posix/StandardLines.h"
-#include "text/posix/SystemMessage.h"
-#include "text/posix/WriteFully.h"
+#include "system/posix/SystemMessage.h"
+#include "system/posix/WriteFully.h"
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return {argv + 1, argv + argc};

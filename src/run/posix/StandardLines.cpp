@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
-#include "text/posix/RetryInterrupted.h"
-#include "text/posix/SystemMessage.h"
-#include "text/posix/WriteFully.h"
+#include "system/posix/RetryInterrupted.h"
+#include "system/posix/SystemMessage.h"
+#include "system/posix/WriteFully.h"
 
 StandardLines::StandardLines(int input, int output)
     : input_(input),

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "text/windows/WideText.h"
-#include "text/windows/WriteFully.h"
+#include "system/windows/WideText.h"
+#include "system/windows/WriteFully.h"
 
 bool IsConsole(HANDLE handle) noexcept {
   DWORD mode = 0;

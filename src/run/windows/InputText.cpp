@@ -1,7 +1,7 @@
 // The marks, UTF-16 in either byte order and the code page fallback.
 #include "run/windows/InputText.h"
 
-#include "text/windows/WideText.h"
+#include "system/windows/WideText.h"
 
 namespace {
 

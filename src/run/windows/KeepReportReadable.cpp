@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include "run/RunPort.h"
-#include "text/windows/UniqueHandle.h"
-#include "text/windows/WriteFully.h"
+#include "system/windows/UniqueHandle.h"
+#include "system/windows/WriteFully.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <shellapi.h>
 
 #include "run/RunPort.h"
-#include "text/windows/WideText.h"
+#include "system/windows/WideText.h"
 
 namespace {
 

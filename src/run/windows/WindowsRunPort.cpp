@@ -8,9 +8,10 @@
 #include "run/windows/ConsoleLineMode.h"
 #include "run/windows/ConsoleText.h"
 #include "run/windows/WindowsStandardLines.h"
-#include "text/windows/EndThisProcess.h"
-#include "text/windows/SystemMessage.h"
-#include "text/windows/WideText.h"
+#include "system/windows/EndThisProcess.h"
+#include "system/windows/SystemMessage.h"
+#include "system/windows/WideText.h"
+#include "system/windows/WriteFully.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 
 #include "console/windows/ConsoleControl.h"
 #include "run/windows/ConsoleText.h"
-#include "text/windows/SystemMessage.h"
+#include "system/windows/SystemMessage.h"
+#include "system/windows/WriteFully.h"
 
 namespace {
 

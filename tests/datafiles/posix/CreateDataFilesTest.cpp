@@ -31,17 +31,6 @@ mode_t PermissionsOf(const char* name) {
   return status.st_mode & 07777;
 }
 
-// Runs CreateDataFiles and returns the failure it ends with; fails the test when it succeeds.
-FileFailure RunExpectingFailure() {
-  try {
-    CreateDataFiles();
-  } catch (const FileFailure& failure) {
-    return failure;
-  }
-  ADD_FAILURE() << "CreateDataFiles succeeded";
-  return {0, std::nullopt, FileOperation::kOpenDirectory, ""};
-}
-
 struct Lottery {
   int numberCount;
   int pickCount;

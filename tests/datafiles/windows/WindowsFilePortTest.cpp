@@ -26,17 +26,6 @@ using WindowsFilesTest = ScratchDirectoryTest;
 
 constexpr const char* kLockName = ".lotto-setup-lock";
 
-// Runs CreateDataFiles and returns the failure it ends with; fails the test when it succeeds.
-FileFailure RunExpectingFailure() {
-  try {
-    CreateDataFiles();
-  } catch (const FileFailure& failure) {
-    return failure;
-  }
-  ADD_FAILURE() << "CreateDataFiles succeeded";
-  return {0, std::nullopt, FileOperation::kOpenDirectory, ""};
-}
-
 void SetReadOnly(const char* name, bool readOnly) {
   EXPECT_TRUE(
       ::SetFileAttributesA(name, readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL))

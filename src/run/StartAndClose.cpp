@@ -1,0 +1,33 @@
+// Start-up of the screen and the generator, and the closing clear of the screen.
+#include "run/StartAndClose.h"
+
+#include "console/ColourAndBell.h"
+#include "console/Console.h"
+#include "console/PlatformConsole.h"
+#include "datafiles/RandomNumbers.h"
+#include "form/FormLayout.h"
+
+std::uint64_t ClockSeed(int hours, int minutes, int seconds, int hundredths) noexcept {
+  const auto byte = [](int value) { return static_cast<std::uint64_t>(value) & 0xFF; };
+  return byte(hours) << 24 | byte(minutes) << 16 | byte(seconds) << 8 | byte(hundredths);
+}
+
+std::uint64_t ClockSeed(const ClockReading& clock) noexcept {
+  return ClockSeed(clock.hours, clock.minutes, clock.seconds, clock.hundredths);
+}
+
+void PrepareScreen(const ClockReading& clock) {
+  PrepareScreen(ClockSeed(clock));
+}
+
+void PrepareScreen(std::uint64_t seed) {
+  SetColours(form::kLightGrey, form::kBlack);
+  ClearScreen();
+  SeedRandom(seed);
+}
+
+void RestoreScreen() {
+  SetColours(form::kLightGrey, form::kBlack);
+  ClearScreen();
+  if (PlatformConsole* console = BoundConsole()) console->FlushClosingClear();
+}

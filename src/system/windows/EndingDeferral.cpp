@@ -1,0 +1,27 @@
+// The lock and the depth of the run's thread's holds. A slim reader/writer lock is let go by the
+// thread that took it, as here: the run's thread takes and lets go; a handler takes it and keeps
+// it until the process ends.
+#include "system/windows/EndingDeferral.h"
+
+#include <windows.h>
+
+namespace {
+
+SRWLOCK gEnding = SRWLOCK_INIT;
+int gDepth = 0;  // the run's thread's alone
+
+}  // namespace
+
+void DeferEndingEvents() noexcept {
+  if (gDepth++ == 0) ::AcquireSRWLockExclusive(&gEnding);
+}
+
+void AllowEndingEvents() noexcept {
+  if (gDepth == 0 || --gDepth > 0) return;
+  // A handler that came meanwhile goes on from here.
+  ::ReleaseSRWLockExclusive(&gEnding);
+}
+
+void AwaitEndingAllowed() noexcept {
+  ::AcquireSRWLockExclusive(&gEnding);
+}
