@@ -25,9 +25,12 @@ const char* OperationWord(FileOperation operation) {
     case FileOperation::kRemoveBackup:
       return "remove";
     case FileOperation::kCreate:
-    case FileOperation::kSetMode:
     case FileOperation::kCreateRecord:
       return "create";
+    case FileOperation::kSetMode:
+      return "set the mode of";
+    case FileOperation::kSetOwner:
+      return "give away";
     case FileOperation::kWrite:
     case FileOperation::kWriteRecord:
       return "write";

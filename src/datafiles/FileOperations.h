@@ -17,11 +17,12 @@
 //   0x32    read record         "read"                a commit record found in the directory
 //   0x33    remove record       "remove"              a commit record that is done with
 //   0x40    create temporary    "create"              a data file
-//   0x41    set mode            "create"              a data file (the old file's permissions)
+//   0x41    set mode            "set the mode of"     a data file (the old file's permissions)
 //   0x42    write               "write"               a data file
 //   0x43    flush               "flush"               a data file (fsync)
 //   0x44    close               "close"               a data file
 //   0x45    keep backup         "back up"             a data file (its old file, a backup name)
+//   0x46    set owner           "give away"           a data file (the old file's owner, as root)
 //   0x50    rename into place   "rename"              a data file
 //   0x51    sync directory      "flush"               the directory
 //   0x52    create record       "create"              the commit record
@@ -59,6 +60,7 @@ enum class FileOperation : std::uint16_t {
   kFlush = 0x43,
   kClose = 0x44,
   kKeepBackup = 0x45,
+  kSetOwner = 0x46,
   kRename = 0x50,
   kSyncDirectory = 0x51,
   kCreateRecord = 0x52,
