@@ -30,7 +30,8 @@ TerminalDevice TerminalDevice::OpenControlling() {
   UniqueDescriptor fd(
       RetryInterrupted([] { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }));
   if (fd.Get() < 0) {
-    throw TerminalUnavailable(WithSystemReason("no terminal to run on: /dev/tty", errno));
+    const int error = errno;
+    throw TerminalUnavailable(WithSystemReason("no terminal to run on: /dev/tty", error), error);
   }
   if (::isatty(fd.Get()) == 0) {
     throw TerminalUnavailable(WithSystemReason("no terminal to run on: /dev/tty", errno));
