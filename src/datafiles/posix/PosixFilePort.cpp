@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 #include "datafiles/FilePort.h"
 #include "datafiles/posix/PosixDirectoryLock.h"
@@ -229,7 +231,16 @@ class PosixFilePort final : public FilePort {
     return {};
   }
 
-  std::uint64_t UnguessableNumber() override { return PosixRandomNumber(); }
+  std::uint64_t UnguessableNumber() override {
+    // For the traces of the end-to-end tests, which can follow a file only by a path they know
+    // before the run: the names of old. Only the user's own environment sets it, so it gives
+    // nobody else anything they could not do as that user already.
+    const char* byProcess = std::getenv("LOTTO_SETUP_NAMES_BY_PROCESS");
+    if (byProcess != nullptr && std::string_view(byProcess) == "1") {
+      return static_cast<std::uint64_t>(::getpid());
+    }
+    return PosixRandomNumber();
+  }
   std::string DirectoryPath() override { return PosixDirectoryPath(); }
   void Notice(std::string_view line) override { PosixNotice(line); }
 
