@@ -66,7 +66,7 @@ CommitJournal::Standing CommitJournal::Look(const std::string& name, std::option
 }
 
 void CommitJournal::PassBy(const std::string& name) {
-  port_.Notice("left alone: " + name + " is not a file of this user's own");
+  port_.Notice("left alone: " + name + " is not a file this user's runs made");
 }
 
 std::string CommitJournal::Unfinished() {

@@ -28,5 +28,5 @@
 
 // The refusal of a name the run must use that holds something not its own.
 [[nodiscard]] inline SystemError NotOwnFile() {
-  return SystemError{EPERM, "it is not a file of this user's own", false};
+  return SystemError{EPERM, "it is not a file this user's runs made", false};
 }

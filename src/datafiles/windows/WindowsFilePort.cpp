@@ -225,7 +225,7 @@ class WindowsDirectory final : public PortDirectory {
                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return LastError();
     if (!HandleOwnedByProcessUser(file.Get())) {
-      return SystemError{ERROR_ACCESS_DENIED, "it is not a file of this user's own", false};
+      return SystemError{ERROR_ACCESS_DENIED, "it is not a file this user's runs made", false};
     }
     char buffer[1024];
     while (contents.size() <= limit) {
