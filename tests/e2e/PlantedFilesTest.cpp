@@ -140,7 +140,8 @@ TEST_F(PlantedFiles, RootActsOnNothingPlantedEndsInTimeAndNamesTheFile) {
   for (const DataFile file : DataFilesForRun(oldfileset::kPicks)) {
     const std::string temporary = TemporaryName(file, "1");
     forward.push_back({file, temporary, std::nullopt});
-    temporaries += "printf 'THEIRS\\r\\n' > " + temporary + " && chmod 666 " + temporary + " && ";
+    temporaries.append("printf 'THEIRS\\r\\n' > ").append(temporary);
+    temporaries.append(" && chmod 666 ").append(temporary).append(" && ");
   }
   const Planting plants[] = {
       {"a forward record with their open temporaries",

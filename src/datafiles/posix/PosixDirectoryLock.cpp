@@ -56,6 +56,25 @@ class EndingSignalsHeld {
   mutable bool held_ = true;
 };
 
+// Waits, interruptibly, until the run that holds `fd`'s lock lets it go.
+FileOutcome WaitForHolder(int fd, bool& announced) {
+  // A run that is just finishing is not worth a word; one that holds on is told about once.
+  for (int tries = 0; !announced && tries < kQuietTries; ++tries) {
+    const timespec pause{0, kQuietPause};
+    (void)::nanosleep(&pause, nullptr);
+    if (RetryInterrupted([&] { return Calls().Lock(fd, false); }) == 0) return {};
+    if (errno != EWOULDBLOCK) return ErrorOf(errno);
+  }
+  if (!announced) {
+    announced = true;
+    PosixNotice("waiting for another run in " + PosixDirectoryPath() + " to finish (lock " +
+                kLockName + ")");
+  }
+  // An ending signal ends the run here as anywhere outside a commit.
+  if (RetryInterrupted([&] { return Calls().Lock(fd, true); }) < 0) return ErrorOf(errno);
+  return {};
+}
+
 }  // namespace
 
 FileOutcome PosixDirectoryLock::Acquire(int dirFd) {
@@ -91,7 +110,7 @@ FileOutcome PosixDirectoryLock::Acquire(int dirFd) {
     if (RetryInterrupted([&] { return Calls().Lock(fd, false); }) < 0) {
       if (errno == EWOULDBLOCK) {
         held.Allow();
-        if (const FileOutcome waited = WaitForHolder(fd, announced); waited.Failed()) {
+        if (FileOutcome waited = WaitForHolder(fd, announced); waited.Failed()) {
           return waited;
         }
         continue;  // taken again from the start, with the signals held
@@ -114,24 +133,6 @@ FileOutcome PosixDirectoryLock::Acquire(int dirFd) {
     gHeldForSignal.store(true);
     return {};
   }
-}
-
-FileOutcome PosixDirectoryLock::WaitForHolder(int fd, bool& announced) {
-  // A run that is just finishing is not worth a word; one that holds on is told about once.
-  for (int tries = 0; !announced && tries < kQuietTries; ++tries) {
-    const timespec pause{0, kQuietPause};
-    (void)::nanosleep(&pause, nullptr);
-    if (RetryInterrupted([&] { return Calls().Lock(fd, false); }) == 0) return {};
-    if (errno != EWOULDBLOCK) return ErrorOf(errno);
-  }
-  if (!announced) {
-    announced = true;
-    PosixNotice("waiting for another run in " + PosixDirectoryPath() + " to finish (lock " +
-                kLockName + ")");
-  }
-  // An ending signal ends the run here as anywhere outside a commit.
-  if (RetryInterrupted([&] { return Calls().Lock(fd, true); }) < 0) return ErrorOf(errno);
-  return {};
 }
 
 void PosixDirectoryLock::Release() noexcept {

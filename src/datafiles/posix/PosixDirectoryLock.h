@@ -31,9 +31,6 @@ class PosixDirectoryLock {
   void Release() noexcept;
 
  private:
-  // Waits, interruptibly, until the run that holds `fd`'s lock lets it go.
-  FileOutcome WaitForHolder(int fd, bool& announced);
-
   int dirFd_ = -1;
   UniqueDescriptor file_;
   bool held_ = false;

@@ -143,8 +143,10 @@ class PosixDirectory final : public PortDirectory {
       info.attributes = {status.st_mode & kPermissionBits, status.st_uid, status.st_gid};
       // A file with a second name elsewhere may be anyone's planted link to a file of theirs:
       // root's new file is root's own then, and only a single name keeps its owner.
-      if (status.st_nlink != 1) info.attributes.owner = ::geteuid();
-      if (status.st_nlink != 1) info.attributes.group = ::getegid();
+      if (status.st_nlink != 1) {
+        info.attributes.owner = ::geteuid();
+        info.attributes.group = ::getegid();
+      }
     }
     return {};
   }

@@ -4,10 +4,10 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 #include "text/posix/RetryInterrupted.h"
 
