@@ -47,7 +47,12 @@ StagedFileSet::StagedFileSet(FilePort& port, std::span<const DataFile> files) : 
   CheckFileSystem();
   runNumber_ = port_.UnguessableNumber();
   journal_.emplace(port_, *directory_, runNumber_);
-  Require(directory_->Lock(), kTheDirectory, FileOperation::kLockDirectory, kLockName);
+  if (const FileOutcome locked = directory_->Lock(); locked.Failed()) {
+    // No run of this user's holds a lock that could not be taken (one refused as another's, a
+    // lock that failed): a record of its own under the plain names is finished all the same.
+    journal_->Recover(nullptr);
+    Require(locked, kTheDirectory, FileOperation::kLockDirectory, kLockName);
+  }
   std::vector<std::string> names;
   bool listed = false;
   if (const FileOutcome listing = directory_->ListNames(names, listed); listing.Failed()) {

@@ -252,4 +252,40 @@ TEST(DoubleFaults, ARefusedRenameThatIsWhollyTurnedBackSaysTheSetIsTheOldOne) {
   EXPECT_EQ(LeftoversIn(port.Files()), std::vector<std::string>{});
 }
 
+TEST(RecoveryByName, ARecordIsFinishedWhereTheDirectoryCannotBeLockedOrListed) {
+  // A run stopped with three of its files in place: its record says forward.
+  MemoryDirectoryEntries crashed;
+  {
+    MemoryFilePort port;
+    for (const auto& [name, contents] : OldFiles()) port.entries[name] = FileOf(contents, 1000);
+    port.before = [&](const MemoryFilePort::Call& call) {
+      if (call.operation == "replace" && call.name == "DEFAULT.LOT") crashed = port.entries;
+    };
+    PrepareRun(49, 6);
+    CreateDataFiles();
+  }
+  const std::pair<const char*, FileOperation> failing[] = {
+      {"lock", FileOperation::kLockDirectory},
+      {"list", FileOperation::kReadDirectory},
+  };
+  for (const auto& [operation, reported] : failing) {
+    SCOPED_TRACE(operation);
+    MemoryFilePort port;
+    port.entries = crashed;
+    port.before = [&, name = std::string(operation)](const MemoryFilePort::Call& call) {
+      if (call.operation == name) port.failAt = port.calls.size();
+    };
+    PrepareRun(49, 6, kOtherSeed);
+    try {
+      CreateDataFiles();
+      ADD_FAILURE() << "the run did not fail";
+    } catch (const FileFailure& failure) {
+      EXPECT_EQ(failure.operation, reported);
+    }
+    // The stopped run's set is whole, its record and backups gone; this run wrote nothing.
+    EXPECT_EQ(SetState(port.Files(), OldFiles(), ExpectedNewFiles(49, 6)), "new");
+    EXPECT_EQ(LeftoversIn(port.Files()), std::vector<std::string>{});
+  }
+}
+
 }  // namespace
