@@ -86,7 +86,7 @@ struct CommitFile {
 
 class CommitJournal {
  public:
-  // `directory` is open and locked; `runNumber` makes the run's own names (the process number).
+  // `directory` is open and locked; `runNumber` makes the run's own names (its random number).
   CommitJournal(FilePort& port, PortDirectory& directory, std::uint64_t runNumber);
 
   // Finishes every record in the directory that the user may remove, as above. `listing` is the
