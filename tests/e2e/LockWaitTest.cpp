@@ -2,9 +2,9 @@
 // standard error after about a second, and then writes its set; a wait that goes on ends with the
 // run when an ending signal comes.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
