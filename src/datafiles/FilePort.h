@@ -50,6 +50,10 @@ struct FileAttributes {
   FilePermissions permissions = 0;
   std::uint64_t owner = 0;
   std::uint64_t group = 0;
+  // Whether the owner and group go over at all: only to the old file's own replacement, an
+  // ordinary file with one name; a file with a second name elsewhere may be a link another user
+  // made to a file of theirs, and the new file is then the user's own.
+  bool ownerKept = true;
 };
 
 // What a name in the directory stands for.

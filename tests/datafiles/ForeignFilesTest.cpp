@@ -158,6 +158,8 @@ TEST(ForeignFiles, NothingPlantedIsActedOnAndTheRunWritesItsOwnWholeSet) {
 
 // A fault that strikes the calls `faulty` picks once `armed` has been seen: the rename onto
 // `armed` fails and so do the calls chosen after it.
+void TurnedBackWhole(std::uint64_t owner);
+
 struct DoubleFault {
   const char* name;
   const char* armed;  // the data file whose rename into place is refused first
@@ -234,8 +236,17 @@ TEST(DoubleFaults, AFailureThatLeavesTheSetUnfinishedSaysRunAgainAndTheNextRunFi
 }
 
 TEST(DoubleFaults, ARefusedRenameThatIsWhollyTurnedBackSaysTheSetIsTheOldOne) {
+  // The set the user's own, and another user's as root replaces it: the temporaries then carry
+  // that user as their owner, and are the run's own all the same.
+  for (const std::uint64_t owner : {std::uint64_t{1000}, kOther}) {
+    SCOPED_TRACE("the old set owned by " + std::to_string(owner));
+    TurnedBackWhole(owner);
+  }
+}
+
+void TurnedBackWhole(std::uint64_t owner) {
   MemoryFilePort port;
-  for (const auto& [name, contents] : OldFiles()) port.entries[name] = FileOf(contents, 1000);
+  for (const auto& [name, contents] : OldFiles()) port.entries[name] = FileOf(contents, owner);
   port.before = [&](const MemoryFilePort::Call& call) {
     if (call.operation == "replace" && call.name == "TICKET1.LOT" && port.failAt == 0) {
       port.failAt = port.calls.size();

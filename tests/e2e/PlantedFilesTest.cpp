@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -64,9 +65,10 @@ struct Planting {
   // text where the row has one.
   std::string script;
   std::string record;
-  int status;         // the run's exit status
-  const char* named;  // what the message on standard error names
-  bool newSet;        // the set is root's new one afterwards; else root's old one
+  int status;                    // the run's exit status
+  const char* named;             // what the message on standard error names
+  bool newSet;                   // the set is root's new one afterwards; else root's old one
+  const char* rootRemoves = "";  // a data file root removes first, for the other user to plant
 };
 
 class PlantedFiles : public ::testing::Test {
@@ -164,17 +166,22 @@ TEST_F(PlantedFiles, RootActsOnNothingPlantedEndsInTimeAndNamesTheFile) {
       {"a lock of theirs they hold",
        "touch .lotto-setup-lock && (flock .lotto-setup-lock sleep 60 >/dev/null 2>&1 &) && sleep 1",
        "", 5, ".lotto-setup-lock", false},
+      {"a data file of theirs with a second name of theirs",
+       "printf 'THEIRS' > their-own && ln their-own LOTTO.SET", "", 0, "", true, "LOTTO.SET"},
   };
   for (const Planting& row : plants) {
     SCOPED_TRACE(row.name);
     Fresh();
+    if (*row.rootRemoves != '\0') fs::remove(work_ + "/" + row.rootRemoves);
     const ProcessResult planted = AsOtherUser(row.script, row.record);
     ASSERT_EQ(planted.exitStatus, 0) << planted.err;
     std::vector<std::pair<std::string, Snapshot>> before = {{target_, SnapshotOf(target_)}};
     for (const auto& entry : fs::directory_iterator(work_)) {
       const std::string name = entry.path().filename().string();
-      if (name.starts_with(".lotto-setup"))
+      const std::vector<std::string> data = oldfileset::DataFileNamesInOrder();
+      if (std::find(data.begin(), data.end(), name) == data.end()) {
         before.emplace_back(entry.path(), SnapshotOf(entry.path()));
+      }
     }
 
     const auto started = std::chrono::steady_clock::now();

@@ -66,7 +66,9 @@ class PosixFile final : public PortFile {
     // before the mode is set, since that clears the bits set afterwards.
     const auto owner = static_cast<uid_t>(old.owner);
     const auto group = static_cast<gid_t>(old.group);
-    if (::geteuid() != 0 || (owner == ::geteuid() && group == ::getegid())) return {};
+    if (!old.ownerKept || ::geteuid() != 0 || (owner == ::geteuid() && group == ::getegid())) {
+      return {};
+    }
     return Permissionless(
         RetryInterrupted([&] { return Calls().ChangeOwner(fd_.Get(), owner, group); }));
   }
@@ -141,12 +143,7 @@ class PosixDirectory final : public PortDirectory {
     } else {
       info.kind = NameInfo::Kind::kFile;
       info.attributes = {status.st_mode & kPermissionBits, status.st_uid, status.st_gid};
-      // A file with a second name elsewhere may be anyone's planted link to a file of theirs:
-      // root's new file is root's own then, and only a single name keeps its owner.
-      if (status.st_nlink != 1) {
-        info.attributes.owner = ::geteuid();
-        info.attributes.group = ::getegid();
-      }
+      info.attributes.ownerKept = status.st_nlink == 1;
     }
     return {};
   }
