@@ -4,10 +4,17 @@
 // one-line message; neither lets a data file be written.
 #pragma once
 
+#include <cerrno>
 #include <stdexcept>
+#include <string>
 
 struct TerminalUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
+  // A failed call's error number: the process out of descriptors ends the run as the file layer
+  // does when it is (status 4), whichever of them ran out first.
+  TerminalUnavailable(const std::string& what, int errnum)
+      : std::runtime_error(what), outOfDescriptors(errnum == EMFILE || errnum == ENFILE) {}
+  bool outOfDescriptors = false;
 };
 
 struct TerminalLost : std::runtime_error {

@@ -16,6 +16,11 @@ constexpr std::optional<DataFile> kNoDataFile = std::nullopt;
 constexpr int kNameAttempts = 16;
 constexpr int kGeneralFailure = 162;
 
+constexpr FilePermissions kRecordPermissions = 0644;
+
+constexpr const char* kOldSet = "the set is the old one";
+constexpr const char* kNewSet = "the set is the new one";
+
 // Ending events held back for as long as it lives.
 class EndingDeferred {
  public:
@@ -33,11 +38,39 @@ class EndingDeferred {
 CommitJournal::CommitJournal(FilePort& port, PortDirectory& directory, std::uint64_t runNumber)
     : port_(port), directory_(directory), runNumber_(runNumber) {}
 
-bool CommitJournal::Present(const std::string& name, std::optional<DataFile> file,
-                            FileOperation operation, bool linksToo) {
+CommitJournal::Standing CommitJournal::Look(const std::string& name, std::optional<DataFile> file,
+                                            FileOperation operation, bool backup) {
   NameInfo info;
   Require(directory_.LookUp(name, info), file, operation, name);
-  return info.kind == NameInfo::Kind::kFile || (linksToo && info.kind == NameInfo::Kind::kLink);
+  if (info.kind == NameInfo::Kind::kAbsent) return Standing::kAbsent;
+  // A backup is the old data file under a second name (a symbolic link too, where the data file
+  // was one), with the data file's own name beside it until the new file takes that.
+  const bool kindFits =
+      info.kind == NameInfo::Kind::kFile || (backup && info.kind == NameInfo::Kind::kLink);
+  if (!kindFits || info.links > (backup ? 2U : 1U)) return Standing::kForeign;
+  if (info.yours) return Standing::kOwn;
+  // Not the user's: only root's run makes such a file, a temporary given the owner (and bits) of
+  // the data file it replaces, or the backup of another user's data file. Anyone else's file
+  // carries nothing into a data file that was not theirs already.
+  if (!file) return Standing::kForeign;
+  NameInfo data;
+  Require(directory_.LookUp(DataFileName(*file), data), file, operation, name);
+  if (data.kind != NameInfo::Kind::kFile || data.attributes.owner != info.attributes.owner) {
+    return Standing::kForeign;
+  }
+  if (!backup && data.attributes.permissions != info.attributes.permissions) {
+    return Standing::kForeign;
+  }
+  return Standing::kOwn;
+}
+
+void CommitJournal::PassBy(const std::string& name) {
+  port_.Notice("left alone: " + name + " is not a file this user's runs made");
+}
+
+std::string CommitJournal::Unfinished() {
+  return "the set is not yet whole: run lotto-setup again in " + port_.DirectoryPath() +
+         " to finish it";
 }
 
 void CommitJournal::KeepBackup(Entry& entry) {
@@ -79,7 +112,8 @@ std::string CommitJournal::WriteRecord(const std::vector<Entry>& entries) {
         NameOfRecord({RecordDirection::kForward,
                       attempt == 0 ? std::string() : RunNumber(runNumber_, attempt - 1)});
     std::unique_ptr<PortFile> file;
-    const FileOutcome created = directory_.CreateExclusive(name, std::nullopt, file);
+    // Writable by nobody else whatever the mask, as a record that is trusted must be.
+    const FileOutcome created = directory_.CreateExclusive(name, kRecordPermissions, file);
     if (created.Failed()) {
       if (created.Error().nameTaken && attempt < kNameAttempts) continue;
       ThrowFileFailure(kNoDataFile, FileOperation::kCreateRecord, created.Error(), name);
@@ -121,6 +155,10 @@ void CommitJournal::Commit(std::span<const CommitFile> files) {
     for (std::size_t i = 0; i < files.size(); ++i) {
       if (files[i].hasOld) KeepBackup(entries[i]);
     }
+  } catch (FileFailure& failure) {
+    UndoBeforeRecord(entries, nullptr);
+    failure.aftermath = kOldSet;
+    throw;
   } catch (...) {
     UndoBeforeRecord(entries, nullptr);
     throw;
@@ -129,6 +167,10 @@ void CommitJournal::Commit(std::span<const CommitFile> files) {
   try {
     record = WriteRecord(entries);
     Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
+  } catch (FileFailure& failure) {
+    UndoBeforeRecord(entries, record.empty() ? nullptr : &record);
+    failure.aftermath = kOldSet;
+    throw;
   } catch (...) {
     UndoBeforeRecord(entries, record.empty() ? nullptr : &record);
     throw;
@@ -143,7 +185,7 @@ void CommitJournal::Commit(std::span<const CommitFile> files) {
 void CommitJournal::GoForward(const std::string& record, std::vector<Entry>& entries) {
   try {
     for (Entry& entry : entries) {
-      if (entry.placed) continue;
+      if (entry.placed || entry.foreign) continue;
       const std::string name = DataFileName(entry.file);
       if (entry.backup && !entry.backedUp) {
         if (!entry.moveAside) {
@@ -162,22 +204,31 @@ void CommitJournal::GoForward(const std::string& record, std::vector<Entry>& ent
       Require(directory_.Replace(entry.temporary, name), entry.file, FileOperation::kRename);
       entry.placed = true;
     }
+  } catch (FileFailure& failure) {
+    failure.aftermath = TurnBack(record, entries) ? kOldSet : Unfinished();
+    throw;
   } catch (...) {
-    TurnBack(record, entries);
+    (void)TurnBack(record, entries);
     throw;
   }
-  Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
-  for (const Entry& entry : entries) {
-    if (entry.backup) {
-      Require(directory_.Remove(*entry.backup), entry.file, FileOperation::kRemoveBackup,
-              *entry.backup);
+  try {
+    Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
+    for (const Entry& entry : entries) {
+      if (entry.backup && !entry.foreign) {
+        Require(directory_.Remove(*entry.backup), entry.file, FileOperation::kRemoveBackup,
+                *entry.backup);
+      }
     }
+    Require(directory_.Remove(record), kNoDataFile, FileOperation::kRemoveRecord, record);
+    Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
+  } catch (FileFailure& failure) {
+    // Every new file is in place; what is left over the next run removes.
+    failure.aftermath = kNewSet;
+    throw;
   }
-  Require(directory_.Remove(record), kNoDataFile, FileOperation::kRemoveRecord, record);
-  Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
 }
 
-void CommitJournal::TurnBack(const std::string& record, const std::vector<Entry>& entries) {
+bool CommitJournal::TurnBack(const std::string& record, const std::vector<Entry>& entries) {
   bool turned = false;
   try {
     // The record's own twin first (".lotto-setup-commit" -> ".lotto-setup-rollback"), then
@@ -195,39 +246,50 @@ void CommitJournal::TurnBack(const std::string& record, const std::vector<Entry>
     if (back.empty() || directory_.Replace(record, back).Failed()) {
       // Still forward: the next run finishes the set that way, and needs the temporaries.
       keepsTemporaries_ = true;
-      return;
+      return false;
     }
     turned = true;
     (void)directory_.Sync();
     GoBack(back, entries);
+    return true;
   } catch (...) {
     // The failure that made the commit turn back is the one reported; what is left undone here
     // the next run takes further, the same way.
     keepsTemporaries_ = !turned;
+    return false;
   }
 }
 
 void CommitJournal::GoBack(const std::string& record, const std::vector<Entry>& entries) {
+  // Every file is tried, whatever fails before it; the first failure is the one reported, and
+  // the record stays for the next run while any file is not back.
+  std::optional<FileFailure> first;
   for (const Entry& entry : entries) {
-    const std::string name = DataFileName(entry.file);
-    const bool temporaryThere =
-        Present(entry.temporary, entry.file, FileOperation::kRestore, false);
-    if (entry.backup) {
-      if (Present(*entry.backup, entry.file, FileOperation::kRestore, true)) {
-        Require(directory_.Replace(*entry.backup, name), entry.file, FileOperation::kRestore);
-        // Still there where the backup was a link of a file never replaced.
-        Require(directory_.Remove(*entry.backup), entry.file, FileOperation::kRestore,
-                *entry.backup);
+    if (entry.foreign) continue;
+    try {
+      const std::string name = DataFileName(entry.file);
+      const bool temporaryThere =
+          Look(entry.temporary, entry.file, FileOperation::kRestore, false) == Standing::kOwn;
+      if (entry.backup) {
+        if (Look(*entry.backup, entry.file, FileOperation::kRestore, true) == Standing::kOwn) {
+          Require(directory_.Replace(*entry.backup, name), entry.file, FileOperation::kRestore);
+          // Still there where the backup was a link of a file never replaced.
+          Require(directory_.Remove(*entry.backup), entry.file, FileOperation::kRestore,
+                  *entry.backup);
+        }
+      } else if (!temporaryThere) {
+        // There was no old file, and the temporary went into its place.
+        Require(directory_.Remove(name), entry.file, FileOperation::kRestore);
       }
-    } else if (!temporaryThere) {
-      // There was no old file, and the temporary went into its place.
-      Require(directory_.Remove(name), entry.file, FileOperation::kRestore);
-    }
-    if (temporaryThere) {
-      Require(directory_.Remove(entry.temporary), entry.file, FileOperation::kRemoveLeftover,
-              entry.temporary);
+      if (temporaryThere) {
+        Require(directory_.Remove(entry.temporary), entry.file, FileOperation::kRemoveLeftover,
+                entry.temporary);
+      }
+    } catch (const FileFailure& failure) {
+      if (!first) first.emplace(failure);
     }
   }
+  if (first) throw *first;
   Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
   Require(directory_.Remove(record), kNoDataFile, FileOperation::kRemoveRecord, record);
   Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
@@ -236,8 +298,13 @@ void CommitJournal::GoBack(const std::string& record, const std::vector<Entry>& 
 void CommitJournal::RecoverRecord(const std::string& name) {
   NameInfo info;
   Require(directory_.LookUp(name, info), kNoDataFile, FileOperation::kReadRecord, name);
-  // A directory or a device of that name is no record of the program's.
-  if (info.kind != NameInfo::Kind::kFile) return;
+  if (info.kind == NameInfo::Kind::kAbsent) return;
+  // A directory, a pipe, a device or another user's file of that name is no record of this
+  // user's runs: neither it nor anything it names is acted on.
+  if (info.kind != NameInfo::Kind::kFile || !info.yours || info.othersMayWrite || info.links != 1) {
+    PassBy(name);
+    return;
+  }
   Replaceability verdict = Replaceability::kYes;
   Require(directory_.CheckReplaceable(name, verdict), kNoDataFile, FileOperation::kReadRecord,
           name);
@@ -252,8 +319,11 @@ void CommitJournal::RecoverRecord(const std::string& name) {
     // files still in place, and its temporaries are not needed.
     for (const std::string& leftover : parsed.leftovers) {
       std::optional<DataFile> file = TemporaryOf(leftover);
+      const bool backup = !file;
       if (!file) file = BackupOf(leftover);
-      if (Present(leftover, file, FileOperation::kRemoveLeftover, true)) {
+      const Standing standing = Look(leftover, file, FileOperation::kRemoveLeftover, backup);
+      if (standing == Standing::kForeign) PassBy(leftover);
+      if (standing == Standing::kOwn) {
         Require(directory_.Remove(leftover), file, FileOperation::kRemoveLeftover, leftover);
       }
     }
@@ -267,9 +337,16 @@ void CommitJournal::RecoverRecord(const std::string& name) {
     entry.file = recorded.file;
     entry.temporary = recorded.temporary;
     entry.backup = recorded.backup;
-    entry.placed = !Present(recorded.temporary, recorded.file, FileOperation::kReadRecord, false);
-    entry.backedUp = recorded.backup &&
-                     Present(*recorded.backup, recorded.file, FileOperation::kReadRecord, true);
+    const Standing temporary =
+        Look(recorded.temporary, recorded.file, FileOperation::kReadRecord, false);
+    const Standing backup =
+        recorded.backup ? Look(*recorded.backup, recorded.file, FileOperation::kReadRecord, true)
+                        : Standing::kAbsent;
+    entry.placed = temporary == Standing::kAbsent;
+    entry.backedUp = backup == Standing::kOwn;
+    entry.foreign = temporary == Standing::kForeign || backup == Standing::kForeign;
+    if (temporary == Standing::kForeign) PassBy(recorded.temporary);
+    if (backup == Standing::kForeign) PassBy(*recorded.backup);
     entries.push_back(entry);
   }
   if (RecordNameOf(name)->direction == RecordDirection::kForward) {
@@ -289,5 +366,12 @@ void CommitJournal::Recover(const std::vector<std::string>* listing) {
       if (record && !record->number.empty()) names.push_back(name);
     }
   }
-  for (const std::string& name : names) RecoverRecord(name);
+  for (const std::string& name : names) {
+    try {
+      RecoverRecord(name);
+    } catch (FileFailure& failure) {
+      if (failure.aftermath.empty()) failure.aftermath = Unfinished();
+      throw;
+    }
+  }
 }

@@ -54,6 +54,17 @@
 // A record the user may not remove (another user's in a sticky directory, or marked immutable) is
 // left alone, and this run's own record then takes a numbered name. Of the names in a record only
 // those exactly of RunFileNames.h's patterns are ever renamed or removed.
+//
+// Nothing this user's runs could not have made is acted on, whoever runs, root above all (the
+// sticky bit keeps nobody from planting a file, only from removing another's): a record is
+// carried out only when it is a file of the user's own, writable by nobody else, with one name;
+// and of its entries only those whose temporary and backup are such files too (a backup may have
+// the data file's name beside its own). Any other record is passed by with a notice and the run
+// goes on as if it were not there: the run writes every file of its set anew in any case, so
+// nothing such a record names is left as it said.
+//
+// Turning back tries every file even when one fails, and keeps the record until all are back; a
+// failure then says what it leaves: the old set, or one the next run finishes.
 #pragma once
 
 #include <cstdint>
@@ -75,7 +86,7 @@ struct CommitFile {
 
 class CommitJournal {
  public:
-  // `directory` is open and locked; `runNumber` makes the run's own names (the process number).
+  // `directory` is open and locked; `runNumber` makes the run's own names (its random number).
   CommitJournal(FilePort& port, PortDirectory& directory, std::uint64_t runNumber);
 
   // Finishes every record in the directory that the user may remove, as above. `listing` is the
@@ -98,6 +109,16 @@ class CommitJournal {
     bool placed = false;                // T is in place under F
     bool backedUp = false;              // B exists
     bool moveAside = false;             // no links here: B is made by renaming the old F
+    // Taken from a record: T or B holds a file this user's runs never made, so nothing of the
+    // entry is carried out.
+    bool foreign = false;
+  };
+
+  // What a name a record lists holds.
+  enum class Standing {
+    kAbsent,
+    kOwn,      // a file of the user's own, with the names the commit would have left it
+    kForeign,  // anything else: planted, and never acted on
   };
 
  private:
@@ -105,11 +126,14 @@ class CommitJournal {
   std::string WriteRecord(const std::vector<Entry>& entries);
   void UndoBeforeRecord(const std::vector<Entry>& entries, const std::string* record);
   void GoForward(const std::string& record, std::vector<Entry>& entries);
-  void TurnBack(const std::string& record, const std::vector<Entry>& entries);
+  // True when the set is wholly the old one again.
+  bool TurnBack(const std::string& record, const std::vector<Entry>& entries);
   void GoBack(const std::string& record, const std::vector<Entry>& entries);
   void RecoverRecord(const std::string& name);
-  [[nodiscard]] bool Present(const std::string& name, std::optional<DataFile> file,
-                             FileOperation operation, bool linksToo);
+  [[nodiscard]] Standing Look(const std::string& name, std::optional<DataFile> file,
+                              FileOperation operation, bool backup);
+  void PassBy(const std::string& name);
+  [[nodiscard]] std::string Unfinished();
 
   FilePort& port_;
   PortDirectory& directory_;

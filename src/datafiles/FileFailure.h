@@ -32,6 +32,9 @@ struct FileFailure : std::runtime_error {
   FileOperation operation;       // what was done to it
   // The name of the file the operation was on, or the directory's (see NameDataDirectory).
   std::string path;
+  // What the failure leaves of the set, where a commit or a recovery was under way: "the set is
+  // the old one", or what to do to finish it. Empty where nothing had been touched.
+  std::string aftermath;
 };
 
 // The operation on `file` (none: the directory) failed with the system's `error`. `name`, when

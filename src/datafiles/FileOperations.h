@@ -12,37 +12,38 @@
 #include <cstdint>
 
 // clang-format off
-#define LOTTO_FILE_OPERATIONS(ROW)                                                                 \
-  /*  operation          number verb         access      on */                                     \
-  ROW(kOpenDirectory,      0x10, "open",      kReads)  /* the directory */                         \
-  ROW(kLockDirectory,      0x11, "lock",      kReads)  /* the directory */                         \
-  ROW(kTestFileSystem,     0x12, "examine",   kReads)  /* the directory (read-only mount) */       \
-  ROW(kTestName,           0x20, "examine",   kReads)  /* a data file's name (kind, replaceable) */\
-  ROW(kRefuseReadOnly,     0x21, "replace",   kReads)  /* a data file the user may not write */    \
-  ROW(kRefuseNotAFile,     0x22, "replace",   kReads)  /* a directory or device by that name */    \
-  ROW(kRefuseAnotherUsers, 0x23, "replace",   kReads)  /* another's data file, sticky directory */ \
-  ROW(kRefuseImmutable,    0x24, "replace",   kReads)  /* an immutable data file */                \
-  ROW(kRefuseAppendOnly,   0x25, "replace",   kReads)  /* an append-only data file */              \
-  ROW(kRefuseMountPoint,   0x26, "replace",   kReads)  /* a data file something is mounted on */   \
-  ROW(kReadDirectory,      0x30, "read",      kReads)  /* the directory (others' leftovers) */     \
-  ROW(kRemoveLeftover,     0x31, "remove",    kWrites) /* a stale temporary or backup */           \
-  ROW(kReadRecord,         0x32, "read",      kReads)  /* a commit record found */                 \
-  ROW(kRemoveRecord,       0x33, "remove",    kWrites) /* a commit record that is done with */     \
-  ROW(kCreate,             0x40, "create",    kWrites) /* a data file */                           \
-  ROW(kSetMode,            0x41, "create",    kWrites) /* a data file (the old file's mode) */     \
-  ROW(kWrite,              0x42, "write",     kWrites) /* a data file */                           \
-  ROW(kFlush,              0x43, "flush",     kWrites) /* a data file (fsync) */                   \
-  ROW(kClose,              0x44, "close",     kWrites) /* a data file */                           \
-  ROW(kKeepBackup,         0x45, "back up",   kWrites) /* a data file (the old file's backup) */   \
-  ROW(kRename,             0x50, "rename",    kWrites) /* a data file */                           \
-  ROW(kSyncDirectory,      0x51, "flush",     kWrites) /* the directory */                         \
-  ROW(kCreateRecord,       0x52, "create",    kWrites) /* the commit record */                     \
-  ROW(kWriteRecord,        0x53, "write",     kWrites) /* the commit record */                     \
-  ROW(kFlushRecord,        0x54, "flush",     kWrites) /* the commit record */                     \
-  ROW(kCloseRecord,        0x55, "close",     kWrites) /* the commit record */                     \
-  ROW(kTurnRecordBack,     0x56, "turn back", kWrites) /* the commit record (set goes back) */     \
-  ROW(kRestore,            0x57, "restore",   kWrites) /* a data file (its old file put back) */   \
-  ROW(kRemoveBackup,       0x58, "remove",    kWrites) /* a data file's backup */
+#define LOTTO_FILE_OPERATIONS(ROW)                                                             \
+  /*  operation          number  verb               access      on */                          \
+  ROW(kOpenDirectory,      0x10, "open",             kReads)  /* the directory */              \
+  ROW(kLockDirectory,      0x11, "lock",             kReads)  /* the directory */              \
+  ROW(kTestFileSystem,     0x12, "examine",          kReads)  /* the directory (mounted ro) */ \
+  ROW(kTestName,           0x20, "examine",          kReads)  /* a data file's name */         \
+  ROW(kRefuseReadOnly,     0x21, "replace",          kReads)  /* one the user may not write */ \
+  ROW(kRefuseNotAFile,     0x22, "replace",          kReads)  /* a directory, device... */     \
+  ROW(kRefuseAnotherUsers, 0x23, "replace",          kReads)  /* another's, sticky dir */      \
+  ROW(kRefuseImmutable,    0x24, "replace",          kReads)  /* an immutable data file */     \
+  ROW(kRefuseAppendOnly,   0x25, "replace",          kReads)  /* an append-only data file */   \
+  ROW(kRefuseMountPoint,   0x26, "replace",          kReads)  /* a mount point */              \
+  ROW(kReadDirectory,      0x30, "read",             kReads)  /* the directory (leftovers) */  \
+  ROW(kRemoveLeftover,     0x31, "remove",           kWrites) /* a stale temporary/backup */   \
+  ROW(kReadRecord,         0x32, "read",             kReads)  /* a commit record found */      \
+  ROW(kRemoveRecord,       0x33, "remove",           kWrites) /* a commit record done with */  \
+  ROW(kCreate,             0x40, "create",           kWrites) /* a data file */                \
+  ROW(kSetMode,            0x41, "set the mode of",  kWrites) /* a data file (old mode) */     \
+  ROW(kWrite,              0x42, "write",            kWrites) /* a data file */                \
+  ROW(kFlush,              0x43, "flush",            kWrites) /* a data file (fsync) */        \
+  ROW(kClose,              0x44, "close",            kWrites) /* a data file */                \
+  ROW(kKeepBackup,         0x45, "back up",          kWrites) /* a data file's old file */     \
+  ROW(kSetOwner,           0x46, "set the owner of", kWrites) /* a data file (as root) */      \
+  ROW(kRename,             0x50, "rename",           kWrites) /* a data file */                \
+  ROW(kSyncDirectory,      0x51, "flush",            kWrites) /* the directory */              \
+  ROW(kCreateRecord,       0x52, "create",           kWrites) /* the commit record */          \
+  ROW(kWriteRecord,        0x53, "write",            kWrites) /* the commit record */          \
+  ROW(kFlushRecord,        0x54, "flush",            kWrites) /* the commit record */          \
+  ROW(kCloseRecord,        0x55, "close",            kWrites) /* the commit record */          \
+  ROW(kTurnRecordBack,     0x56, "turn back",        kWrites) /* the commit record */          \
+  ROW(kRestore,            0x57, "restore",          kWrites) /* a data file's old file */     \
+  ROW(kRemoveBackup,       0x58, "remove",           kWrites) /* a data file's backup */
 // clang-format on
 
 #define LOTTO_FILE_OPERATION_ENUMERATOR(operation, number, verb, access) operation = (number),

@@ -50,6 +50,10 @@ struct FileAttributes {
   FilePermissions permissions = 0;
   std::uint64_t owner = 0;
   std::uint64_t group = 0;
+  // Whether the owner and group go over at all: only to the old file's own replacement, an
+  // ordinary file with one name; a file with a second name elsewhere may be a link another user
+  // made to a file of theirs, and the new file is then the user's own.
+  bool ownerKept = true;
 };
 
 // What a name in the directory stands for.
@@ -62,7 +66,13 @@ struct NameInfo {
     kOther,      // a device, a pipe, a socket, ...
   };
   Kind kind = Kind::kAbsent;
-  FileAttributes attributes;  // kFile: what the new file in its place is given
+  FileAttributes attributes;  // kFile: what the new file in its place is given; kLink: its owner
+  // kFile or kLink: the effective user's own. Another user may plant anything in a directory
+  // both may write, and root most of all must not act on what was planted; the file layer tells
+  // from these which names a run of this user's could have made.
+  bool yours = false;
+  bool othersMayWrite = false;  // kFile: a group or any user besides the owner may write it
+  std::uint64_t links = 1;      // kFile or kLink: how many names the file has
 };
 
 // Whether the user may put another file in the place of a name (or remove it), and if not, why,
@@ -93,9 +103,12 @@ class PortFile {
   // Closes the file if it is still open; a failure cannot be reported here and goes unheard.
   virtual ~PortFile() = default;
 
+  // Gives the file the owner and group of `old`, where the user may give files away. A file
+  // system that has no owners is no failure.
+  virtual FileOutcome KeepOwner(const FileAttributes& old) = 0;
   // Gives the file exactly the permissions of `old` (which its creation let the process's mask
-  // cut down) and, where the user may give files away, its owner and group.
-  virtual FileOutcome KeepAttributes(const FileAttributes& old) = 0;
+  // cut down). A file system that has no permissions is no failure.
+  virtual FileOutcome KeepPermissions(const FileAttributes& old) = 0;
   // Writes all of `bytes` behind what was written before.
   virtual FileOutcome Write(std::string_view bytes) = 0;
   // Makes everything written reach the disk. A file system that cannot do so for this file has
@@ -114,9 +127,10 @@ class PortDirectory {
   // Closes the directory, which lets its lock go; a failure goes unheard.
   virtual ~PortDirectory() = default;
 
-  // Holds the directory against every other run that locks it, waiting while one holds it, until
-  // the directory is closed; nothing of the lock stays behind then. A file system that offers no
-  // lock is no failure: the run goes on without one.
+  // Holds the directory against every other run that locks it, waiting while one holds it (with
+  // a notice after a second), until the directory is closed; nothing of the lock stays behind
+  // then. A file system that offers no lock is no failure: the run goes on without one. A lock
+  // file that is not the user's own, or not a file at all, is refused as not permitted.
   virtual FileOutcome Lock() = 0;
   // Whether the file system the directory lies on takes no writing at all.
   virtual FileOutcome TestReadOnly(bool& readOnly) = 0;
@@ -129,7 +143,9 @@ class PortDirectory {
   // Whether the user may replace or remove `name`, a file or a symbolic link, and why not.
   virtual FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) = 0;
   // Reads the small ordinary file `name` whole into `contents`; of a longer one, the first
-  // `limit` + 1 bytes, so that the caller sees it is too long.
+  // `limit` + 1 bytes, so that the caller sees it is too long. The open never waits (a pipe of
+  // that name), and what it opened must be an ordinary file of the user's own with one name that
+  // nobody else may write, else the read is refused as not permitted.
   virtual FileOutcome ReadSmallFile(const std::string& name, std::size_t limit,
                                     std::string& contents) = 0;
   // Creates `name` as a new, empty ordinary file, never one that is there already (the failure
@@ -164,9 +180,13 @@ class FilePort {
 
   // Opens the current directory, the one the data files go into.
   virtual FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) = 0;
-  // The number that tells this run's temporaries from those of another run at the same time:
-  // the process's own.
-  [[nodiscard]] virtual unsigned long ProcessNumber() = 0;
+  // The number that tells this run's temporaries and backups from those of any other run, drawn
+  // from the system's random source so that nobody can take the names in advance.
+  [[nodiscard]] virtual std::uint64_t UnguessableNumber() = 0;
+  // The directory's path, for messages that tell the user where to run again.
+  [[nodiscard]] virtual std::string DirectoryPath() = 0;
+  // Tells the user `line` (on standard error), for what a run passes by or waits for.
+  virtual void Notice(std::string_view line) = 0;
   // Holds back every event that would end the process (a signal, a console-control event) from
   // now until AllowEnding: one that comes meanwhile takes its effect then. The program's own
   // faults are not held back.

@@ -9,7 +9,8 @@ constexpr std::string_view kForwardRecord = ".lotto-setup-commit";
 constexpr std::string_view kBackRecord = ".lotto-setup-rollback";
 
 // Above every process number there is (a Windows one is below 2^32): the numbers of further
-// attempts never meet another run's first one.
+// attempts never meet an older, process-numbered run's first one. The base is below 10^19, so
+// sixteen attempts stay within 64 bits.
 constexpr std::uint64_t kAttemptStride = 10'000'000'000ULL;
 
 bool IsNumber(std::string_view text) {

@@ -18,6 +18,9 @@ constexpr int kNameAttempts = 16;
 
 constexpr int kAccessDenied = 5;
 
+// The lock file's name on every platform.
+constexpr const char* kLockName = ".lotto-setup-lock";
+
 struct Refusal {
   Replaceability verdict;
   FileOperation operation;
@@ -42,11 +45,22 @@ bool StagedFileSet::IsTemporaryName(std::string_view name) {
 StagedFileSet::StagedFileSet(FilePort& port, std::span<const DataFile> files) : port_(port) {
   Require(port_.OpenDirectory(directory_), kTheDirectory, FileOperation::kOpenDirectory);
   CheckFileSystem();
-  Require(directory_->Lock(), kTheDirectory, FileOperation::kLockDirectory);
+  runNumber_ = port_.UnguessableNumber();
+  journal_.emplace(port_, *directory_, runNumber_);
+  if (const FileOutcome locked = directory_->Lock(); locked.Failed()) {
+    // No run of this user's holds a lock that could not be taken (one refused as another's, a
+    // lock that failed): a record of its own under the plain names is finished all the same.
+    journal_->Recover(nullptr);
+    Require(locked, kTheDirectory, FileOperation::kLockDirectory, kLockName);
+  }
   std::vector<std::string> names;
   bool listed = false;
-  Require(directory_->ListNames(names, listed), kTheDirectory, FileOperation::kReadDirectory);
-  journal_.emplace(port_, *directory_, port_.ProcessNumber());
+  if (const FileOutcome listing = directory_->ListNames(names, listed); listing.Failed()) {
+    // The records under the plain names are reached all the same, and a set a stopped run left
+    // half done is finished before the run ends with the failure.
+    journal_->Recover(nullptr);
+    Require(listing, kTheDirectory, FileOperation::kReadDirectory);
+  }
   journal_->Recover(listed ? &names : nullptr);
   entries_.reserve(files.size());
   for (const DataFile file : files) {
@@ -121,6 +135,9 @@ void StagedFileSet::RemoveLeftovers(const std::vector<std::string>& names) {
             FileOperation::kReadDirectory, name);
     // Another user's in a sticky directory, say: left alone, and the run's own names pass it by.
     if (BlocksRemoval(verdict)) continue;
+    // Only what a run of this user's could have left: a file of the user's own, a temporary with
+    // its one name, a backup with at most the data file's name beside its own.
+    if (!found.yours || found.links > (TemporaryOf(name) ? 1U : 2U)) continue;
     Require(directory_->Remove(name), file, FileOperation::kRemoveLeftover, name);
   }
 }
@@ -136,7 +153,7 @@ std::unique_ptr<PortFile> StagedFileSet::CreateTemporary(Entry& entry) {
   std::optional<FilePermissions> permissions;
   if (entry.attributes) permissions = entry.attributes->permissions;
   for (int attempt = 0;; ++attempt) {
-    entry.temporary = TemporaryName(entry.file, RunNumber(port_.ProcessNumber(), attempt));
+    entry.temporary = TemporaryName(entry.file, RunNumber(runNumber_, attempt));
     // Registered before it exists, so that a signal arriving during the create still removes it.
     if (!RegisterUnplacedFile(entry.file, entry.temporary.c_str())) {
       throw std::logic_error("temporary name too long: " + entry.temporary);
@@ -163,7 +180,8 @@ void StagedFileSet::Stage(DataFile file, std::string_view contents) {
   // The creation's permissions went through the process's mask; the old file's are restored
   // exactly, and its owner where the user may give files away.
   if (entry.attributes) {
-    Require(output->KeepAttributes(*entry.attributes), file, FileOperation::kSetMode);
+    Require(output->KeepOwner(*entry.attributes), file, FileOperation::kSetOwner);
+    Require(output->KeepPermissions(*entry.attributes), file, FileOperation::kSetMode);
   }
   Require(output->Write(contents), file, FileOperation::kWrite);
   Require(output->Flush(), file, FileOperation::kFlush);

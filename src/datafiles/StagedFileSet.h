@@ -16,6 +16,7 @@
 // one operation at a time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -69,6 +70,7 @@ class StagedFileSet {
 
   FilePort& port_;
   std::unique_ptr<PortDirectory> directory_;
+  std::uint64_t runNumber_ = 0;  // the run's own unguessable part of its names
   std::optional<CommitJournal> journal_;
   std::vector<Entry> entries_;      // in the order given
   std::vector<Entry*> stageOrder_;  // in the order staged, which is the order they are placed

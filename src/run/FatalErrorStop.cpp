@@ -29,8 +29,10 @@ void FatalErrorStop(const FileFailure& failure) {
   GiveConsoleBack();
   (void)WriteStandardOutput(
       RuntimeErrorReport(failure.code, failure.FileNumber(), failure.OperationNumber()));
-  const std::string reason = "lotto-setup: " + std::string(failure.what()) + " (runtime error " +
-                             std::to_string(failure.code) + ")\n";
+  const std::string reason =
+      "lotto-setup: " + std::string(failure.what()) + " (runtime error " +
+      std::to_string(failure.code) + ")\n" +
+      (failure.aftermath.empty() ? std::string() : "lotto-setup: " + failure.aftermath + "\n");
   (void)WriteStandardError(reason);
   KeepReportReadable(failure.code);
   EndProcess(failure.code);

@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kNoTerminal = 1;
 constexpr int kBadCommandLine = 2;
+constexpr int kTooManyOpenFiles = 4;
 
 int Complain(std::string_view message) {
   (void)WriteStandardError("lotto-setup: " + std::string(message) + "\n");
@@ -116,7 +117,8 @@ int RunProgram(int argc, char** argv) {
         return RunOnTerminal(seed);
     }
   } catch (const TerminalUnavailable& error) {
-    return Complain(error.what());
+    (void)Complain(error.what());
+    return error.outOfDescriptors ? kTooManyOpenFiles : kNoTerminal;
   } catch (const TerminalLost& error) {
     return Complain(error.what());
   } catch (const std::exception& error) {

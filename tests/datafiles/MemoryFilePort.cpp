@@ -14,12 +14,15 @@ class MemoryFile final : public PortFile {
  public:
   MemoryFile(MemoryFilePort& port, std::string name) : port_(port), name_(std::move(name)) {}
 
-  FileOutcome KeepAttributes(const FileAttributes& old) override {
-    if (port_.Fails({"keep-attributes", name_, old.permissions})) return port_.failure;
+  FileOutcome KeepOwner(const FileAttributes& old) override {
     MemoryEntry& entry = port_.entries[name_];
-    entry.permissions = old.permissions;
     entry.owner = old.owner;
     entry.group = old.group;
+    return {};
+  }
+  FileOutcome KeepPermissions(const FileAttributes& old) override {
+    if (port_.Fails({"keep-attributes", name_, old.permissions})) return port_.failure;
+    port_.entries[name_].permissions = old.permissions;
     return {};
   }
   FileOutcome Write(std::string_view bytes) override {
@@ -69,6 +72,9 @@ class MemoryDirectory final : public PortDirectory {
     if (found == port_.entries.end()) return {};
     info.kind = found->second.kind;
     info.attributes = {found->second.permissions, found->second.owner, found->second.group};
+    info.yours = found->second.owner == port_.user;
+    info.othersMayWrite = (found->second.permissions & 022) != 0;
+    info.links = port_.LinksOf(found->second);
     return {};
   }
   FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
@@ -82,6 +88,10 @@ class MemoryDirectory final : public PortDirectory {
     if (port_.Fails({"read", name})) return port_.failure;
     const auto found = port_.entries.find(name);
     if (found == port_.entries.end()) return kNoSuchName;
+    if (found->second.kind != NameInfo::Kind::kFile || found->second.owner != port_.user ||
+        (found->second.permissions & 022) != 0 || port_.LinksOf(found->second) != 1) {
+      return kNotPermitted;
+    }
     contents = found->second.contents.substr(0, limit + 1);
     return {};
   }
@@ -91,6 +101,8 @@ class MemoryDirectory final : public PortDirectory {
     if (port_.entries.contains(name)) return kNameTaken;
     MemoryEntry entry;
     entry.permissions = permissions.value_or(0666);
+    entry.owner = port_.user;
+    entry.group = port_.user;
     port_.entries[name] = entry;
     file = std::make_unique<MemoryFile>(port_, name);
     return {};
@@ -167,4 +179,11 @@ bool MemoryFilePort::Fails(Call call) {
   calls.push_back(std::move(call));
   if (before) before(calls.back());
   return calls.size() == failAt && calls.back().operation != "close-directory";
+}
+
+std::uint64_t MemoryFilePort::LinksOf(const MemoryEntry& entry) const {
+  if (entry.file == 0) return 1;
+  return static_cast<std::uint64_t>(
+      std::count_if(entries.begin(), entries.end(),
+                    [&](const auto& named) { return named.second.file == entry.file; }));
 }

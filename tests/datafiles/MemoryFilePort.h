@@ -47,9 +47,11 @@ class MemoryFilePort final : public FilePort {
 
   MemoryDirectoryEntries entries;
   bool readOnlyFileSystem = false;
-  bool linksSupported = true;  // false: a file system without second names
-  bool listable = true;        // false: a directory the user may not list
-  unsigned long processNumber = 4711;
+  bool linksSupported = true;          // false: a file system without second names
+  bool listable = true;                // false: a directory the user may not list
+  std::uint64_t processNumber = 4711;  // the run's unguessable number, fixed here
+  std::uint64_t user = 1000;           // the effective user
+  std::vector<std::string> notices;    // what the file layer told the user
 
   std::vector<Call> calls;
   std::size_t failAt = 0;  // 1-based number of the call to fail; 0 fails none
@@ -61,7 +63,11 @@ class MemoryFilePort final : public FilePort {
   [[nodiscard]] std::map<std::string, std::string> Files() const;
 
   FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override;
-  [[nodiscard]] unsigned long ProcessNumber() override { return processNumber; }
+  [[nodiscard]] std::uint64_t UnguessableNumber() override { return processNumber; }
+  [[nodiscard]] std::string DirectoryPath() override { return "/memory"; }
+  void Notice(std::string_view line) override { notices.emplace_back(line); }
+  // How many names the file `entry` has.
+  [[nodiscard]] std::uint64_t LinksOf(const MemoryEntry& entry) const;
   void DeferEnding() noexcept override { ++deferDepth; }
   void AllowEnding() noexcept override { --deferDepth; }
 

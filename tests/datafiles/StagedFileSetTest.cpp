@@ -70,7 +70,11 @@ Location LocationOf(const MemoryFilePort::Call& call) {
         {"sync", FileOperation::kSyncDirectory},
     };
     for (const auto& [word, number] : onDirectory) {
-      if (operation == word) return {std::nullopt, number, "the current directory"};
+      // The lock's failure names the lock file, which it concerns.
+      if (operation == word) {
+        return {std::nullopt, number,
+                operation == "lock" ? ".lotto-setup-lock" : "the current directory"};
+      }
     }
   }
   if (RecordNameOf(name)) {

@@ -95,6 +95,23 @@ TEST_F(FormFailure, AFileSizeLimitIsADiskThatIsFull) {
   }
 }
 
+// A process out of descriptors before the form is up (one left beside the standard three, taken
+// by the terminal, so none or one for the signal pipe's two; fewer and the libraries cannot be
+// loaded) ends with 4, as the file layer's too many open files does, and writes nothing.
+TEST_F(FormFailure, TooFewDescriptorsForTheTerminalEndWithFour) {
+  for (const int limit : {4, 5}) {
+    SCOPED_TRACE("ulimit -n " + std::to_string(limit));
+    TmuxOptions options;
+    options.command = {"sh", "-c", "ulimit -n " + std::to_string(limit) + R"(; exec "$0")",
+                       LOTTO_SETUP_PATH};
+    const TmuxSession& session = Start(options);
+    ASSERT_TRUE(WaitForExit());
+    EXPECT_EQ(session.ExitStatus(), 4) << session.Stderr();
+    EXPECT_NE(session.Stderr().find("Too many open files"), std::string::npos) << session.Stderr();
+    EXPECT_EQ(FilesIn(session.WorkDirectory()), std::vector<std::string>{});
+  }
+}
+
 // Five picks write no wheel list, so an old read-only one is no obstacle and stays as it was.
 TEST_F(FormFailure, AReadOnlyWheelListIsNoObstacleWhenNoneIsWritten) {
   const TmuxSession& session = Start();

@@ -23,10 +23,12 @@ namespace {
 
 // Run without a terminal (ssh without -t, cron, a service), the form cannot be shown: the line
 // says so and names the ways that work there.
-[[noreturn]] void NoTerminal(const std::string& why) {
+// `error`, when the terminal could not be opened, tells the process out of descriptors apart.
+[[noreturn]] void NoTerminal(const std::string& why, int error = 0) {
   throw TerminalUnavailable("there is no terminal (" + why +
-                            "); run it in one (over ssh: ssh -t), or use --plain or the five "
-                            "answer options (see --help)");
+                                "); run it in one (over ssh: ssh -t), or use --plain or the five "
+                                "answer options (see --help)",
+                            error);
 }
 
 }  // namespace
@@ -43,7 +45,10 @@ TerminalDevice TerminalDevice::OpenControlling() {
   // A failed or interrupted close of the terminal loses nothing: all output was written before.
   UniqueDescriptor fd(
       RetryInterrupted([] { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }));
-  if (fd.Get() < 0) NoTerminal(WithSystemReason("/dev/tty", errno));
+  if (fd.Get() < 0) {
+    const int error = errno;
+    NoTerminal(WithSystemReason("/dev/tty", error), error);
+  }
   if (::isatty(fd.Get()) == 0) NoTerminal(WithSystemReason("/dev/tty", errno));
   return TerminalDevice(std::move(fd));
 }

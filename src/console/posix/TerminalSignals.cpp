@@ -134,7 +134,8 @@ void InstallTerminalSignals(EndingCleanup cleanup) {
   if (gWakeRead >= 0) return;
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw TerminalUnavailable(WithSystemReason("cannot make the signal pipe", errno));
+    const int error = errno;
+    throw TerminalUnavailable(WithSystemReason("cannot make the signal pipe", error), error);
   }
   gWakeRead = ends[0];
   gWakeWrite = ends[1];

@@ -1,6 +1,9 @@
 // The directory's lock on POSIX: flock() on a lock file, ".lotto-setup-lock", reached by its name
 // so that a directory that may be written and searched but not read is locked as well, and
-// removed by the run that holds it, so that nothing of it stays behind.
+// removed by the run that holds it, so that nothing of it stays behind. It is the user's own or
+// nobody's: a pipe, a device, a symbolic link or a file of another user under the name is refused
+// (another user's run in a directory both may write is refused with it, rather than trusted), and
+// a run waiting for another says so after a second.
 //
 // A run that finds the file opens it (or makes it) and waits for the flock. Once it has the lock
 // it looks again: if the name is gone or names another file, the run that held the lock removed

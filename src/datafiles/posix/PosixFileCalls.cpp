@@ -23,9 +23,9 @@ class SystemCalls final : public PosixFileCalls {
     return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
   int OpenLockFile(int dirFd, const char* name, mode_t mode) override {
-    return ::openat(dirFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+    return ::openat(dirFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
   }
-  int Lock(int fd) override { return ::flock(fd, LOCK_EX); }
+  int Lock(int fd, bool wait) override { return ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB); }
   int StatFileSystem(int fd, struct statvfs* out) override { return ::fstatvfs(fd, out); }
   int StatDescriptor(int fd, struct stat* out) override { return ::fstat(fd, out); }
   int StatName(int dirFd, const char* name, struct stat* out) override {

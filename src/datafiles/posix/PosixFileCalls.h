@@ -24,10 +24,10 @@ class PosixFileCalls {
   // open(path, O_PATH | O_DIRECTORY | O_CLOEXEC): a directory that may be searched but not read,
   // for the names in it alone.
   virtual int OpenDirectoryForNames(const char* path) = 0;
-  // openat(dirFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode)
+  // openat(dirFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode)
   virtual int OpenLockFile(int dirFd, const char* name, mode_t mode) = 0;
-  // flock(fd, LOCK_EX)
-  virtual int Lock(int fd) = 0;
+  // flock(fd, LOCK_EX), with LOCK_NB unless `wait`
+  virtual int Lock(int fd, bool wait) = 0;
   // fstatvfs(fd, out)
   virtual int StatFileSystem(int fd, struct statvfs* out) = 0;
   // fstat(fd, out)

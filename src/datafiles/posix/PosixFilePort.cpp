@@ -9,12 +9,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 #include "datafiles/FilePort.h"
 #include "datafiles/posix/PosixDirectoryLock.h"
 #include "datafiles/posix/PosixEndingDeferral.h"
 #include "datafiles/posix/PosixFileCalls.h"
+#include "datafiles/posix/PosixNotice.h"
 #include "datafiles/posix/PosixOutcome.h"
+#include "datafiles/posix/PosixOwnFile.h"
+#include "datafiles/posix/PosixRandomNumber.h"
 #include "datafiles/posix/PosixReplaceCheck.h"
 #include "system/posix/RetryInterrupted.h"
 #include "system/posix/UniqueDescriptor.h"
@@ -44,20 +49,32 @@ bool CannotLink(int errnum) {
   return errnum == EPERM || errnum == EOPNOTSUPP || errnum == ENOSYS || errnum == EMLINK;
 }
 
+// fchmod() and fchown() on a file system that keeps no owners or permissions (FAT and exFAT,
+// through the kernel or FUSE, some network mounts): ENOSYS, EOPNOTSUPP, or EPERM for a change
+// the file system cannot hold. The new file is as such a file system makes every file.
+FileOutcome Permissionless(int result) {
+  if (result == 0 || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM) return {};
+  return ErrorOf(errno);
+}
+
 class PosixFile final : public PortFile {
  public:
   explicit PosixFile(int fd) : fd_(fd, CloseThroughCalls) {}
 
-  FileOutcome KeepAttributes(const FileAttributes& old) override {
+  FileOutcome KeepOwner(const FileAttributes& old) override {
     // Only root may give a file away; anyone else's new file is the user's own. It is given away
-    // first, since that clears the bits that are set afterwards.
+    // before the mode is set, since that clears the bits set afterwards.
     const auto owner = static_cast<uid_t>(old.owner);
     const auto group = static_cast<gid_t>(old.group);
-    if (::geteuid() == 0 && (owner != ::geteuid() || group != ::getegid()) &&
-        RetryInterrupted([&] { return Calls().ChangeOwner(fd_.Get(), owner, group); }) < 0) {
-      return ErrorOf(errno);
+    if (!old.ownerKept || ::geteuid() != 0 || (owner == ::geteuid() && group == ::getegid())) {
+      return {};
     }
-    return OutcomeOf(RetryInterrupted(
+    return Permissionless(
+        RetryInterrupted([&] { return Calls().ChangeOwner(fd_.Get(), owner, group); }));
+  }
+
+  FileOutcome KeepPermissions(const FileAttributes& old) override {
+    return Permissionless(RetryInterrupted(
         [&] { return Calls().ChangeMode(fd_.Get(), static_cast<mode_t>(old.permissions)); }));
   }
 
@@ -113,8 +130,12 @@ class PosixDirectory final : public PortDirectory {
       if (errno == ENOENT) return {};
       return ErrorOf(errno);
     }
+    info.yours = IsOwnFile(status);
+    info.othersMayWrite = OthersMayWrite(status);
+    info.links = status.st_nlink;
     if (S_ISLNK(status.st_mode)) {
       info.kind = NameInfo::Kind::kLink;
+      info.attributes.owner = status.st_uid;
     } else if (S_ISDIR(status.st_mode)) {
       info.kind = NameInfo::Kind::kDirectory;
     } else if (!S_ISREG(status.st_mode)) {
@@ -122,6 +143,7 @@ class PosixDirectory final : public PortDirectory {
     } else {
       info.kind = NameInfo::Kind::kFile;
       info.attributes = {status.st_mode & kPermissionBits, status.st_uid, status.st_gid};
+      info.attributes.ownerKept = status.st_nlink == 1;
     }
     return {};
   }
@@ -137,6 +159,12 @@ class PosixDirectory final : public PortDirectory {
         RetryInterrupted([&] { return Calls().OpenForReading(fd_.Get(), name.c_str()); });
     if (fd < 0) return ErrorOf(errno);
     const UniqueDescriptor file(fd, CloseThroughCalls);
+    // Checked on what was opened, so that nothing put under the name after a look counts.
+    struct stat status {};
+    if (RetryInterrupted([&] { return Calls().StatDescriptor(fd, &status); }) < 0) {
+      return ErrorOf(errno);
+    }
+    if (!IsOwnSingleFile(status)) return NotOwnFile();
     char buffer[1024];
     while (contents.size() <= limit) {
       const std::size_t wanted = std::min(sizeof buffer, limit + 1 - contents.size());
@@ -202,7 +230,18 @@ class PosixFilePort final : public FilePort {
     return {};
   }
 
-  unsigned long ProcessNumber() override { return static_cast<unsigned long>(::getpid()); }
+  std::uint64_t UnguessableNumber() override {
+    // For the traces of the end-to-end tests, which can follow a file only by a path they know
+    // before the run: the names of old. Only the user's own environment sets it, so it gives
+    // nobody else anything they could not do as that user already.
+    const char* byProcess = std::getenv("LOTTO_SETUP_NAMES_BY_PROCESS");
+    if (byProcess != nullptr && std::string_view(byProcess) == "1") {
+      return static_cast<std::uint64_t>(::getpid());
+    }
+    return PosixRandomNumber();
+  }
+  std::string DirectoryPath() override { return PosixDirectoryPath(); }
+  void Notice(std::string_view line) override { PosixNotice(line); }
 
   void DeferEnding() noexcept override { DeferEndingSignals(); }
   void AllowEnding() noexcept override { AllowEndingSignals(); }

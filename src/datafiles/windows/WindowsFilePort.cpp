@@ -23,6 +23,8 @@
 #include "datafiles/windows/BusyRetry.h"
 #include "datafiles/windows/DirectoryGone.h"
 #include "datafiles/windows/LongPaths.h"
+#include "datafiles/windows/WindowsFileOwner.h"
+#include "datafiles/windows/WindowsRandomNumber.h"
 #include "system/windows/EndingDeferral.h"
 #include "system/windows/SystemMessage.h"
 #include "system/windows/UniqueHandle.h"
@@ -84,7 +86,8 @@ class WindowsFile final : public PortFile {
   explicit WindowsFile(UniqueHandle file) : file_(std::move(file)) {}
 
   // The new file has the rights the directory gives it; there is nothing to carry over.
-  FileOutcome KeepAttributes(const FileAttributes&) override { return {}; }
+  FileOutcome KeepOwner(const FileAttributes&) override { return {}; }
+  FileOutcome KeepPermissions(const FileAttributes&) override { return {}; }
 
   FileOutcome Write(std::string_view bytes) override {
     // A write that takes nothing and reports no error is a disk that is full.
@@ -209,6 +212,7 @@ class WindowsDirectory final : public PortDirectory {
       return LastError();
     }
     info = InfoOf(data.dwFileAttributes);
+    info.yours = OwnedByProcessUser(WideFromNarrow(name));
     return {};
   }
 
@@ -231,6 +235,9 @@ class WindowsDirectory final : public PortDirectory {
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return LastError();
+    if (!HandleOwnedByProcessUser(file.Get())) {
+      return SystemError{ERROR_ACCESS_DENIED, "it is not a file this user's runs made", false};
+    }
     char buffer[1024];
     while (contents.size() <= limit) {
       const auto wanted = static_cast<DWORD>(std::min(sizeof buffer, limit + 1 - contents.size()));
@@ -312,7 +319,17 @@ class WindowsFilePort final : public FilePort {
     return {};
   }
 
-  unsigned long ProcessNumber() override { return ::GetCurrentProcessId(); }
+  std::uint64_t UnguessableNumber() override { return WindowsRandomNumber(); }
+  std::string DirectoryPath() override {
+    wchar_t path[MAX_PATH];
+    const DWORD length = ::GetCurrentDirectoryW(MAX_PATH, path);
+    if (length == 0 || length >= MAX_PATH) return ".";
+    return NarrowFromWide(std::wstring_view(path, length));
+  }
+  void Notice(std::string_view line) override {
+    (void)WriteFully(::GetStdHandle(STD_ERROR_HANDLE), "lotto-setup: " + std::string(line) + "\r\n",
+                     ERROR_DISK_FULL);
+  }
 
   void DeferEnding() noexcept override { DeferEndingEvents(); }
   void AllowEnding() noexcept override { AllowEndingEvents(); }

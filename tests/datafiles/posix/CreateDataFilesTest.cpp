@@ -12,6 +12,7 @@
 #include "ScriptedFileCalls.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
+#include "datafiles/RunFileNames.h"
 #include "datafiles/UnplacedFiles.h"
 #include "support/ScratchDirectoryTest.h"
 
@@ -117,8 +118,12 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
                                           "TICKET1.LOT", "TICKET2.LOT", "WHEEL.LST"};
   EXPECT_EQ(renamed, order);
   ASSERT_EQ(created.size(), order.size());
+  // One number of the run's own for every name, not its process's: nobody can take them early.
+  const std::string number = created[0].substr(created[0].rfind('.') + 1);
+  EXPECT_NE(number, std::to_string(::getpid()));
+  EXPECT_GE(number.size(), 8U) << "a number of the random source's, not a small one";
   for (std::size_t i = 0; i < order.size(); ++i) {
-    EXPECT_EQ(created[i], ".lotto-setup-tmp." + order[i] + "." + std::to_string(::getpid()));
+    EXPECT_EQ(created[i], ".lotto-setup-tmp." + order[i] + "." + number);
   }
   EXPECT_LT(lock, firstCreate);
   // Every new file is written and the record flushed before the first rename; the record goes
@@ -332,7 +337,7 @@ TEST_F(DataFilesTest, WithoutHardLinksEachOldFileIsMovedAsideAndBack) {
         if (operation == "rename") renamed.push_back(name);
       }
       ASSERT_GE(renamed.size(), 2U);
-      EXPECT_EQ(renamed[0], ".lotto-setup-old.LOTTO.SET." + std::to_string(::getpid()));
+      EXPECT_TRUE(BackupOf(renamed[0]) == DataFile::kSettings) << renamed[0];
       EXPECT_EQ(renamed[1], "LOTTO.SET");
     }
     EXPECT_EQ(ReadAll(), fresh);

@@ -3,6 +3,7 @@
 // the set of data files is afterwards wholly its old self or (once every file was in place)
 // wholly its new self, never partial or mixed; and the next run leaves the next set and nothing
 // else behind.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -67,6 +68,14 @@ Expected At(int file, int operation, std::string path = {}, bool refusal = false
   return expected;
 }
 
+// A name of the run's own without the number each run draws anew.
+std::string WithoutRunNumber(const std::string& name) {
+  if (!name.starts_with(".lotto-setup-tmp.") && !name.starts_with(".lotto-setup-old.")) {
+    return name;
+  }
+  return name.substr(0, name.rfind('.'));
+}
+
 // `calls[index]` failed with `errnum`.
 Expected ExpectedFor(const std::vector<ScriptedFileCalls::Call>& calls, std::size_t index,
                      int errnum) {
@@ -79,6 +88,7 @@ Expected ExpectedFor(const std::vector<ScriptedFileCalls::Call>& calls, std::siz
   if ((op == "open-directory" && errnum == EACCES) || op == "statx" || op == "open-read" ||
       op == "get-flags" || (op == "link" && errnum == EPERM) || op == "close-directory" ||
       (op == "close" && file != 0 && name.find(".lotto-setup") == std::string::npos) ||
+      ((op == "chmod" || op == "chown") && errnum == EPERM) ||
       (name == kLock && (op == "remove" || op == "close"))) {
     return RidesOver();
   }
@@ -185,7 +195,7 @@ TEST_P(FaultInjectionTest, EveryOperationFailedInTurnLeavesTheSetWhole) {
         EXPECT_EQ(std::make_pair(int{failure.FileNumber()}, int{failure.OperationNumber()}),
                   std::make_pair(expected.file, expected.operation));
         if (!expected.path.empty()) {
-          EXPECT_EQ(failure.path, expected.path);
+          EXPECT_EQ(WithoutRunNumber(failure.path), WithoutRunNumber(expected.path));
         }
         if (!expected.refusal) {
           EXPECT_NE(std::string(failure.what()).find(std::strerror(fault.errnum)),
@@ -200,7 +210,12 @@ TEST_P(FaultInjectionTest, EveryOperationFailedInTurnLeavesTheSetWhole) {
     if (!placed) {
       // A lock that failed once its file was there leaves the file: removing it could take it
       // from a run that waits on it. The next run takes the lock with it and removes it.
-      const bool lockFileThere = expected.operation == 0x11 && failing.operation != "open-lock";
+      // The look at the name before the open leaves nothing either.
+      const auto opened = std::find_if(cleanRun_.begin(), cleanRun_.end(), [](const auto& call) {
+        return call.operation == "open-lock";
+      });
+      const bool lockFileThere = expected.operation == 0x11 &&
+                                 failAt - 1 > static_cast<std::size_t>(opened - cleanRun_.begin());
       EXPECT_EQ(LeftoversIn(ReadAll()),
                 lockFileThere ? std::vector<std::string>{kLock} : std::vector<std::string>{});
     }

@@ -43,9 +43,9 @@ int ScriptedFileCalls::OpenLockFile(int dirFd, const char* name, mode_t mode) {
   return Opened(real_.OpenLockFile(dirFd, name, mode), name);
 }
 
-int ScriptedFileCalls::Lock(int fd) {
+int ScriptedFileCalls::Lock(int fd, bool wait) {
   if (Fails("lock", NameOf(fd))) return errno = failErrno, -1;
-  return real_.Lock(fd);
+  return real_.Lock(fd, wait);
 }
 
 int ScriptedFileCalls::StatFileSystem(int fd, struct statvfs* out) {

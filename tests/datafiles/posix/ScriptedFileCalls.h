@@ -36,7 +36,7 @@ class ScriptedFileCalls : public PosixFileCalls {
   int OpenDirectory(const char* path) override;
   int OpenDirectoryForNames(const char* path) override;
   int OpenLockFile(int dirFd, const char* name, mode_t mode) override;
-  int Lock(int fd) override;
+  int Lock(int fd, bool wait) override;
   int StatFileSystem(int fd, struct statvfs* out) override;
   int StatDescriptor(int fd, struct stat* out) override;
   int StatName(int dirFd, const char* name, struct stat* out) override;

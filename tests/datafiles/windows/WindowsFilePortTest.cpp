@@ -127,7 +127,9 @@ class OpenedMidCommit final : public FilePort {
     if (!opened.Failed()) directory = std::make_unique<Directory>(std::move(real), *this);
     return opened;
   }
-  unsigned long ProcessNumber() override { return PlatformFilePort().ProcessNumber(); }
+  std::uint64_t UnguessableNumber() override { return PlatformFilePort().UnguessableNumber(); }
+  std::string DirectoryPath() override { return PlatformFilePort().DirectoryPath(); }
+  void Notice(std::string_view line) override { PlatformFilePort().Notice(line); }
   void DeferEnding() noexcept override { PlatformFilePort().DeferEnding(); }
   void AllowEnding() noexcept override { PlatformFilePort().AllowEnding(); }
 
@@ -312,7 +314,7 @@ TEST_F(WindowsFilesTest, TheOperationsWhereWindowsDiffers) {
   EXPECT_FALSE(existing.Error().message.empty());
 
   ASSERT_FALSE(directory->CreateExclusive("NEW.TMP", std::nullopt, file).Failed());
-  EXPECT_FALSE(file->KeepAttributes({0644, 1000, 1000}).Failed()) << "nothing to carry over";
+  EXPECT_FALSE(file->KeepPermissions({0644, 1000, 1000}).Failed()) << "nothing to carry over";
   EXPECT_FALSE(file->Write("NEW\r\n").Failed());
   EXPECT_FALSE(file->Flush().Failed());
   EXPECT_FALSE(file->Close().Failed());

@@ -1,0 +1,77 @@
+// A run that finds the directory locked by another run of the same user waits for it, says so on
+// standard error after about a second, and then writes its set; a wait that goes on ends with the
+// run when an ending signal comes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "OldFileSet.h"
+#include "ProcessRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LockWait : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (RunProcess({"sh", "-c", "command -v flock"}).exitStatus != 0) {
+      GTEST_SKIP() << "flock is not installed";
+    }
+    char base[] = "/tmp/lotto-lockwait-XXXXXX";
+    ASSERT_NE(::mkdtemp(base), nullptr);
+    work_ = base;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!work_.empty()) fs::remove_all(work_, ignored);
+  }
+
+  // The run under `sh` after another holder took the lock file for `seconds`; `limit` ends the
+  // run by SIGTERM after that long (0: never).
+  [[nodiscard]] ProcessResult RunWhileHeld(int seconds, int limit) const {
+    const std::string run =
+        std::string(limit > 0 ? "timeout -s TERM " + std::to_string(limit) + " " : "") +
+        "\"$0\" --state OHIO --numbers 49 --picks 6 --bonus N --hits 3";
+    ProcessOptions options;
+    options.directory = work_;
+    options.hangGuardSeconds = 30;
+    // The holder is the sleep itself, with the lock on its descriptor 9: its pid ends it.
+    return RunProcess({"sh", "-c",
+                       "umask 022; : > .lotto-setup-lock; (exec 9<.lotto-setup-lock; flock 9; "
+                       "exec sleep " +
+                           std::to_string(seconds) + ") & echo $! > holder.pid; sleep 0.3; " + run,
+                       LOTTO_SETUP_PATH},
+                      options);
+  }
+
+  std::string work_;
+};
+
+TEST_F(LockWait, ARunWaitsForTheHolderAndSaysSoAfterASecond) {
+  const auto started = std::chrono::steady_clock::now();
+  const ProcessResult result = RunWhileHeld(3, 0);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.err, "lotto-setup: waiting for another run in " + fs::canonical(work_).string() +
+                            " to finish (lock .lotto-setup-lock)\n");
+  EXPECT_TRUE(oldfileset::IsNewContents("LOTTO.LST", oldfileset::ReadWhole(work_ + "/LOTTO.LST")));
+}
+
+TEST_F(LockWait, AnEndingSignalEndsTheWait) {
+  const auto started = std::chrono::steady_clock::now();
+  const ProcessResult result = RunWhileHeld(20, 2);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(result.exitStatus, 124) << "timeout reports the run it ended: " << result.err;
+  EXPECT_NE(result.err.find("waiting for another run"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(work_ + "/LOTTO.SET"));
+  const std::string holder = oldfileset::ReadWhole(work_ + "/holder.pid");
+  ASSERT_FALSE(holder.empty());
+  (void)::kill(std::stoi(holder), SIGKILL);
+}
+
+}  // namespace
