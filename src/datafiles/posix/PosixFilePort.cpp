@@ -231,13 +231,15 @@ class PosixFilePort final : public FilePort {
   }
 
   std::uint64_t UnguessableNumber() override {
+#ifdef LOTTO_TRACEABLE_NAMES
     // For the traces of the end-to-end tests, which can follow a file only by a path they know
-    // before the run: the names of old. Only the user's own environment sets it, so it gives
-    // nobody else anything they could not do as that user already.
+    // before the run: the names of old. Only a build with its tests has this; the installed
+    // program never makes a name anyone could plant in advance.
     const char* byProcess = std::getenv("LOTTO_SETUP_NAMES_BY_PROCESS");
     if (byProcess != nullptr && std::string_view(byProcess) == "1") {
       return static_cast<std::uint64_t>(::getpid());
     }
+#endif
     return PosixRandomNumber();
   }
   std::string DirectoryPath() override { return PosixDirectoryPath(); }
