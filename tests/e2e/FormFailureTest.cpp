@@ -13,6 +13,7 @@
 #include "FormDriver.h"
 #include "OldFileSet.h"
 #include "TerminalTest.h"
+#include "support/Sanitizers.h"
 
 namespace formdriver {
 namespace {
@@ -99,6 +100,7 @@ TEST_F(FormFailure, AFileSizeLimitIsADiskThatIsFull) {
 // by the terminal, so none or one for the signal pipe's two; fewer and the libraries cannot be
 // loaded) ends with 4, as the file layer's too many open files does, and writes nothing.
 TEST_F(FormFailure, TooFewDescriptorsForTheTerminalEndWithFour) {
+  if (kSanitized) GTEST_SKIP() << "a sanitizer's runtime needs descriptors of its own";
   for (const int limit : {4, 5}) {
     SCOPED_TRACE("ulimit -n " + std::to_string(limit));
     TmuxOptions options;

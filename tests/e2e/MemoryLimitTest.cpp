@@ -19,6 +19,7 @@
 
 #include "FormDriver.h"
 #include "OldFileSet.h"
+#include "support/Sanitizers.h"
 #include "support/ScratchDirectory.h"
 #include "support/posix/PtyProgram.h"
 
@@ -31,13 +32,6 @@ constexpr std::string_view kFirstPrompt = "ENTER STATE NAME FOR LOTTERY";
 constexpr std::string_view kModesGivenBack = "\x1b[0m\x1b[?25h\x1b[?7h";
 constexpr rlim_t kKiB = 1024;
 constexpr rlim_t kPage = 4 * kKiB;
-
-// A sanitizer reserves far more address space than any limit here leaves.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 enum class Outcome { kLoaderFailed, kOutOfMemory, kFormShown, kOther };
 
