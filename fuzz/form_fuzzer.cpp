@@ -37,7 +37,9 @@ class CountingFilePort : public FilePort {
     ++calls;
     return PlatformFilePort().OpenDirectory(directory);
   }
-  unsigned long ProcessNumber() override { return PlatformFilePort().ProcessNumber(); }
+  std::uint64_t UnguessableNumber() override { return PlatformFilePort().UnguessableNumber(); }
+  std::string DirectoryPath() override { return PlatformFilePort().DirectoryPath(); }
+  void Notice(std::string_view line) override { PlatformFilePort().Notice(line); }
   void DeferEnding() noexcept override { PlatformFilePort().DeferEnding(); }
   void AllowEnding() noexcept override { PlatformFilePort().AllowEnding(); }
 };
