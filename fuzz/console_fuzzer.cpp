@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/KeyDecoder.h"
@@ -34,8 +35,9 @@ void CheckLine(const ShortText& line) {
 
 }  // namespace
 
-// A control sequence built from fuzzed parameter bytes is one key without a code, and leaks
-// none of its bytes, whatever the pieces.
+// A control sequence built from fuzzed parameter bytes is one key, and leaks none of its bytes,
+// whatever the pieces: without a code, but for an application keypad key (SS3 and one of the
+// keypad's finals, without parameters), which types what the key shows or is Enter.
 void CheckSequenceIsOneKey(FuzzedDataProvider& input) {
   const bool csi = input.ConsumeBool();
   // CSI parameters are 0x30-0x3F; SS3 ones only digits and semicolons.
@@ -52,7 +54,10 @@ void CheckSequenceIsOneKey(FuzzedDataProvider& input) {
   std::vector<Key> keys;
   for (char c : sequence) decoder.Feed(std::string_view(&c, 1), keys);
   decoder.Timeout(keys);
-  Check(keys.size() == 1 && !keys[0].hasCode);
+  const bool keypad =
+      sequence.size() == 3 && sequence[1] == 'O' &&
+      std::string_view("MXjklmnopqrstuvwxy").find(sequence[2]) != std::string_view::npos;
+  Check(keys.size() == 1 && keys[0].hasCode == keypad);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
