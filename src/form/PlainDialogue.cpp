@@ -84,7 +84,7 @@ Outcome AskOnce(LineChannel& lines) {
     const Question& question = Questions()[i];
     const std::optional<ShortText> taken =
         Ask(lines, question.prompt, question.accepts, question.number,
-            [&](const ShortText& answer) { return question.accept(answer, gLotterySettings); });
+            [&](const ShortText& answer) { return question.Accept(answer, gLotterySettings); });
     if (!taken) return Outcome::kEnded;
     shown[i] = *taken;
   }

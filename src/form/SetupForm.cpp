@@ -37,7 +37,7 @@ void Ask(const Question& question) {
   const PromptField field = QuestionField(question.row, question.prompt);
   for (;;) {
     if (const std::optional<ShortText> shown =
-            question.accept(ReadAnswer(field), gLotterySettings)) {
+            question.Accept(ReadAnswer(field), gLotterySettings)) {
       ShowAccepted(*shown);
       return;
     }
