@@ -114,7 +114,7 @@ bool RunPlainDialogue(form::LineChannel& lines) {
   }
   if (outcome == Outcome::kEnded) return false;
   WriteLine(lines, kCreatingFiles);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
   WriteLine(lines, kFilesWritten);
   return true;
 }

@@ -79,5 +79,5 @@ void RunSetupForm() {
   // The console shows what was written only when it next waits; the files come first, so the
   // line would otherwise reach the screen only if writing them fails.
   if (PlatformConsole* console = BoundConsole()) console->Flush();
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
 }
