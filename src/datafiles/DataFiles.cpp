@@ -1,76 +1,58 @@
-// CreateDataFiles and the writers it runs. The writers make the files' contents and hand them to
-// ReplaceFile, which writes them into the run's StagedFileSet; only when every file of the run is
-// written does CreateDataFiles put them all in place.
+// CreateDataFiles and the writers. Every file's contents come from the plain text functions
+// (ListFileTexts.h, TicketTexts.h); each routine here opens one StagedFileSet over the files it
+// replaces, writes their contents into it and puts them all in place together.
 #include "datafiles/DataFiles.h"
-
-#include <optional>
-#include <stdexcept>
 
 #include "datafiles/FilePort.h"
 #include "datafiles/ListFileTexts.h"
-#include "datafiles/LotterySettings.h"
 #include "datafiles/RandomNumbers.h"
 #include "datafiles/StagedFileSet.h"
 #include "datafiles/TicketTexts.h"
 
 namespace {
 
-StagedFileSet* gRunInProgress = nullptr;
-
-// Runs `write` inside the set in progress, or inside a set of its own over `files`.
-template <typename Write>
-void WithinFileSet(std::span<const DataFile> files, Write write) {
-  if (gRunInProgress != nullptr) {
-    write();
-    return;
+// Everything after the settings file, in TicketFilesForRun's order: the lists, the three ticket
+// files (their tickets drawn in this order) and WHEEL.LST for a lottery played with wheels. An
+// old WHEEL.LST of a lottery played without wheels is left as it is.
+void StageTicketFiles(StagedFileSet& set, const LotterySettings& settings) {
+  const int numberCount = settings.NumberCount;
+  const int pickCount = settings.PickCount;
+  set.Stage(DataFile::kDefaultSet, DefaultSetText());
+  set.Stage(DataFile::kSetList, SetListText());
+  const RandomDraw draw = Random;
+  for (const DataFile file :
+       {DataFile::kDefaultTickets, DataFile::kTickets1, DataFile::kTickets2}) {
+    set.Stage(file, TicketFileText(numberCount, pickCount, draw));
   }
-  StagedFileSet set(CurrentFilePort(), files);
-  gRunInProgress = &set;
-  struct Leave {
-    ~Leave() { gRunInProgress = nullptr; }
-  } leave;
-  write();
-  set.PlaceAll();
+  if (PlaysWheels(pickCount)) set.Stage(DataFile::kWheelList, WheelListText());
 }
-
-constexpr DataFile kSettingsOnly[] = {DataFile::kSettings};
-constexpr DataFile kWheelOnly[] = {DataFile::kWheelList};
 
 }  // namespace
 
+void CreateDataFiles(const LotterySettings& settings) {
+  StagedFileSet set(CurrentFilePort(), DataFilesForRun(settings.PickCount));
+  set.Stage(DataFile::kSettings, SettingsFileText(settings));
+  StageTicketFiles(set, settings);
+  set.PlaceAll();
+}
+
 void ReplaceFile(DataFile file, std::string_view contents) {
-  if (gRunInProgress == nullptr) throw std::logic_error("no data file set is being written");
-  gRunInProgress->Stage(file, contents);
+  const DataFile files[] = {file};
+  StagedFileSet set(CurrentFilePort(), files);
+  set.Stage(file, contents);
+  set.PlaceAll();
 }
 
 void WriteSettingsFile() {
-  WithinFileSet(kSettingsOnly,
-                [] { ReplaceFile(DataFile::kSettings, SettingsFileText(gLotterySettings)); });
+  ReplaceFile(DataFile::kSettings, SettingsFileText(gLotterySettings));
 }
 
 void WriteWheelList() {
-  WithinFileSet(kWheelOnly, [] { ReplaceFile(DataFile::kWheelList, WheelListText()); });
+  ReplaceFile(DataFile::kWheelList, WheelListText());
 }
 
 void WriteTicketFiles() {
-  const int numberCount = gLotterySettings.NumberCount;
-  const int pickCount = gLotterySettings.PickCount;
-  WithinFileSet(TicketFilesForRun(pickCount), [&] {
-    ReplaceFile(DataFile::kDefaultSet, DefaultSetText());
-    ReplaceFile(DataFile::kSetList, SetListText());
-    const RandomDraw draw = Random;
-    for (const DataFile file :
-         {DataFile::kDefaultTickets, DataFile::kTickets1, DataFile::kTickets2}) {
-      ReplaceFile(file, TicketFileText(numberCount, pickCount, draw));
-    }
-    // An old WHEEL.LST of a lottery played without wheels is left as it is.
-    if (PlaysWheels(pickCount)) WriteWheelList();
-  });
-}
-
-void CreateDataFiles() {
-  WithinFileSet(DataFilesForRun(gLotterySettings.PickCount), [] {
-    WriteSettingsFile();
-    WriteTicketFiles();
-  });
+  StagedFileSet set(CurrentFilePort(), TicketFilesForRun(gLotterySettings.PickCount));
+  StageTicketFiles(set, gLotterySettings);
+  set.PlaceAll();
 }

@@ -5,11 +5,9 @@
 
 std::string SettingsFileText(const LotterySettings& settings) {
   std::string text;
-  AppendLine(text, settings.StateName.View());
-  AppendLine(text, std::to_string(settings.NumberCount));
-  AppendLine(text, std::to_string(settings.PickCount));
-  AppendLine(text, settings.BonusDrawn.View());
-  AppendLine(text, std::to_string(settings.MinimumHits));
+  for (const SettingsField field : kSettingsFileFields) {
+    AppendLine(text, SettingText(settings, field));
+  }
   return text;
 }
 

@@ -6,7 +6,8 @@
 
 #include "datafiles/LotterySettings.h"
 
-// LOTTO.SET: the state's name, the number count, the pick count, Y or N, the minimum hits.
+// LOTTO.SET: a line for each field of kSettingsFileFields, in its order: the state's name, the
+// number count, the pick count, Y or N, the minimum hits.
 std::string SettingsFileText(const LotterySettings& settings);
 // LOTTO.DEF: the name of the default ticket set.
 std::string DefaultSetText();

@@ -84,7 +84,7 @@ Outcome AskOnce(LineChannel& lines) {
     const Question& question = Questions()[i];
     const std::optional<ShortText> taken =
         Ask(lines, question.prompt, question.accepts, question.number,
-            [&](const ShortText& answer) { return question.accept(answer, gLotterySettings); });
+            [&](const ShortText& answer) { return question.Accept(answer, gLotterySettings); });
     if (!taken) return Outcome::kEnded;
     shown[i] = *taken;
   }
@@ -114,7 +114,7 @@ bool RunPlainDialogue(form::LineChannel& lines) {
   }
   if (outcome == Outcome::kEnded) return false;
   WriteLine(lines, kCreatingFiles);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
   WriteLine(lines, kFilesWritten);
   return true;
 }

@@ -1,6 +1,8 @@
-// The five questions of the setup form as data: where each stands, its prompt, what it accepts
-// in a few words and how an accepted answer is stored and shown. The form, the plain dialogue
-// and the answers given on the command line all judge answers here, so they cannot drift apart.
+// The five questions of the setup form as one table, a row for each: where it stands, its
+// prompt, what it accepts in a few words, the option that answers it on the command line, the
+// field of the settings record it stores into (and so its line of LOTTO.SET), and its rule. The
+// form, the plain dialogue and the command line all read this table, so they cannot drift apart;
+// another question is another row here and another field of the record.
 #pragma once
 
 #include <array>
@@ -14,19 +16,34 @@
 
 namespace form {
 
+// An answer a question's rule accepts: the value its field takes and what the form shows for it.
+struct AcceptedAnswer {
+  SettingsValue value;
+  ShortText shown;
+};
+
 struct Question {
   int row;
   std::string_view prompt;
   // What the question accepts, short enough for one line: "4 to 16 characters".
   std::string accepts;
-  // For an answer that is already normalised: stores it into `settings` and gives what the form
-  // shows for it, or gives nothing (and stores nothing) when the question's rule refuses it.
-  std::optional<ShortText> (*accept)(const ShortText& answer, LotterySettings& settings);
+  // The command-line option that gives this answer instead: "--state".
+  std::string_view option;
+  // Where an accepted answer is stored.
+  SettingsField field;
+  // The rule, for an answer that is already normalised: what it makes of the answer, or nothing
+  // when it refuses it.
+  std::optional<AcceptedAnswer> (*judge)(const ShortText& answer);
   // The answer is a number: a refusal can say what is wrong with its form (NumberFault).
   bool number = false;
+
+  // Judges `answer` and, when accepted, stores it into the field of `settings` and gives what the
+  // form shows for it; when refused, gives nothing and stores nothing.
+  std::optional<ShortText> Accept(const ShortText& answer, LotterySettings& settings) const;
 };
 
-inline constexpr std::size_t kQuestionCount = 5;
+// A question for every field of the record.
+inline constexpr std::size_t kQuestionCount = kSettingsFileFields.size();
 
 // The questions in the order they are asked: the state name, the number count, the pick count,
 // the bonus number and the minimum hits.

@@ -37,7 +37,7 @@ void Ask(const Question& question) {
   const PromptField field = QuestionField(question.row, question.prompt);
   for (;;) {
     if (const std::optional<ShortText> shown =
-            question.accept(ReadAnswer(field), gLotterySettings)) {
+            question.Accept(ReadAnswer(field), gLotterySettings)) {
       ShowAccepted(*shown);
       return;
     }
@@ -79,5 +79,5 @@ void RunSetupForm() {
   // The console shows what was written only when it next waits; the files come first, so the
   // line would otherwise reach the screen only if writing them fails.
   if (PlatformConsole* console = BoundConsole()) console->Flush();
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
 }

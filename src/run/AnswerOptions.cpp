@@ -11,7 +11,8 @@
 
 std::optional<std::string> AcceptAnswerOption(std::size_t question, std::string_view value,
                                               LotterySettings& settings) {
-  const std::string option = std::string(kAnswerOptions.at(question)) + ": " + QuotedValue(value);
+  const form::Question& asked = form::Questions().at(question);
+  const std::string option = std::string(asked.option) + ": " + QuotedValue(value);
   const std::variant<ShortText, UntypedText> typed = TypedText(value);
   if (const UntypedText* untyped = std::get_if<UntypedText>(&typed)) {
     if (*untyped == UntypedText::kTooLong) {
@@ -20,8 +21,7 @@ std::optional<std::string> AcceptAnswerOption(std::size_t question, std::string_
     }
     return option + " holds a character that is not a printable PC character";
   }
-  const form::Question& asked = form::Questions().at(question);
-  if (asked.accept(Normalise(std::get<ShortText>(typed)), settings)) return std::nullopt;
+  if (asked.Accept(Normalise(std::get<ShortText>(typed)), settings)) return std::nullopt;
   return option + " is not " + asked.accepts;
 }
 

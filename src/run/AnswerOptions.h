@@ -1,11 +1,10 @@
-// The five answers given on the command line (--state, --numbers, --picks, --bonus, --hits)
-// instead of being typed into the form. Each value is taken as if typed into the form's line
-// input, cleaned up with Normalise and judged by the form's own question table, so an option is
-// accepted exactly when the same text typed at the question would be; a refusal names the
-// option and what it accepts.
+// The five answers given on the command line (--state, --numbers, --picks, --bonus, --hits,
+// each named in its question's row) instead of being typed into the form. Each value is taken as if
+// typed into the form's line input, cleaned up with Normalise and judged by the form's own question
+// table, so an option is accepted exactly when the same text typed at the question would be; a
+// refusal names the option and what it accepts.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -13,10 +12,6 @@
 
 #include "datafiles/LotterySettings.h"
 #include "form/Questions.h"
-
-// The options' names, in the order of the questions they answer.
-inline constexpr std::array<std::string_view, form::kQuestionCount> kAnswerOptions = {
-    "--state", "--numbers", "--picks", "--bonus", "--hits"};
 
 // Judges `value` as the answer to question `question` (an index into form::Questions()) and,
 // when accepted, stores it in `settings`. Nothing when accepted; otherwise the complaint, such

@@ -29,7 +29,8 @@ struct Option {
   std::size_t question = 0;  // kAnswer: which one
 };
 
-constexpr std::array<Option, 13> kOptions = {{
+// The options that answer no question; each question's row names its own.
+constexpr std::array<Option, 8> kOtherOptions = {{
     {"--help", Kind::kAlone, Slot::kHelp},
     {"-h", Kind::kAlone, Slot::kHelp},
     {"--version", Kind::kAlone, Slot::kVersion},
@@ -38,12 +39,23 @@ constexpr std::array<Option, 13> kOptions = {{
     {"-C", Kind::kValue, Slot::kDirectory},
     {"--directory", Kind::kValue, Slot::kDirectory},
     {"--seed", Kind::kValue, Slot::kSeed},
-    {kAnswerOptions[0], Kind::kValue, Slot::kAnswer, 0},
-    {kAnswerOptions[1], Kind::kValue, Slot::kAnswer, 1},
-    {kAnswerOptions[2], Kind::kValue, Slot::kAnswer, 2},
-    {kAnswerOptions[3], Kind::kValue, Slot::kAnswer, 3},
-    {kAnswerOptions[4], Kind::kValue, Slot::kAnswer, 4},
 }};
+
+constexpr std::size_t kOptionCount = kOtherOptions.size() + form::kQuestionCount;
+
+// Every option: those above, then one for each question in the order they are asked.
+const std::array<Option, kOptionCount>& Options() {
+  static const std::array<Option, kOptionCount> options = [] {
+    std::array<Option, kOptionCount> all{};
+    std::copy(kOtherOptions.begin(), kOtherOptions.end(), all.begin());
+    for (std::size_t question = 0; question < form::kQuestionCount; ++question) {
+      all.at(kOtherOptions.size() + question) = {form::Questions().at(question).option,
+                                                 Kind::kValue, Slot::kAnswer, question};
+    }
+    return all;
+  }();
+  return options;
+}
 
 // Made when asked for, not before the program runs: an allocation that fails there has no one
 // to answer it.
@@ -56,9 +68,10 @@ std::string SeedRange() {
 constexpr std::string_view kEndOfOptions = "--";
 
 const Option* FindOption(std::string_view name) {
-  const auto* const found = std::find_if(kOptions.begin(), kOptions.end(),
+  const std::array<Option, kOptionCount>& options = Options();
+  const auto* const found = std::find_if(options.begin(), options.end(),
                                          [&](const Option& option) { return option.name == name; });
-  return found == kOptions.end() ? nullptr : found;
+  return found == options.end() ? nullptr : found;
 }
 
 // A long option by its name or an abbreviation of it, as getopt_long takes them: the option
@@ -67,7 +80,7 @@ std::variant<const Option*, std::string> FindLongOption(std::string_view name) {
   if (const Option* const exact = FindOption(name)) return exact;
   std::vector<const Option*> candidates;
   if (name.size() > kEndOfOptions.size()) {
-    for (const Option& option : kOptions) {
+    for (const Option& option : Options()) {
       if (option.name.starts_with("--") && option.name.starts_with(name)) {
         candidates.push_back(&option);
       }
@@ -241,8 +254,9 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
   if (const auto* const missing = std::find(given.answers.begin(), given.answers.end(), false);
       missing != given.answers.end()) {
     const auto question = static_cast<std::size_t>(missing - given.answers.begin());
-    return Misuse(std::string(kAnswerOptions.at(question)) + ": missing (" +
-                  form::Questions().at(question).accepts + "); the five answers go together");
+    const form::Question& asked = form::Questions().at(question);
+    return Misuse(std::string(asked.option) + ": missing (" + asked.accepts +
+                  "); the five answers go together");
   }
   if (given.plain) {
     return Misuse("--plain: asks the questions itself, so it cannot go with the answers");

@@ -37,7 +37,7 @@ int RunFromAnswers(const LotterySettings& answers, std::uint64_t seed) {
   SeedRandom(seed);
   gLotterySettings = answers;
   try {
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
   } catch (const FileFailure& failure) {
     FatalErrorStop(failure);
   }

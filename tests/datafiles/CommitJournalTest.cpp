@@ -121,7 +121,7 @@ class CommitCrash : public ::testing::TestWithParam<Setting> {
     };
     PrepareRun(49, 6);
     try {
-      CreateDataFiles();
+      CreateDataFiles(gLotterySettings);
     } catch (const FileFailure&) {
     }
     return port.calls;
@@ -242,7 +242,7 @@ TEST_P(CommitCrash, ARefusedRenameTurnsTheSetBackAndSoDoesAnyStopOnTheWay) {
     port.failAt = failAt;
     PrepareRun(49, 6);
     try {
-      CreateDataFiles();
+      CreateDataFiles(gLotterySettings);
       ADD_FAILURE() << "the run did not fail";
     } catch (const FileFailure& failure) {
       EXPECT_EQ(failure.operation, FileOperation::kRename);
@@ -302,7 +302,7 @@ TEST_P(RecoveryTurningBack, ARecoveryThatCannotGoForwardTurnsTheSetBack) {
       if (call.operation == "replace" && call.name == "DEFAULT.LOT") crashed = port.entries;
     };
     PrepareRun(49, 6);
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
   }
   FileContents stopped;
   for (const auto& [name, entry] : crashed) stopped[name] = entry.contents;
@@ -319,7 +319,7 @@ TEST_P(RecoveryTurningBack, ARecoveryThatCannotGoForwardTurnsTheSetBack) {
   };
   PrepareRun(49, 6, kOtherSeed);
   try {
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
     ADD_FAILURE() << "the run did not fail";
   } catch (const FileFailure& failure) {
     EXPECT_EQ(failure.operation, FileOperation::kRename);
@@ -347,7 +347,7 @@ TEST(CommitJournal, ARecordCutOffWhileWrittenIsIgnoredAndWhatItNamesRemoved) {
   // Cut in the second file line: the first is whole.
   port.entries[kRecord].contents = whole.substr(0, whole.find("LOTTO.LST") + 20);
   PrepareRun(49, 6);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
   for (const std::string& name : {temporary, backup, std::string(kRecord)}) {
     EXPECT_FALSE(port.entries.contains(name)) << name;
   }
@@ -359,7 +359,7 @@ TEST(CommitJournal, WithoutLinksEachOldFileMovesAsideJustBeforeItsNewOneGoesInPl
   port.entries = Planted({"", false, true, false});
   port.linksSupported = false;
   PrepareRun(49, 6);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
   std::vector<std::string> renames;
   for (const MemoryFilePort::Call& call : port.calls) {
     if (call.operation == "replace") renames.push_back(call.name);
@@ -400,7 +400,7 @@ TEST(CommitJournal, ARecordThatIsNotTheProgramsMovesNothingButNamesOfItsPatterns
     // Well formed, with a checksum that matches, but not names the program gives.
     port.entries[row.recordName].contents = FormatCommitRecord({{row.listed}});
     PrepareRun(49, 6);
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
     EXPECT_EQ(port.entries["NOTES.TXT"].contents, "MINE");
     EXPECT_EQ(port.entries["../NOTES.TXT"].contents, "MINE");
     EXPECT_EQ(SetState(port.Files(), OldFiles(), ExpectedNewFiles(49, 6)), "new");
@@ -424,7 +424,7 @@ TEST(CommitJournal, WhatTheUserMayNotRemoveIsLeftAloneAndTheRunTakesOtherNames) 
   port.entries[".lotto-setup-old.WHEEL.LST.4711"] = backup;
   const MemoryDirectoryEntries before = port.entries;
   PrepareRun(49, 6);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
 
   for (const char* name : {kRecord, kStaleTemporary, ".lotto-setup-old.WHEEL.LST.4711"}) {
     EXPECT_EQ(port.entries[name].contents, before.at(name).contents) << name;

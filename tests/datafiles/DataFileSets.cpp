@@ -81,7 +81,7 @@ std::string SetState(const FileContents& found, const FileContents& old,
 
 FileFailure RunExpectingFailure() {
   try {
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
   } catch (const FileFailure& failure) {
     return failure;
   }

@@ -15,6 +15,7 @@
 #include "datafiles/CommitRecord.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
+#include "datafiles/LotterySettings.h"
 #include "datafiles/RunFileNames.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST(ForeignFiles, NothingPlantedIsActedOnAndTheRunWritesItsOwnWholeSet) {
       }
     }
     PrepareRun(49, 6);
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
 
     EXPECT_EQ(SetState(port.Files(), OldFiles(), ExpectedNewFiles(49, 6)), "new");
     for (const DataFile file : DataFilesForRun(6)) {
@@ -206,7 +207,7 @@ TEST(DoubleFaults, AFailureThatLeavesTheSetUnfinishedSaysRunAgainAndTheNextRunFi
     };
     PrepareRun(49, 6);
     try {
-      CreateDataFiles();
+      CreateDataFiles(gLotterySettings);
       ADD_FAILURE() << "the run did not fail";
     } catch (const FileFailure& failure) {
       // The failure that made the commit turn back is the one reported.
@@ -229,7 +230,7 @@ TEST(DoubleFaults, AFailureThatLeavesTheSetUnfinishedSaysRunAgainAndTheNextRunFi
     port.failAt = 0;
     port.calls.clear();
     PrepareRun(49, 6, kOtherSeed);
-    ASSERT_NO_THROW(CreateDataFiles());
+    ASSERT_NO_THROW(CreateDataFiles(gLotterySettings));
     EXPECT_EQ(SetState(port.Files(), OldFiles(), ExpectedNewFiles(49, 6, kOtherSeed)), "new");
     EXPECT_EQ(LeftoversIn(port.Files()), std::vector<std::string>{});
   }
@@ -254,7 +255,7 @@ void TurnedBackWhole(std::uint64_t owner) {
   };
   PrepareRun(49, 6);
   try {
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
     ADD_FAILURE() << "the run did not fail";
   } catch (const FileFailure& failure) {
     EXPECT_EQ(failure.aftermath, "the set is the old one");
@@ -273,7 +274,7 @@ TEST(RecoveryByName, ARecordIsFinishedWhereTheDirectoryCannotBeLockedOrListed) {
       if (call.operation == "replace" && call.name == "DEFAULT.LOT") crashed = port.entries;
     };
     PrepareRun(49, 6);
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
   }
   const std::pair<const char*, FileOperation> failing[] = {
       {"lock", FileOperation::kLockDirectory},
@@ -288,7 +289,7 @@ TEST(RecoveryByName, ARecordIsFinishedWhereTheDirectoryCannotBeLockedOrListed) {
     };
     PrepareRun(49, 6, kOtherSeed);
     try {
-      CreateDataFiles();
+      CreateDataFiles(gLotterySettings);
       ADD_FAILURE() << "the run did not fail";
     } catch (const FileFailure& failure) {
       EXPECT_EQ(failure.operation, reported);

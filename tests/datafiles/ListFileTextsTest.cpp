@@ -1,9 +1,12 @@
 // The settings file and the list files, byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "datafiles/ListFileTexts.h"
+#include "datafiles/LotterySettings.h"
 
 namespace {
 
@@ -37,6 +40,30 @@ TEST(ListFileTexts, ListsAreFixed) {
   EXPECT_EQ(SetListText().size(), 27U);
   EXPECT_EQ(WheelListText(), "WHEEL\r\nWHEEL1\r\nWHEEL2\r\n");
   EXPECT_EQ(WheelListText().size(), 23U);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsFields, StoreAValueOfTheFieldsKindAndShowItAsItsLine) {
+  LotterySettings settings;
+  StoreSetting(settings, &LotterySettings::StateName, ShortText("OHIO"));
+  StoreSetting(settings, &LotterySettings::MinimumHits, std::int16_t{4});
+  EXPECT_EQ(settings.StateName, ShortText("OHIO"));
+  EXPECT_EQ(settings.MinimumHits, 4);
+  EXPECT_EQ(SettingText(settings, &LotterySettings::StateName), "OHIO");
+  EXPECT_EQ(SettingText(settings, &LotterySettings::MinimumHits), "4");
+}
+
+// A text stored into a number, or the reverse, is a fault of the program, caught before any file.
+TEST(SettingsFields, RefuseAValueOfTheOtherKind) {
+  LotterySettings settings{"OHIO", 33, 5, "N", 2};
+  EXPECT_THROW(StoreSetting(settings, &LotterySettings::PickCount, ShortText("6")),
+               std::logic_error);
+  EXPECT_THROW(StoreSetting(settings, &LotterySettings::BonusDrawn, std::int16_t{1}),
+               std::logic_error);
+  EXPECT_EQ(SettingsFileText(settings), "OHIO\r\n33\r\n5\r\nN\r\n2\r\n");
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ MemoryEntry OldFileThat(Replaceability replaceable) {
 // Runs CreateDataFiles and returns the failure it ends with, or none.
 std::optional<FileFailure> RunToFailure() {
   try {
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
   } catch (const FileFailure& failure) {
     return failure;
   }
@@ -151,7 +151,7 @@ TEST(StagedFileSet, WritesEveryFileInFullThenPutsTheSetInPlaceAsOneCommit) {
   PlantOldSetAndLeftover(port);
   const FileContents expected = ExpectedNewFiles(49, 6);
   PrepareRun(49, 6);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
   EXPECT_EQ(port.Files(), Files(expected.begin(), expected.end()));
 
   std::vector<std::string> order = {"open-directory .",
@@ -197,7 +197,7 @@ TEST(StagedFileSet, EveryOperationFailedInTurnLeavesTheSetWholeAndTheNextRunNoth
     MemoryFilePort recorder;
     PlantOldSetAndLeftover(recorder);
     PrepareRun(49, 6);
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
     cleanRun = recorder.calls;
   }
   std::size_t lastPlacing = 0;
@@ -303,7 +303,7 @@ TEST(StagedFileSet, AReplacedFilePassesOnItsPermissionsAndOwnerAndALinkNothing) 
   port.entries["LOTTO.SET"] = {NameInfo::Kind::kFile, "OLD", Replaceability::kYes, 0604, 7, 8};
   port.entries["LOTTO.DEF"] = {NameInfo::Kind::kLink, "", Replaceability::kYes, 0777};
   PrepareRun(40, 5);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
 
   std::map<std::string, std::vector<std::string>> byName;
   for (const MemoryFilePort::Call& call : port.calls) {

@@ -31,7 +31,7 @@ enum class Work {
 void Perform(Work work) {
   PrepareRun(49, 6);
   if (work == Work::kRun) {
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
   } else {
     const StagedFileSet set(CurrentFilePort(), DataFilesForRun(6));
   }
@@ -112,7 +112,7 @@ class CrashPointTest : public ScratchDirectoryTest {
     EXPECT_EQ(SetState(ReadAll(), OldFiles(), fresh_), expected);
     EXPECT_EQ(LeftoversIn(ReadAll()), std::vector<std::string>{});
     PrepareRun(49, 6, kOtherSeed);
-    ASSERT_NO_THROW(CreateDataFiles());
+    ASSERT_NO_THROW(CreateDataFiles(gLotterySettings));
     EXPECT_EQ(SetState(ReadAll(), OldFiles(), next_), "new");
     EXPECT_EQ(LeftoversIn(ReadAll()), std::vector<std::string>{});
   }

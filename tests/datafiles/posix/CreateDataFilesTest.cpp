@@ -7,11 +7,14 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "DataFileSets.h"
 #include "ScriptedFileCalls.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
+#include "datafiles/LotterySettings.h"
 #include "datafiles/RunFileNames.h"
 #include "datafiles/UnplacedFiles.h"
 #include "support/ScratchDirectoryTest.h"
@@ -43,7 +46,7 @@ TEST_F(DataFilesTest, WritesTheWholeSetByteForByte) {
     Empty();
     const FileContents expected = ExpectedNewFiles(numberCount, pickCount);
     PrepareRun(numberCount, pickCount);
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
     EXPECT_EQ(ReadAll(), expected);
     const std::size_t ticketSize = 5 * (3 * static_cast<std::size_t>(pickCount) + 1);
     EXPECT_EQ(ReadFile("TICKET2.LOT").size(), ticketSize);
@@ -59,7 +62,7 @@ TEST_F(DataFilesTest, OldWheelListStaysUntouchedForFiveAndSevenPicks) {
     WriteFile("WHEEL.LST", "MY OWN WHEELS\r\n");
     const ino_t before = InodeOf("WHEEL.LST");
     PrepareRun(40, pickCount);
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
     EXPECT_EQ(ReadFile("WHEEL.LST"), "MY OWN WHEELS\r\n");
     EXPECT_EQ(InodeOf("WHEEL.LST"), before);
   }
@@ -69,7 +72,7 @@ TEST_F(DataFilesTest, ReadOnlyWheelListMattersOnlyForSixPicks) {
   WriteFile("WHEEL.LST", "KEEP\r\n");
   ASSERT_EQ(::chmod("WHEEL.LST", 0444), 0);
   PrepareRun(40, 5);
-  EXPECT_NO_THROW(CreateDataFiles());
+  EXPECT_NO_THROW(CreateDataFiles(gLotterySettings));
 
   Empty();
   WriteFile("WHEEL.LST", "KEEP\r\n");
@@ -85,7 +88,7 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
   WriteFiles(OldFiles());
   ScriptedFileCalls recorder;
   PrepareRun(49, 6);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
 
   std::vector<std::string> created;
   std::vector<std::string> renamed;
@@ -138,7 +141,7 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
 TEST_F(DataFilesTest, OldLongerSettingsFileIsReplacedCompletely) {
   WriteFile("LOTTO.SET", "SOUTH DAKOTA AND\r\n55\r\n7\r\nN\r\n4\r\n" + std::string(500, 'x'));
   PrepareRun(49, 6);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
   EXPECT_EQ(ReadFile("LOTTO.SET"), "NEW YORK\r\n49\r\n6\r\nY\r\n3\r\n");
 }
 
@@ -147,7 +150,7 @@ TEST_F(DataFilesTest, ReplacedFileKeepsItsPermissionsAndNewFilesFollowTheUmask) 
   ASSERT_EQ(::chmod("LOTTO.SET", 0604), 0);
   const mode_t previous = ::umask(027);
   PrepareRun(49, 6);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
   ::umask(previous);
   EXPECT_EQ(PermissionsOf("LOTTO.SET"), 0604U);
   EXPECT_EQ(PermissionsOf("LOTTO.DEF"), 0640U);
@@ -157,7 +160,7 @@ TEST_F(DataFilesTest, SymbolicLinkIsReplacedNotFollowed) {
   WriteFile("target.txt", "NOT MINE\r\n");
   ASSERT_EQ(::symlink("target.txt", "LOTTO.SET"), 0);
   PrepareRun(49, 6);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
   EXPECT_EQ(ReadFile("target.txt"), "NOT MINE\r\n");
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("LOTTO.SET")));
   EXPECT_EQ(ReadFile("LOTTO.SET"), "NEW YORK\r\n49\r\n6\r\nY\r\n3\r\n");
@@ -181,7 +184,7 @@ TEST_F(DataFilesTest, LeftoversOfACrashedRunAreRemovedAndNothingElse) {
 
   FileContents expected = ExpectedNewFiles(49, 6);
   PrepareRun(49, 6);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
 
   expected.insert(unrelated.begin(), unrelated.end());
   expected[".lotto-setup-tmp.WHEEL.LST.7"] = "<directory>";
@@ -240,7 +243,7 @@ TEST_F(DataFilesTest, FileSystemThatCannotFlushStillGetsTheFiles) {
     {
       ScriptedFileCalls recorder;
       PrepareRun(49, 6);
-      CreateDataFiles();
+      CreateDataFiles(gLotterySettings);
       for (std::size_t i = 0; i < recorder.calls.size() && failAt == 0; ++i) {
         if (recorder.calls[i].operation == operation) failAt = i + 1;
       }
@@ -251,7 +254,7 @@ TEST_F(DataFilesTest, FileSystemThatCannotFlushStillGetsTheFiles) {
     unflushable.failAt = failAt;
     unflushable.failErrno = EINVAL;
     PrepareRun(49, 6);
-    EXPECT_NO_THROW(CreateDataFiles());
+    EXPECT_NO_THROW(CreateDataFiles(gLotterySettings));
     EXPECT_EQ(ReadAll(), expected);
   }
 }
@@ -281,7 +284,7 @@ TEST_F(DataFilesTest, DirectoryIsLockedForTheWholeWriting) {
     if (LockedOut()) ++lockedOut;
   };
   PrepareRun(49, 6);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
   // Seven temporaries and the record, seven renames.
   EXPECT_EQ(probes, 15);
   EXPECT_EQ(lockedOut, probes);
@@ -306,7 +309,7 @@ TEST_F(DataFilesTest, AFileSystemWithoutLocksLetsTheRunGoOnWithoutOne) {
     unlockable.failEvery = "lock";
     unlockable.failErrno = row.errnum;
     PrepareRun(49, 6);
-    EXPECT_NO_THROW(CreateDataFiles());
+    EXPECT_NO_THROW(CreateDataFiles(gLotterySettings));
     EXPECT_EQ(ReadAll(), expected);
   }
 }
@@ -331,7 +334,7 @@ TEST_F(DataFilesTest, WithoutHardLinksEachOldFileIsMovedAsideAndBack) {
       linkless.failEvery = "link";
       linkless.failErrno = row.errnum;
       PrepareRun(49, 6);
-      CreateDataFiles();
+      CreateDataFiles(gLotterySettings);
       std::vector<std::string> renamed;
       for (const auto& [operation, name] : linkless.calls) {
         if (operation == "rename") renamed.push_back(name);
@@ -367,7 +370,7 @@ TEST_F(DataFilesTest, ADirectoryThatMayNotBeReadIsReachedByItsNames) {
   unreadable.failAt = 1;
   unreadable.failErrno = EACCES;
   PrepareRun(49, 6);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
   ASSERT_EQ(unreadable.calls.at(0).operation, "open-directory");
   for (const auto& [operation, name] : unreadable.calls) {
     EXPECT_NE(operation, "read-directory");
@@ -424,7 +427,7 @@ TEST_F(DataFilesTest, OnceTheCommitOwnsTheTemporariesAFaultHandlerLeavesThem) {
     for (const auto& [name, contents] : ReadAll()) temporariesLeft += LooksTemporary(name) ? 1 : 0;
   };
   PrepareRun(49, 6);
-  EXPECT_NO_THROW(CreateDataFiles());
+  EXPECT_NO_THROW(CreateDataFiles(gLotterySettings));
   EXPECT_EQ(temporariesLeft, 7U);
   EXPECT_EQ(ReadAll(), ExpectedNewFiles(49, 6));
 }
@@ -434,7 +437,7 @@ TEST_F(DataFilesTest, ShortWritesAreContinued) {
   trickle.largestWrite = 1;
   const FileContents expected = ExpectedNewFiles(55, 7);
   PrepareRun(55, 7);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
   EXPECT_EQ(ReadAll(), expected);
 }
 
@@ -444,6 +447,49 @@ TEST_F(DataFilesTest, SettingsWriterAloneReplacesOnlyItsFile) {
   WriteSettingsFile();
   FileContents expected = OldFiles();
   expected["LOTTO.SET"] = "NEW YORK\r\n49\r\n6\r\nY\r\n3\r\n";
+  EXPECT_EQ(ReadAll(), expected);
+}
+
+// Each writer on its own replaces its own files, with what CreateDataFiles writes into them,
+// and leaves every other file as it was.
+TEST_F(DataFilesTest, EachWriterAloneReplacesItsFilesWithTheSetsTexts) {
+  struct WriterCase {
+    const char* name;
+    void (*write)();
+    int pickCount;
+    std::vector<std::string> replaced;
+  };
+  const WriterCase cases[] = {
+      {"WriteSettingsFile", WriteSettingsFile, 6, {"LOTTO.SET"}},
+      {"WriteTicketFiles, six picks",
+       WriteTicketFiles,
+       6,
+       {"LOTTO.DEF", "LOTTO.LST", "DEFAULT.LOT", "TICKET1.LOT", "TICKET2.LOT", "WHEEL.LST"}},
+      {"WriteTicketFiles, five picks",
+       WriteTicketFiles,
+       5,
+       {"LOTTO.DEF", "LOTTO.LST", "DEFAULT.LOT", "TICKET1.LOT", "TICKET2.LOT"}},
+      {"WriteWheelList", WriteWheelList, 6, {"WHEEL.LST"}},
+  };
+  for (const WriterCase& writer : cases) {
+    SCOPED_TRACE(writer.name);
+    Empty();
+    WriteFiles(OldFiles());
+    const FileContents made = ExpectedNewFiles(49, writer.pickCount);
+    FileContents expected = OldFiles();
+    for (const std::string& name : writer.replaced) expected[name] = made.at(name);
+    PrepareRun(49, writer.pickCount);
+    writer.write();
+    EXPECT_EQ(ReadAll(), expected);
+  }
+}
+
+// The set is made from the record it is handed.
+TEST_F(DataFilesTest, TheSetIsMadeFromTheRecordHandedOn) {
+  const FileContents expected = ExpectedNewFiles(40, 7);
+  const LotterySettings handed = gLotterySettings;
+  PrepareRun(55, 5);
+  CreateDataFiles(handed);
   EXPECT_EQ(ReadAll(), expected);
 }
 

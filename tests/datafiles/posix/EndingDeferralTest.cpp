@@ -54,7 +54,7 @@ TEST_F(EndingDeferralTest, ASignalDuringTheRenamesTakesEffectOnceTheSetIsInPlace
     deliveredDuringRenames += gDelivered;
   };
   PrepareRun(49, 6);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
   EXPECT_EQ(renames, 7);
   EXPECT_EQ(deliveredDuringRenames, 0);
   EXPECT_EQ(gDelivered, 1);

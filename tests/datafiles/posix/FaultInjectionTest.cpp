@@ -155,7 +155,7 @@ class FaultInjectionTest : public ScratchDirectoryTest,
     WriteFiles(OldFiles());
     ScriptedFileCalls recorder;
     PrepareRun(49, 6);
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
     cleanRun_ = recorder.calls;
     ASSERT_EQ(ReadAll(), newFiles_);
     for (std::size_t i = 0; i < cleanRun_.size(); ++i) {
@@ -184,7 +184,7 @@ TEST_P(FaultInjectionTest, EveryOperationFailedInTurnLeavesTheSetWhole) {
       faulty.failErrno = fault.errnum;
       PrepareRun(49, 6);
       try {
-        CreateDataFiles();
+        CreateDataFiles(gLotterySettings);
         EXPECT_TRUE(expected.ridesOver) << "the run did not fail";
       } catch (const FileFailure& failure) {
         EXPECT_FALSE(expected.ridesOver) << "the run failed: " << failure.what();
@@ -221,7 +221,7 @@ TEST_P(FaultInjectionTest, EveryOperationFailedInTurnLeavesTheSetWhole) {
     }
 
     PrepareRun(49, 6, kOtherSeed);
-    ASSERT_NO_THROW(CreateDataFiles());
+    ASSERT_NO_THROW(CreateDataFiles(gLotterySettings));
     EXPECT_EQ(SetState(ReadAll(), OldFiles(), nextFiles_), "new");
     EXPECT_EQ(LeftoversIn(ReadAll()), std::vector<std::string>{});
     if (HasFailure()) return;
@@ -248,7 +248,7 @@ TEST_F(InterruptedCallTest, InterruptedOperationIsMadeAgainAndNeverSurfaces) {
     WriteFiles(OldFiles());
     ScriptedFileCalls recorder;
     PrepareRun(49, 6);
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
     operations = recorder.calls.size();
   }
   for (std::size_t failAt = 1; failAt <= operations; ++failAt) {
@@ -259,7 +259,7 @@ TEST_F(InterruptedCallTest, InterruptedOperationIsMadeAgainAndNeverSurfaces) {
     interrupted.failAt = failAt;
     interrupted.failErrno = EINTR;
     PrepareRun(49, 6);
-    EXPECT_NO_THROW(CreateDataFiles());
+    EXPECT_NO_THROW(CreateDataFiles(gLotterySettings));
     EXPECT_EQ(ReadAll(), newFiles);
     const std::string& operation = interrupted.calls.at(failAt - 1).operation;
     // A close is never made twice: the descriptor is gone after an interrupted one.

@@ -24,7 +24,7 @@ namespace {
 // The code CreateDataFiles ends with: 0 after success.
 int RunCode() {
   try {
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
   } catch (const FileFailure& failure) {
     return failure.code;
   }

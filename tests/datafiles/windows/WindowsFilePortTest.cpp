@@ -47,7 +47,7 @@ TEST_F(WindowsFilesTest, WritesTheWholeSetByteForByte) {
     // Five and seven picks leave an old wheel list alone.
     if (!PlaysWheels(pickCount)) expected["WHEEL.LST"] = OldFiles()["WHEEL.LST"];
     PrepareRun(49, pickCount);
-    CreateDataFiles();
+    CreateDataFiles(gLotterySettings);
     EXPECT_EQ(ReadAll(), expected) << "nothing else is left: no temporary, no lock";
   }
 }
@@ -219,7 +219,7 @@ TEST_F(WindowsFilesTest, LeftoversOfACrashedRunAreRemovedAndNothingElse) {
   WriteFile(".lotto-setup-tmp.LOTTO.SET.4711", "HALF");
   FileContents expected = ExpectedNewFiles(49, 6);
   PrepareRun(49, 6);
-  CreateDataFiles();
+  CreateDataFiles(gLotterySettings);
   expected.insert(unrelated.begin(), unrelated.end());
   EXPECT_EQ(ReadAll(), expected);
 }
