@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One complete run of the program under valgrind's memcheck, in a real terminal (tmux at 80x25)
 # and answered key by key: no invalid access, no uninitialised value used, no leak (the terminfo
-# library's own caches, kept for the life of the process, are still reachable by design).
+# library's own caches and the C++ runtime's emergency exception pool, kept for the life of the
+# process, are still reachable by design).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 program="$PWD/build/release/lotto-setup"
@@ -16,6 +17,7 @@ cd "$work/run"
 valgrind --quiet --error-exitcode=99 --leak-check=full --show-leak-kinds=all \
   --errors-for-leak-kinds=all --track-origins=yes --log-file="$work/valgrind.log" \
   --suppressions="$PWD/.ci/checks/valgrind-terminfo.supp" \
+  --suppressions="$PWD/.ci/checks/valgrind-cxx-runtime.supp" \
   "$program" >"$work/stdout" 2>"$work/stderr"
 echo \$? >"$work/status"
 sleep 600
