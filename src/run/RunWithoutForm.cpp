@@ -1,5 +1,5 @@
 // The runs without the form. The ending handlers are the form's own, with a clean-up that also
-// gives standard input its settings back; the console is never opened, so they give back nothing
+// restores standard input's settings; the console is never opened, so they restore nothing
 // of it.
 #include "run/RunWithoutForm.h"
 

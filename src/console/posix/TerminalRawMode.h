@@ -23,7 +23,7 @@
 // take output.
 void EnterRawMode(int fd);
 
-// Gives the terminal back: colours reset, cursor shown, autowrap on, then the saved settings
+// Restores the terminal: colours reset, cursor shown, autowrap on, then the saved settings
 // exactly. Does nothing when nothing was changed, so it is safe to call twice. Never moves the
 // cursor and prints nothing. Changes nothing while the process's group is not the terminal's
 // foreground: the terminal is then another job's. Async-signal-safe.
@@ -44,7 +44,7 @@ class RawModeScope {
   ~RawModeScope() { LeaveRawMode(); }
 };
 
-// For a stop signal: gives the terminal back like LeaveRawMode but remembers that raw mode is
+// For a stop signal: restores the terminal like LeaveRawMode but remembers that raw mode is
 // wanted. Async-signal-safe.
 void SuspendRawModeForSignal() noexcept;
 // For the continue signal: applies the raw settings again when raw mode is wanted and the process

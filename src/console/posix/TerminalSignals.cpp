@@ -42,7 +42,7 @@ void SetHandler(int signal, void (*handler)(int), const sigset_t* blocked = null
 }
 
 // What an ending handler holds off while it runs: the other ending signals, so that a second one
-// does not cut the giving back short; the stop signals, so that nothing stops the process while
+// does not cut the restore short; the stop signals, so that nothing stops the process while
 // it ends; and SIGCONT, whose handler would take raw mode again. A job stopped in the background
 // is ended by a signal and SIGCONT together (kill %1, timeout): its continue handler must not
 // run inside the ending handler, where SIGTTOU is held off and would let it change a terminal
