@@ -179,10 +179,10 @@ void CommitJournal::Commit(std::span<const CommitFile> files) {
   // with them: a stop for a fault or for lack of memory must leave them. Before it, removing
   // them costs nothing, for a record whose temporaries are gone leaves the set old.
   for (const CommitFile& file : files) ForgetUnplacedFile(file.file);
-  GoForward(record, entries);
+  RollForward(record, entries);
 }
 
-void CommitJournal::GoForward(const std::string& record, std::vector<Entry>& entries) {
+void CommitJournal::RollForward(const std::string& record, std::vector<Entry>& entries) {
   try {
     for (Entry& entry : entries) {
       if (entry.placed || entry.foreign) continue;
@@ -205,10 +205,10 @@ void CommitJournal::GoForward(const std::string& record, std::vector<Entry>& ent
       entry.placed = true;
     }
   } catch (FileFailure& failure) {
-    failure.aftermath = TurnBack(record, entries) ? kOldSet : Unfinished();
+    failure.aftermath = RollBack(record, entries) ? kOldSet : Unfinished();
     throw;
   } catch (...) {
-    (void)TurnBack(record, entries);
+    (void)RollBack(record, entries);
     throw;
   }
   try {
@@ -228,7 +228,7 @@ void CommitJournal::GoForward(const std::string& record, std::vector<Entry>& ent
   }
 }
 
-bool CommitJournal::TurnBack(const std::string& record, const std::vector<Entry>& entries) {
+bool CommitJournal::RollBack(const std::string& record, const std::vector<Entry>& entries) {
   bool turned = false;
   try {
     // The record's own twin first (".lotto-setup-commit" -> ".lotto-setup-rollback"), then
@@ -250,17 +250,17 @@ bool CommitJournal::TurnBack(const std::string& record, const std::vector<Entry>
     }
     turned = true;
     (void)directory_.Sync();
-    GoBack(back, entries);
+    RestoreOldFiles(back, entries);
     return true;
   } catch (...) {
-    // The failure that made the commit turn back is the one reported; what is left undone here
-    // the next run takes further, the same way.
+    // The failure that made the commit roll back is the one reported; what is left undone here
+    // the next run finishes, the same way.
     keepsTemporaries_ = !turned;
     return false;
   }
 }
 
-void CommitJournal::GoBack(const std::string& record, const std::vector<Entry>& entries) {
+void CommitJournal::RestoreOldFiles(const std::string& record, const std::vector<Entry>& entries) {
   // Every file is tried, whatever fails before it; the first failure is the one reported, and
   // the record stays for the next run while any file is not back.
   std::optional<FileFailure> first;
@@ -350,9 +350,9 @@ void CommitJournal::RecoverRecord(const std::string& name) {
     entries.push_back(entry);
   }
   if (RecordNameOf(name)->direction == RecordDirection::kForward) {
-    GoForward(name, entries);
+    RollForward(name, entries);
   } else {
-    GoBack(name, entries);
+    RestoreOldFiles(name, entries);
   }
 }
 

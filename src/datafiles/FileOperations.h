@@ -41,7 +41,7 @@
   ROW(kWriteRecord,        0x53, "write",            kWrites) /* the commit record */          \
   ROW(kFlushRecord,        0x54, "flush",            kWrites) /* the commit record */          \
   ROW(kCloseRecord,        0x55, "close",            kWrites) /* the commit record */          \
-  ROW(kTurnRecordBack,     0x56, "turn back",        kWrites) /* the commit record */          \
+  ROW(kRollBackRecord,     0x56, "roll back",        kWrites) /* the commit record */          \
   ROW(kRestore,            0x57, "restore",          kWrites) /* a data file's old file */     \
   ROW(kRemoveBackup,       0x58, "remove",           kWrites) /* a data file's backup */
 // clang-format on

@@ -1,6 +1,6 @@
 // What a run does with files under the program's names that no run of its user made (another
 // user's, writable by others, with a second name elsewhere, not a file at all), and what a failure
-// of the commit that cannot be wholly turned back says and leaves: on a directory in memory, as
+// of the commit that cannot be wholly rolled back says and leaves: on a directory in memory, as
 // the user 1000, with another user 2000 planting.
 #include <gtest/gtest.h>
 
@@ -158,7 +158,7 @@ TEST(ForeignFiles, NothingPlantedIsActedOnAndTheRunWritesItsOwnWholeSet) {
 
 // A fault that strikes the calls `faulty` picks once `armed` has been seen: the rename onto
 // `armed` fails and so do the calls chosen after it.
-void TurnedBackWhole(std::uint64_t owner);
+void RolledBackWhole(std::uint64_t owner);
 
 struct DoubleFault {
   const char* name;
@@ -174,7 +174,7 @@ bool IsChange(const MemoryFilePort::Call& call) {
 
 TEST(DoubleFaults, AFailureThatLeavesTheSetUnfinishedSaysRunAgainAndTheNextRunFinishesIt) {
   const DoubleFault rows[] = {
-      {"two failed renames: the third file's and the first one put back",
+      {"two failed renames: the third file's and the first one's restore",
        "DEFAULT.LOT",
        [](const MemoryFilePort::Call& call) {
          return call.operation == "replace" && call.name == "LOTTO.SET";
@@ -209,7 +209,7 @@ TEST(DoubleFaults, AFailureThatLeavesTheSetUnfinishedSaysRunAgainAndTheNextRunFi
       CreateDataFiles();
       ADD_FAILURE() << "the run did not fail";
     } catch (const FileFailure& failure) {
-      // The failure that made the commit turn back is the one reported.
+      // The failure that made the commit roll back is the one reported.
       EXPECT_EQ(failure.operation, FileOperation::kRename);
       EXPECT_EQ(failure.path, row.armed);
       EXPECT_EQ(failure.aftermath,
@@ -235,16 +235,16 @@ TEST(DoubleFaults, AFailureThatLeavesTheSetUnfinishedSaysRunAgainAndTheNextRunFi
   }
 }
 
-TEST(DoubleFaults, ARefusedRenameThatIsWhollyTurnedBackSaysTheSetIsTheOldOne) {
+TEST(DoubleFaults, ARefusedRenameThatIsWhollyRolledBackSaysTheSetIsTheOldOne) {
   // The set the user's own, and another user's as root replaces it: the temporaries then carry
   // that user as their owner, and are the run's own all the same.
   for (const std::uint64_t owner : {std::uint64_t{1000}, kOther}) {
     SCOPED_TRACE("the old set owned by " + std::to_string(owner));
-    TurnedBackWhole(owner);
+    RolledBackWhole(owner);
   }
 }
 
-void TurnedBackWhole(std::uint64_t owner) {
+void RolledBackWhole(std::uint64_t owner) {
   MemoryFilePort port;
   for (const auto& [name, contents] : OldFiles()) port.entries[name] = FileOf(contents, owner);
   port.before = [&](const MemoryFilePort::Call& call) {

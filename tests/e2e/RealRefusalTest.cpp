@@ -4,7 +4,7 @@
 // user's file the user may not write. Each ends with 5, the report on standard output, the set
 // wholly old and nothing of the run left. A sticky directory whose one stranger is a stale
 // temporary gets its set, the stranger left alone; and a data file made immutable after the
-// checks, while the commit runs, turns the commit back. They need root (to mark files, to
+// checks, while the commit runs, rolls the commit back. They need root (to mark files, to
 // mount, to act as other users) and skip themselves without it.
 #include <fcntl.h>
 #include <linux/fs.h>

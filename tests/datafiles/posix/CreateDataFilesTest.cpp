@@ -407,7 +407,7 @@ TEST_F(DataFilesTest, SignalTimeRemovalTakesEveryUnplacedTemporaryAndTheLock) {
       }
     };
     PrepareRun(49, 6);
-    // The commit then finds its temporaries gone, and turns back.
+    // The commit then finds its temporaries gone, and rolls back.
     EXPECT_EQ(RunExpectingFailure().code, 3);
     EXPECT_EQ(leftAfterRemoval, std::vector<std::string>{});
     EXPECT_EQ(ReadAll(), OldFiles());

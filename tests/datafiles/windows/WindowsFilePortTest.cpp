@@ -187,7 +187,7 @@ class OpenedMidCommit final : public FilePort {
   HANDLE reader_ = INVALID_HANDLE_VALUE;
 };
 
-TEST_F(WindowsFilesTest, ARenameWindowsRefusesHalfwayTurnsTheSetBackToTheOldOne) {
+TEST_F(WindowsFilesTest, ARenameWindowsRefusesHalfwayRollsTheSetBackToTheOldOne) {
   WriteFiles(OldFiles());
   const FileContents before = ReadAll();
   OpenedMidCommit port("TICKET2.LOT");
