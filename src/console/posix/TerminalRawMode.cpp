@@ -55,7 +55,7 @@ int gFd = -1;
 termios gSaved{};
 termios gRaw{};
 volatile std::sig_atomic_t gSavedValid = 0;
-// The terminal may be in raw settings: the saved ones must be put back.
+// The terminal may be in raw settings: the saved ones must be restored.
 volatile std::sig_atomic_t gTermiosChanged = 0;
 // Screen modes may have been changed: kScreenModeResets must be written.
 volatile std::sig_atomic_t gModesChanged = 0;

@@ -31,7 +31,7 @@ void LeaveRawMode() noexcept;
 // The same for a signal that ends the process, which leaves the window as a normal end does: the
 // closing clear (the terminal's own colours, the cursor top left) goes before the resets. They
 // are written only as far as the terminal takes them at once and dropped otherwise, and the
-// settings are put back regardless, so that a terminal that reads no output cannot hold the end
+// settings are restored regardless, so that a terminal that reads no output cannot hold the end
 // up. True when raw mode was held. Async-signal-safe.
 bool LeaveRawModeForEnding() noexcept;
 
@@ -48,7 +48,7 @@ class RawModeScope {
 // wanted. Async-signal-safe.
 void SuspendRawModeForSignal() noexcept;
 // For the continue signal: applies the raw settings again when raw mode is wanted and the process
-// is the terminal's foreground; the screen modes and the picture are the main loop's to put back.
+// is the terminal's foreground; the screen modes and the picture are the main loop's to restore.
 // Async-signal-safe.
 void ResumeRawModeForSignal() noexcept;
 // After a continue, before anything is drawn: waits for the foreground as EnterRawMode does (a

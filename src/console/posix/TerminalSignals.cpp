@@ -46,7 +46,7 @@ void SetHandler(int signal, void (*handler)(int), const sigset_t* blocked = null
 // it ends; and SIGCONT, whose handler would take raw mode again. A job stopped in the background
 // is ended by a signal and SIGCONT together (kill %1, timeout): its continue handler must not
 // run inside the ending handler, where SIGTTOU is held off and would let it change a terminal
-// that is not the job's. With SIGTTOU held off, the settings put back on a terminal that another
+// that is not the job's. With SIGTTOU held off, the settings restored on a terminal that another
 // job has taken between the foreground check and the call change it instead of stopping the
 // process.
 sigset_t HeldOffWhileEnding() noexcept {
