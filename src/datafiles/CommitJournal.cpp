@@ -43,7 +43,7 @@ CommitJournal::Standing CommitJournal::Look(const std::string& name, std::option
   NameInfo info;
   Require(directory_.LookUp(name, info), file, operation, name);
   if (info.kind == NameInfo::Kind::kAbsent) return Standing::kAbsent;
-  // A backup is the old data file under a second name (a symbolic link too, where the data file
+  // A backup is a hard link to the old data file (of the symbolic link itself, where the data file
   // was one), with the data file's own name beside it until the new file takes that.
   const bool kindFits =
       info.kind == NameInfo::Kind::kFile || (backup && info.kind == NameInfo::Kind::kLink);
@@ -315,7 +315,7 @@ void CommitJournal::RecoverRecord(const std::string& name) {
   const ParsedRecord parsed = ParseCommitRecord(text);
 
   if (!parsed.complete) {
-    // Cut off while it was written: nothing was renamed yet, so its backups are second names of
+    // Cut off while it was written: nothing was renamed yet, so its backups are hard links to
     // files still in place, and its temporaries are not needed.
     for (const std::string& leftover : parsed.leftovers) {
       std::optional<DataFile> file = TemporaryOf(leftover);

@@ -9,7 +9,7 @@
 // (RunFileNames.h). The commit record R lists them; its name says which way the set is going.
 //
 //   step  what is done                                              the set if stopped after it
-//   1     each old F given B as a second name (a hard link)         old: no record, the links
+//   1     each old F hard-linked as its backup B                    old: no record, the links
 //                                                                   are stale leftovers
 //   2     R (".lotto-setup-commit") created, written, flushed,      old while R is cut off;
 //         closed; the directory flushed                             once whole, new (forward)

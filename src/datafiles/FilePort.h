@@ -51,7 +51,7 @@ struct FileAttributes {
   std::uint64_t owner = 0;
   std::uint64_t group = 0;
   // Whether the owner and group go over at all: only to the old file's own replacement, an
-  // ordinary file with one name; a file with a second name elsewhere may be a link another user
+  // ordinary file with one name; a file with a hard link elsewhere may be a link another user
   // made to a file of theirs, and the new file is then the user's own.
   bool ownerKept = true;
 };
@@ -155,10 +155,10 @@ class PortDirectory {
   virtual FileOutcome CreateExclusive(const std::string& name,
                                       std::optional<FilePermissions> permissions,
                                       std::unique_ptr<PortFile>& file) = 0;
-  // Gives the file (or symbolic link) `name` the second name `second`, a new name that is not
-  // taken, for the same file. A file system that has no second names is no failure: `linked` is
+  // Gives the file (or symbolic link) `name` the hard link `linkName`, a new name that is not
+  // taken, for the same file. A file system that has no hard links is no failure: `linked` is
   // false, and nothing is done.
-  virtual FileOutcome Link(const std::string& name, const std::string& second, bool& linked) = 0;
+  virtual FileOutcome Link(const std::string& name, const std::string& linkName, bool& linked) = 0;
   // Puts the file `from` in the place of `to` in one step: whoever looks finds what `to` was or
   // the file `from` under `to`, never neither, and `from` is gone. Where the two are names of one
   // file, it may do nothing at all.

@@ -32,7 +32,7 @@ const char* const kStaleTemporary = ".lotto-setup-tmp.LOTTO.SET.4711";
 
 struct Setting {
   const char* name;
-  bool links;            // the file system has second names
+  bool links;            // the file system has hard links
   bool listable;         // the user may list the directory
   bool staleRecord;      // another user's record, which may not be removed, holds the plain name
   bool partOld = false;  // the earlier set lacks two of the files, which are new to this run

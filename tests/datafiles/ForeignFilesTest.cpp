@@ -1,5 +1,5 @@
 // What a run does with files under the program's names that no run of its user made (another
-// user's, writable by others, with a second name elsewhere, not a file at all), and what a failure
+// user's, writable by others, with a hard link elsewhere, not a file at all), and what a failure
 // of the commit that cannot be wholly rolled back says and leaves: on a directory in memory, as
 // the user 1000, with another user 2000 planting.
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ TEST(ForeignFiles, NothingPlantedIsActedOnAndTheRunWritesItsOwnWholeSet) {
          entries[kTemporary] = FileOf("THEIRS", kOther, 0666);
        },
        {kRecord}},
-      {"the user's own record with a second name elsewhere",
+      {"the user's own record with a hard link elsewhere",
        [](MemoryDirectoryEntries& entries) {
          entries[kRecord] = RecordOf({{{DataFile::kSettings, kTemporary, std::nullopt}}}, 1000);
          entries[kRecord].file = 77;

@@ -2,7 +2,7 @@
 // delete sharing, so that it can be neither removed nor renamed under the run; every name is
 // taken in it. A temporary is created with CREATE_NEW, written in full, flushed with
 // FlushFileBuffers, and put in place with MoveFileExW(REPLACE_EXISTING | WRITE_THROUGH), which
-// returns only once the rename is on the disk. An old file's second name is a hard link
+// returns only once the rename is on the disk. An old file's backup is a hard link
 // (CreateHardLinkW); a file system without them (FAT, exFAT) makes none, and the old file is
 // renamed aside instead.
 //
@@ -46,7 +46,7 @@ bool NameTaken(DWORD error) {
   return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
 
-// What CreateHardLinkW answers on a file system without second names for files, for a file the
+// What CreateHardLinkW answers on a file system without hard links, for a file the
 // user may not link (one whose attributes the user may not write), or one that has all the links
 // it may.
 bool CannotLink(DWORD error) {
@@ -260,8 +260,9 @@ class WindowsDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome Link(const std::string& name, const std::string& second, bool& linked) override {
-    linked = ::CreateHardLinkW(PathHere(second).c_str(), PathHere(name).c_str(), nullptr) != FALSE;
+  FileOutcome Link(const std::string& name, const std::string& linkName, bool& linked) override {
+    linked =
+        ::CreateHardLinkW(PathHere(linkName).c_str(), PathHere(name).c_str(), nullptr) != FALSE;
     if (linked) return {};
     const DWORD error = ::GetLastError();
     if (CannotLink(error)) return {};
