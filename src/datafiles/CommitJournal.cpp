@@ -21,7 +21,7 @@ constexpr FilePermissions kRecordPermissions = 0644;
 constexpr const char* kOldSet = "the set is the old one";
 constexpr const char* kNewSet = "the set is the new one";
 
-// Ending events held back for as long as it lives.
+// Ending events deferred for as long as it lives.
 class EndingDeferred {
  public:
   explicit EndingDeferred(FilePort& port) : port_(port) { port_.DeferEnding(); }

@@ -46,7 +46,7 @@
 // Each of these may be stopped anywhere and goes the same way when the next run takes it up again,
 // so a crash during a recovery is recovered in turn. The direction changes only by the one rename
 // at 6, before which nothing has been rolled back and after which nothing rolls forward again.
-// Ending signals are held back while a commit or a recovery runs, so a signal never stops one
+// Ending signals are deferred while a commit or a recovery runs, so a signal never stops one
 // halfway: it takes effect once the set is whole. Only a crash can stop one, and that is what R is
 // for; from 3 on, the stops that remove the run's temporaries (a fault, memory running out) leave
 // them to R, while before it a record whose temporaries are gone leaves the set old.

@@ -187,9 +187,9 @@ class FilePort {
   [[nodiscard]] virtual std::string DirectoryPath() = 0;
   // Tells the user `line` (on standard error), for what a run passes by or waits for.
   virtual void Notice(std::string_view line) = 0;
-  // Holds back every event that would end the process (a signal, a console-control event) from
+  // Defers every event that would end the process (a signal, a console-control event) from
   // now until AllowEnding: one that comes meanwhile takes its effect then. The program's own
-  // faults are not held back.
+  // faults are not deferred.
   virtual void DeferEnding() noexcept = 0;
   virtual void AllowEnding() noexcept = 0;
 };

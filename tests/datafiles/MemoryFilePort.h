@@ -38,7 +38,7 @@ class MemoryFilePort final : public FilePort {
     std::string operation;
     std::string name;  // the name it concerns, "." for the directory itself
     std::optional<FilePermissions> permissions = std::nullopt;  // create, keep-attributes
-    bool deferred = false;  // made while ending events were held back
+    bool deferred = false;  // made while ending events were deferred
   };
 
   // Installs itself as the current port for as long as it lives.

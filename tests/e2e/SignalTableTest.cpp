@@ -222,7 +222,7 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
   switch (row.event) {
     case Event::kSignal:
       if (row.moment == Moment::kBetweenRenames) {
-        // Held back while the set goes into place: it takes effect once the set is whole.
+        // Deferred while the set goes into place: it takes effect once the set is whole.
         ASSERT_TRUE(Answer(kNewYork, 2, 5));
         ASSERT_TRUE(WaitForConfirmation());
         trace = std::make_unique<TraceAttachment>(

@@ -17,7 +17,7 @@
 // An ending signal restores only what the run changed, and only while the process's group is
 // the terminal's foreground (a job in the background changes nothing of the terminal another job
 // has), without waiting for a terminal that reads no output; while it ends, the stop signals are
-// held off, so the process never stops itself on the way out, in the foreground or in the
+// deferred, so the process never stops itself on the way out, in the foreground or in the
 // background, stopped before or not. A job started in the background is stopped by SIGTTOU at its
 // first change of the settings and waits so for the foreground; continued in the background it
 // is stopped again before it draws anything.

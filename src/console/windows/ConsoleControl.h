@@ -9,7 +9,7 @@
 //   CTRL_SHUTDOWN_EVENT               file may be written after that
 //
 // An ending handler waits while the data files are being put in place as one commit (which
-// holds ending back), then ends the process itself, so that no commit begins once it has; a
+// defers ending), then ends the process itself, so that no commit begins once it has; a
 // second event that comes meanwhile waits for that end.
 //
 // A crash (an exception of the processor or the system that nothing handles, the counterpart of

@@ -212,7 +212,7 @@ class PosixDirectory final : public PortDirectory {
  private:
   UniqueDescriptor fd_;
   bool namesOnly_;
-  PosixDirectoryLock lock_;  // let go before the directory is closed
+  PosixDirectoryLock lock_;  // unlocked before the directory is closed
 };
 
 class PosixFilePort final : public FilePort {
