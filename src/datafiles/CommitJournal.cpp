@@ -64,7 +64,7 @@ CommitJournal::Standing CommitJournal::Look(const std::string& name, std::option
   return Standing::kOwn;
 }
 
-void CommitJournal::PassBy(const std::string& name) {
+void CommitJournal::SkipForeign(const std::string& name) {
   port_.Notice("left alone: " + name + " is not a file this user's runs made");
 }
 
@@ -302,7 +302,7 @@ void CommitJournal::RecoverRecord(const std::string& name) {
   // A directory, a pipe, a device or another user's file of that name is no record of this
   // user's runs: neither it nor anything it names is acted on.
   if (info.kind != NameInfo::Kind::kFile || !info.yours || info.othersMayWrite || info.links != 1) {
-    PassBy(name);
+    SkipForeign(name);
     return;
   }
   Replaceability verdict = Replaceability::kYes;
@@ -322,7 +322,7 @@ void CommitJournal::RecoverRecord(const std::string& name) {
       const bool backup = !file;
       if (!file) file = BackupOf(leftover);
       const Standing standing = Look(leftover, file, FileOperation::kRemoveLeftover, backup);
-      if (standing == Standing::kForeign) PassBy(leftover);
+      if (standing == Standing::kForeign) SkipForeign(leftover);
       if (standing == Standing::kOwn) {
         Require(directory_.Remove(leftover), file, FileOperation::kRemoveLeftover, leftover);
       }
@@ -345,8 +345,8 @@ void CommitJournal::RecoverRecord(const std::string& name) {
     entry.placed = temporary == Standing::kAbsent;
     entry.backedUp = backup == Standing::kOwn;
     entry.foreign = temporary == Standing::kForeign || backup == Standing::kForeign;
-    if (temporary == Standing::kForeign) PassBy(recorded.temporary);
-    if (backup == Standing::kForeign) PassBy(*recorded.backup);
+    if (temporary == Standing::kForeign) SkipForeign(recorded.temporary);
+    if (backup == Standing::kForeign) SkipForeign(*recorded.backup);
     entries.push_back(entry);
   }
   if (RecordNameOf(name)->direction == RecordDirection::kForward) {

@@ -39,7 +39,7 @@
 //   R whole       forward from where it stands: for each F whose T is still there, B is made if
 //                 it is missing, then T goes in place (3); then 4 and 5. Should that fail, it
 //                 rolls back (6 to 8) as the run itself does.
-//   Rb whole      back: 7 and 8, which pass over what is done already.
+//   Rb whole      back: 7 and 8, which skip what is done already.
 //   not whole     cut off while it was written (2), so nothing was renamed: the temporaries and
 //                 backups its whole lines name are removed, then the record.
 //
@@ -59,7 +59,7 @@
 // sticky bit keeps nobody from planting a file, only from removing another's): a record is
 // carried out only when it is a file of the user's own, writable by nobody else, with one name;
 // and of its entries only those whose temporary and backup are such files too (a backup may have
-// the data file's name beside its own). Any other record is passed by with a notice and the run
+// the data file's name beside its own). Any other record is skipped with a notice and the run
 // goes on as if it were not there: the run writes every file of its set anew in any case, so
 // nothing such a record names is left as it said.
 //
@@ -132,7 +132,7 @@ class CommitJournal {
   void RecoverRecord(const std::string& name);
   [[nodiscard]] Standing Look(const std::string& name, std::optional<DataFile> file,
                               FileOperation operation, bool backup);
-  void PassBy(const std::string& name);
+  void SkipForeign(const std::string& name);
   [[nodiscard]] std::string Unfinished();
 
   FilePort& port_;

@@ -185,7 +185,7 @@ class FilePort {
   [[nodiscard]] virtual std::uint64_t UnguessableNumber() = 0;
   // The directory's path, for messages that tell the user where to run again.
   [[nodiscard]] virtual std::string DirectoryPath() = 0;
-  // Tells the user `line` (on standard error), for what a run passes by or waits for.
+  // Tells the user `line` (on standard error), for what a run skips or waits for.
   virtual void Notice(std::string_view line) = 0;
   // Defers every event that would end the process (a signal, a console-control event) from
   // now until AllowEnding: one that comes meanwhile takes its effect then. The program's own

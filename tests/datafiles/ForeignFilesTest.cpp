@@ -142,7 +142,7 @@ TEST(ForeignFiles, NothingPlantedIsActedOnAndTheRunWritesItsOwnWholeSet) {
       EXPECT_EQ(placed.kind, NameInfo::Kind::kFile) << DataFileName(file);
       EXPECT_EQ(placed.owner, 1000U) << DataFileName(file);
     }
-    // Every planted name is as it was, and the notices name what was passed by.
+    // Every planted name is as it was, and the notices name what was skipped.
     for (const auto& [name, entry] : planted) {
       ASSERT_TRUE(port.entries.contains(name)) << name << " removed";
       EXPECT_EQ(port.entries.at(name).contents, entry.contents) << name;
