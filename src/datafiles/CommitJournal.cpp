@@ -1,4 +1,4 @@
-// The steps of a commit, of turning it back and of finishing another run's, each a port operation
+// The steps of a commit, of rolling it back and of finishing another run's, each a port operation
 // whose failure carries its own location.
 #include "datafiles/CommitJournal.h"
 

@@ -22,7 +22,7 @@
 // failure, the set old. A failure at 3 (a refused rename) rolls the commit back:
 //
 //   6     R renamed to ".lotto-setup-rollback" (Rb), the directory  old (back)
-//         flushed: from here on the set goes back
+//         flushed: from here on the set rolls back
 //   7     for each F: B, where it exists, renamed over F (and       old (back)
 //         removed if still there: a link of an F never replaced);
 //         where there was no old F, F removed if T is gone (it was

@@ -5,8 +5,9 @@
 // numbers are fixed. The enum, the messages' verbs and the report's numbers are all read from
 // this one table, so an operation is added or changed in one row.
 //
-// A failure on a name of the program's own (a temporary, a backup, a record) names that file in
-// its message; the location's first half is the data file it belongs to, or 0 for a record.
+// A failure on a name of the program's own (a temporary, a backup, a commit record) names that file
+// in its message; the location's first half is the data file it belongs to, or 0 for a commit
+// record.
 #pragma once
 
 #include <cstdint>

@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         Setting{"UnlistableWithoutLinks", false, false, false},
         // Its record and temporary hold this run's own names, which then take numbers.
         Setting{"StaleRecordOfAnotherUser", true, true, true},
-        // Two files are new to the directory: going back removes them again.
+        // Two files are new to the directory: the rollback removes them again.
         Setting{"PartOfTheSetNew", true, true, false, true},
         Setting{"PartOfTheSetNewWithoutLinks", false, true, false, true}),
     [](const auto& row) { return std::string(row.param.name); });

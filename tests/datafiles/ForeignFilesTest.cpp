@@ -180,7 +180,7 @@ TEST(DoubleFaults, AFailureThatLeavesTheSetUnfinishedSaysRunAgainAndTheNextRunFi
          return call.operation == "replace" && call.name == "LOTTO.SET";
        },
        {"LOTTO.DEF", "LOTTO.LST"}},
-      {"a rename back that fails, the others going back all the same",
+      {"a restoring rename that fails, the others restored all the same",
        "TICKET1.LOT",
        [](const MemoryFilePort::Call& call) {
          return call.operation == "replace" && call.name == "LOTTO.DEF";
@@ -215,7 +215,7 @@ TEST(DoubleFaults, AFailureThatLeavesTheSetUnfinishedSaysRunAgainAndTheNextRunFi
       EXPECT_EQ(failure.aftermath,
                 "the set is not yet whole: run lotto-setup again in /memory to finish it");
     }
-    // Every file that could go back went back, whatever failed before it; the files after the
+    // Every file that could be restored was, whatever failed before it; the files after the
     // refused one were never replaced.
     const FileContents stopped = port.Files();
     std::vector<std::string> old = row.back;

@@ -219,7 +219,7 @@ TEST_F(RealRefusal, AStaleTemporaryOfAnotherUserInAStickyDirectoryIsLeftAlone) {
 class RefusalDuringTheCommit : public formdriver::FormTest {};
 
 // The checks found nothing; then the file is marked immutable while the commit keeps the old
-// files: its move to the backup name is refused, and the commit goes back.
+// files: its move to the backup name is refused, and the commit rolls back.
 TEST_F(RefusalDuringTheCommit, ADataFileMadeImmutableAfterTheChecksTurnsTheCommitBack) {
   if (::geteuid() != 0) GTEST_SKIP() << "marking a file immutable needs root";
   if (!TraceAttachment::Available()) GTEST_SKIP() << "strace is not installed";
