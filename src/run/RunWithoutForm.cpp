@@ -53,7 +53,7 @@ int RunPlainOnStandardStreams(std::uint64_t seed) {
       return Complain("the input ended before the answers were confirmed; no file was written");
     }
   } catch (const FileFailure& failure) {
-    // The stop ends the process at once: the input's settings go back first.
+    // The stop ends the process at once: the input's settings are restored first.
     RestoreStandardInput();
     FatalErrorStop(failure);
   } catch (const StreamFailure& failure) {
