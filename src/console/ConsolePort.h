@@ -51,7 +51,7 @@ class ConsolePort {
   ConsolePort() = default;
   ConsolePort(const ConsolePort&) = delete;
   ConsolePort& operator=(const ConsolePort&) = delete;
-  // Gives the console back, as GiveBack does.
+  // Restores the console, as Restore does.
   virtual ~ConsolePort() = default;
 
   // The window's size now.
@@ -73,9 +73,9 @@ class ConsolePort {
   // Rings the bell; nothing on the window changes. Throws TerminalLost.
   virtual void Bell() = 0;
 
-  // Gives the console back as the run found it (its settings, its colours, the cursor shown);
+  // Restores the console as the run found it (its settings, its colours, the cursor shown);
   // what the window shows stays. Safe to call twice.
-  virtual void GiveBack() noexcept = 0;
+  virtual void Restore() noexcept = 0;
 };
 
 // Opens the platform's console for the run. Throws TerminalUnavailable when there is none the
@@ -88,7 +88,7 @@ class ConsolePort {
 // TerminalUnavailable when the handlers cannot be put in place.
 void InstallEndingHandlers(EndingCleanup cleanup);
 
-// Gives the console back where no port object is at hand: the fatal stop, an exception nothing
+// Restores the console where no port object is at hand: the fatal stop, an exception nothing
 // caught, a signal or console-control handler. Async-signal-safe, and safe to call twice or
 // when no console was opened.
 void GiveConsoleBack() noexcept;

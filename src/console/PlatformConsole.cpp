@@ -13,7 +13,7 @@ PlatformConsole::PlatformConsole(std::unique_ptr<ConsolePort> port) : port_(std:
 
 void PlatformConsole::Close() {
   Flush();
-  port_->GiveBack();
+  port_->Restore();
 }
 
 Key PlatformConsole::NextKey() {

@@ -20,7 +20,7 @@ class PlatformConsole {
   explicit PlatformConsole(std::unique_ptr<ConsolePort> port);
   PlatformConsole(const PlatformConsole&) = delete;
   PlatformConsole& operator=(const PlatformConsole&) = delete;
-  // Gives the console back (as Close does, without showing anything more).
+  // Restores the console (as Close does, without showing anything more).
   ~PlatformConsole() = default;
 
   ScreenModel& Screen() { return screen_; }
@@ -35,7 +35,7 @@ class PlatformConsole {
   // so that it looks as it did before the run. Nothing of the model is shown after it.
   void FlushClosingClear();
 
-  // Shows what is left to show, then gives the console back. The cursor stays where the model
+  // Shows what is left to show, then restores the console. The cursor stays where the model
   // has it.
   void Close();
 

@@ -1,5 +1,5 @@
 // Typing a text into the line input. The characters go through the key decoder and the line
-// editor the form reads the keyboard with; the result is then turned back into UTF-8 and must
+// editor the form reads the keyboard with; the result is then converted back to UTF-8 and must
 // give the input again, which catches every character typing would drop or change.
 #include "console/TypedText.h"
 

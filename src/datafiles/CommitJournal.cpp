@@ -1,4 +1,4 @@
-// The steps of a commit, of turning it back and of finishing another run's, each a port operation
+// The steps of a commit, of rolling it back and of finishing another run's, each a port operation
 // whose failure carries its own location.
 #include "datafiles/CommitJournal.h"
 
@@ -21,7 +21,7 @@ constexpr FilePermissions kRecordPermissions = 0644;
 constexpr const char* kOldSet = "the set is the old one";
 constexpr const char* kNewSet = "the set is the new one";
 
-// Ending events held back for as long as it lives.
+// Ending events deferred for as long as it lives.
 class EndingDeferred {
  public:
   explicit EndingDeferred(FilePort& port) : port_(port) { port_.DeferEnding(); }
@@ -43,7 +43,7 @@ CommitJournal::Standing CommitJournal::Look(const std::string& name, std::option
   NameInfo info;
   Require(directory_.LookUp(name, info), file, operation, name);
   if (info.kind == NameInfo::Kind::kAbsent) return Standing::kAbsent;
-  // A backup is the old data file under a second name (a symbolic link too, where the data file
+  // A backup is a hard link to the old data file (of the symbolic link itself, where the data file
   // was one), with the data file's own name beside it until the new file takes that.
   const bool kindFits =
       info.kind == NameInfo::Kind::kFile || (backup && info.kind == NameInfo::Kind::kLink);
@@ -64,7 +64,7 @@ CommitJournal::Standing CommitJournal::Look(const std::string& name, std::option
   return Standing::kOwn;
 }
 
-void CommitJournal::PassBy(const std::string& name) {
+void CommitJournal::SkipForeign(const std::string& name) {
   port_.Notice("left alone: " + name + " is not a file this user's runs made");
 }
 
@@ -179,10 +179,10 @@ void CommitJournal::Commit(std::span<const CommitFile> files) {
   // with them: a stop for a fault or for lack of memory must leave them. Before it, removing
   // them costs nothing, for a record whose temporaries are gone leaves the set old.
   for (const CommitFile& file : files) ForgetUnplacedFile(file.file);
-  GoForward(record, entries);
+  RollForward(record, entries);
 }
 
-void CommitJournal::GoForward(const std::string& record, std::vector<Entry>& entries) {
+void CommitJournal::RollForward(const std::string& record, std::vector<Entry>& entries) {
   try {
     for (Entry& entry : entries) {
       if (entry.placed || entry.foreign) continue;
@@ -205,10 +205,10 @@ void CommitJournal::GoForward(const std::string& record, std::vector<Entry>& ent
       entry.placed = true;
     }
   } catch (FileFailure& failure) {
-    failure.aftermath = TurnBack(record, entries) ? kOldSet : Unfinished();
+    failure.aftermath = RollBack(record, entries) ? kOldSet : Unfinished();
     throw;
   } catch (...) {
-    (void)TurnBack(record, entries);
+    (void)RollBack(record, entries);
     throw;
   }
   try {
@@ -228,7 +228,7 @@ void CommitJournal::GoForward(const std::string& record, std::vector<Entry>& ent
   }
 }
 
-bool CommitJournal::TurnBack(const std::string& record, const std::vector<Entry>& entries) {
+bool CommitJournal::RollBack(const std::string& record, const std::vector<Entry>& entries) {
   bool turned = false;
   try {
     // The record's own twin first (".lotto-setup-commit" -> ".lotto-setup-rollback"), then
@@ -250,17 +250,17 @@ bool CommitJournal::TurnBack(const std::string& record, const std::vector<Entry>
     }
     turned = true;
     (void)directory_.Sync();
-    GoBack(back, entries);
+    RestoreOldFiles(back, entries);
     return true;
   } catch (...) {
-    // The failure that made the commit turn back is the one reported; what is left undone here
-    // the next run takes further, the same way.
+    // The failure that made the commit roll back is the one reported; what is left undone here
+    // the next run finishes, the same way.
     keepsTemporaries_ = !turned;
     return false;
   }
 }
 
-void CommitJournal::GoBack(const std::string& record, const std::vector<Entry>& entries) {
+void CommitJournal::RestoreOldFiles(const std::string& record, const std::vector<Entry>& entries) {
   // Every file is tried, whatever fails before it; the first failure is the one reported, and
   // the record stays for the next run while any file is not back.
   std::optional<FileFailure> first;
@@ -302,7 +302,7 @@ void CommitJournal::RecoverRecord(const std::string& name) {
   // A directory, a pipe, a device or another user's file of that name is no record of this
   // user's runs: neither it nor anything it names is acted on.
   if (info.kind != NameInfo::Kind::kFile || !info.yours || info.othersMayWrite || info.links != 1) {
-    PassBy(name);
+    SkipForeign(name);
     return;
   }
   Replaceability verdict = Replaceability::kYes;
@@ -315,14 +315,14 @@ void CommitJournal::RecoverRecord(const std::string& name) {
   const ParsedRecord parsed = ParseCommitRecord(text);
 
   if (!parsed.complete) {
-    // Cut off while it was written: nothing was renamed yet, so its backups are second names of
+    // Cut off while it was written: nothing was renamed yet, so its backups are hard links to
     // files still in place, and its temporaries are not needed.
     for (const std::string& leftover : parsed.leftovers) {
       std::optional<DataFile> file = TemporaryOf(leftover);
       const bool backup = !file;
       if (!file) file = BackupOf(leftover);
       const Standing standing = Look(leftover, file, FileOperation::kRemoveLeftover, backup);
-      if (standing == Standing::kForeign) PassBy(leftover);
+      if (standing == Standing::kForeign) SkipForeign(leftover);
       if (standing == Standing::kOwn) {
         Require(directory_.Remove(leftover), file, FileOperation::kRemoveLeftover, leftover);
       }
@@ -345,14 +345,14 @@ void CommitJournal::RecoverRecord(const std::string& name) {
     entry.placed = temporary == Standing::kAbsent;
     entry.backedUp = backup == Standing::kOwn;
     entry.foreign = temporary == Standing::kForeign || backup == Standing::kForeign;
-    if (temporary == Standing::kForeign) PassBy(recorded.temporary);
-    if (backup == Standing::kForeign) PassBy(*recorded.backup);
+    if (temporary == Standing::kForeign) SkipForeign(recorded.temporary);
+    if (backup == Standing::kForeign) SkipForeign(*recorded.backup);
     entries.push_back(entry);
   }
   if (RecordNameOf(name)->direction == RecordDirection::kForward) {
-    GoForward(name, entries);
+    RollForward(name, entries);
   } else {
-    GoBack(name, entries);
+    RestoreOldFiles(name, entries);
   }
 }
 

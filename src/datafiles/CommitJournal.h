@@ -9,7 +9,7 @@
 // (RunFileNames.h). The commit record R lists them; its name says which way the set is going.
 //
 //   step  what is done                                              the set if stopped after it
-//   1     each old F given B as a second name (a hard link)         old: no record, the links
+//   1     each old F hard-linked as its backup B                    old: no record, the links
 //                                                                   are stale leftovers
 //   2     R (".lotto-setup-commit") created, written, flushed,      old while R is cut off;
 //         closed; the directory flushed                             once whole, new (forward)
@@ -19,10 +19,10 @@
 //   5     every B removed, R removed, the directory flushed         new
 //
 // A failure at 1 or 2 changes nothing: the links and R are removed, and the run ends with the
-// failure, the set old. A failure at 3 (a refused rename) turns the commit back:
+// failure, the set old. A failure at 3 (a refused rename) rolls the commit back:
 //
 //   6     R renamed to ".lotto-setup-rollback" (Rb), the directory  old (back)
-//         flushed: from here on the set goes back
+//         flushed: from here on the set rolls back
 //   7     for each F: B, where it exists, renamed over F (and       old (back)
 //         removed if still there: a link of an F never replaced);
 //         where there was no old F, F removed if T is gone (it was
@@ -38,17 +38,17 @@
 //
 //   R whole       forward from where it stands: for each F whose T is still there, B is made if
 //                 it is missing, then T goes in place (3); then 4 and 5. Should that fail, it
-//                 turns back (6 to 8) as the run itself does.
-//   Rb whole      back: 7 and 8, which pass over what is done already.
+//                 rolls back (6 to 8) as the run itself does.
+//   Rb whole      back: 7 and 8, which skip what is done already.
 //   not whole     cut off while it was written (2), so nothing was renamed: the temporaries and
 //                 backups its whole lines name are removed, then the record.
 //
 // Each of these may be stopped anywhere and goes the same way when the next run takes it up again,
 // so a crash during a recovery is recovered in turn. The direction changes only by the one rename
-// at 6, before which nothing has been put back and after which nothing goes forward again. Ending
-// signals are held back while a commit or a recovery runs, so a signal never stops one halfway:
-// it takes effect once the set is whole. Only a crash can stop one, and that is what R is for;
-// from 3 on, the stops that remove the run's temporaries (a fault, memory running out) leave
+// at 6, before which nothing has been rolled back and after which nothing rolls forward again.
+// Ending signals are deferred while a commit or a recovery runs, so a signal never stops one
+// halfway: it takes effect once the set is whole. Only a crash can stop one, and that is what R is
+// for; from 3 on, the stops that remove the run's temporaries (a fault, memory running out) leave
 // them to R, while before it a record whose temporaries are gone leaves the set old.
 //
 // A record the user may not remove (another user's in a sticky directory, or marked immutable) is
@@ -59,11 +59,11 @@
 // sticky bit keeps nobody from planting a file, only from removing another's): a record is
 // carried out only when it is a file of the user's own, writable by nobody else, with one name;
 // and of its entries only those whose temporary and backup are such files too (a backup may have
-// the data file's name beside its own). Any other record is passed by with a notice and the run
+// the data file's name beside its own). Any other record is skipped with a notice and the run
 // goes on as if it were not there: the run writes every file of its set anew in any case, so
 // nothing such a record names is left as it said.
 //
-// Turning back tries every file even when one fails, and keeps the record until all are back; a
+// A rollback tries every file even when one fails, and keeps the record until all are back; a
 // failure then says what it leaves: the old set, or one the next run finishes.
 #pragma once
 
@@ -98,7 +98,7 @@ class CommitJournal {
   // unless every file was in place already (4, 5).
   void Commit(std::span<const CommitFile> files);
 
-  // True after a commit that could not be turned back: its record needs the temporaries still.
+  // True after a commit that could not be rolled back: its record needs the temporaries still.
   [[nodiscard]] bool KeepsTemporaries() const { return keepsTemporaries_; }
 
   // Where one file of a commit stands.
@@ -125,14 +125,14 @@ class CommitJournal {
   void KeepBackup(Entry& entry);
   std::string WriteRecord(const std::vector<Entry>& entries);
   void UndoBeforeRecord(const std::vector<Entry>& entries, const std::string* record);
-  void GoForward(const std::string& record, std::vector<Entry>& entries);
+  void RollForward(const std::string& record, std::vector<Entry>& entries);
   // True when the set is wholly the old one again.
-  bool TurnBack(const std::string& record, const std::vector<Entry>& entries);
-  void GoBack(const std::string& record, const std::vector<Entry>& entries);
+  bool RollBack(const std::string& record, const std::vector<Entry>& entries);
+  void RestoreOldFiles(const std::string& record, const std::vector<Entry>& entries);
   void RecoverRecord(const std::string& name);
   [[nodiscard]] Standing Look(const std::string& name, std::optional<DataFile> file,
                               FileOperation operation, bool backup);
-  void PassBy(const std::string& name);
+  void SkipForeign(const std::string& name);
   [[nodiscard]] std::string Unfinished();
 
   FilePort& port_;

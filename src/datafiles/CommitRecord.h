@@ -1,6 +1,6 @@
 // The commit record's contents and its format on disk: the files of one commit, each with its
 // temporary and, where there was an old file, its backup. Which way the commit is going is not in
-// it but in the record's name (RunFileNames.h), so that turning a commit back is one rename.
+// it but in the record's name (RunFileNames.h), so that rolling a commit back is one rename.
 //
 //   lotto-setup commit 1
 //   LOTTO.SET .lotto-setup-tmp.LOTTO.SET.4711 .lotto-setup-old.LOTTO.SET.4711

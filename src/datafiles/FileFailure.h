@@ -38,7 +38,7 @@ struct FileFailure : std::runtime_error {
 };
 
 // The operation on `file` (none: the directory) failed with the system's `error`. `name`, when
-// given, is the program's own file the operation was on (a temporary, a backup, the record).
+// given, is the program's own file the operation was on (a temporary, a backup, the commit record).
 [[noreturn]] void ThrowFileFailure(std::optional<DataFile> file, FileOperation operation,
                                    const SystemError& error, std::string_view name = {});
 // Throws as above when `outcome` failed.

@@ -5,8 +5,9 @@
 // numbers are fixed. The enum, the messages' verbs and the report's numbers are all read from
 // this one table, so an operation is added or changed in one row.
 //
-// A failure on a name of the program's own (a temporary, a backup, a record) names that file in
-// its message; the location's first half is the data file it belongs to, or 0 for a record.
+// A failure on a name of the program's own (a temporary, a backup, a commit record) names that file
+// in its message; the location's first half is the data file it belongs to, or 0 for a commit
+// record.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +42,7 @@
   ROW(kWriteRecord,        0x53, "write",            kWrites) /* the commit record */          \
   ROW(kFlushRecord,        0x54, "flush",            kWrites) /* the commit record */          \
   ROW(kCloseRecord,        0x55, "close",            kWrites) /* the commit record */          \
-  ROW(kTurnRecordBack,     0x56, "turn back",        kWrites) /* the commit record */          \
+  ROW(kRollBackRecord,     0x56, "roll back",        kWrites) /* the commit record */          \
   ROW(kRestore,            0x57, "restore",          kWrites) /* a data file's old file */     \
   ROW(kRemoveBackup,       0x58, "remove",           kWrites) /* a data file's backup */
 // clang-format on

@@ -51,7 +51,7 @@ struct FileAttributes {
   std::uint64_t owner = 0;
   std::uint64_t group = 0;
   // Whether the owner and group go over at all: only to the old file's own replacement, an
-  // ordinary file with one name; a file with a second name elsewhere may be a link another user
+  // ordinary file with one name; a file with a hard link elsewhere may be a link another user
   // made to a file of theirs, and the new file is then the user's own.
   bool ownerKept = true;
 };
@@ -155,10 +155,10 @@ class PortDirectory {
   virtual FileOutcome CreateExclusive(const std::string& name,
                                       std::optional<FilePermissions> permissions,
                                       std::unique_ptr<PortFile>& file) = 0;
-  // Gives the file (or symbolic link) `name` the second name `second`, a new name that is not
-  // taken, for the same file. A file system that has no second names is no failure: `linked` is
+  // Gives the file (or symbolic link) `name` the hard link `linkName`, a new name that is not
+  // taken, for the same file. A file system that has no hard links is no failure: `linked` is
   // false, and nothing is done.
-  virtual FileOutcome Link(const std::string& name, const std::string& second, bool& linked) = 0;
+  virtual FileOutcome Link(const std::string& name, const std::string& linkName, bool& linked) = 0;
   // Puts the file `from` in the place of `to` in one step: whoever looks finds what `to` was or
   // the file `from` under `to`, never neither, and `from` is gone. Where the two are names of one
   // file, it may do nothing at all.
@@ -185,11 +185,11 @@ class FilePort {
   [[nodiscard]] virtual std::uint64_t UnguessableNumber() = 0;
   // The directory's path, for messages that tell the user where to run again.
   [[nodiscard]] virtual std::string DirectoryPath() = 0;
-  // Tells the user `line` (on standard error), for what a run passes by or waits for.
+  // Tells the user `line` (on standard error), for what a run skips or waits for.
   virtual void Notice(std::string_view line) = 0;
-  // Holds back every event that would end the process (a signal, a console-control event) from
+  // Defers every event that would end the process (a signal, a console-control event) from
   // now until AllowEnding: one that comes meanwhile takes its effect then. The program's own
-  // faults are not held back.
+  // faults are not deferred.
   virtual void DeferEnding() noexcept = 0;
   virtual void AllowEnding() noexcept = 0;
 };

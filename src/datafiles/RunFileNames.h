@@ -6,8 +6,8 @@
 //
 //   .lotto-setup-tmp.LOTTO.SET.4711   the new LOTTO.SET, written in full, not yet in place
 //   .lotto-setup-old.LOTTO.SET.4711   the old LOTTO.SET, kept while the set is put in place
-//   .lotto-setup-commit               the commit record while the set goes forward
-//   .lotto-setup-rollback             the same record, renamed once the set goes back
+//   .lotto-setup-commit               the commit record while the set rolls forward
+//   .lotto-setup-rollback             the same record, renamed once the set rolls back
 //   .lotto-setup-commit.4711          the record, and its renamed self, where a stale record
 //   .lotto-setup-rollback.4711        that may not be removed holds the plain name
 //
@@ -36,7 +36,7 @@
 // Which way a commit record says the set is going.
 enum class RecordDirection {
   kForward,  // the new files are going into place
-  kBack,     // the old files are going back
+  kBack,     // the old files are being restored: a rollback
 };
 
 struct RecordName {

@@ -1,4 +1,4 @@
-// The screen is brought up to date and the console given back first, so that the report lands
+// The screen is brought up to date and the console restored first, so that the report lands
 // right behind what the form last showed and the shell finds its terminal as it was; the screen
 // is not cleared.
 #include "run/FatalErrorStop.h"

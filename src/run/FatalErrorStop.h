@@ -1,4 +1,4 @@
-// The program's one way of reporting a failure: give the console back, write the runtime error
+// The program's one way of reporting a failure: restore the console, write the runtime error
 // report on standard output (and the reason in words on standard error), end with the code.
 #pragma once
 

@@ -1,6 +1,6 @@
 // What the run does when memory runs out. An allocation that fails anywhere ends the run there
-// and then, as a stop of its own: the console given back, the data files not yet in place
-// removed, standard input's settings given back, one sentence on standard error, and status 8,
+// and then, as a stop of its own: the console restored, the data files not yet in place
+// removed, standard input's settings restored, one sentence on standard error, and status 8,
 // the code the runtime error table gives "not enough memory". It is done where the allocation
 // fails, not by an exception, which needs memory of its own to be thrown and which a noexcept
 // function would turn into an abort.

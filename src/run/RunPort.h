@@ -39,7 +39,7 @@ struct StreamFailure : std::runtime_error {
 // is a terminal is read in whole lines with the terminal's own editing, its settings changed only
 // as far as that needs. Their reads and writes throw StreamFailure.
 [[nodiscard]] std::unique_ptr<form::LineChannel> OpenStandardLines();
-// Gives standard input back the settings it had before the lines changed them. Safe to call
+// Restores the settings standard input had before the lines changed them. Safe to call
 // twice and when nothing was changed; async-signal-safe.
 void RestoreStandardInput() noexcept;
 

@@ -1,5 +1,5 @@
 // The runs without the form. The ending handlers are the form's own, with a clean-up that also
-// gives standard input its settings back; the console is never opened, so they give back nothing
+// restores standard input's settings; the console is never opened, so they restore nothing
 // of it.
 #include "run/RunWithoutForm.h"
 
@@ -53,7 +53,7 @@ int RunPlainOnStandardStreams(std::uint64_t seed) {
       return Complain("the input ended before the answers were confirmed; no file was written");
     }
   } catch (const FileFailure& failure) {
-    // The stop ends the process at once: the input's settings go back first.
+    // The stop ends the process at once: the input's settings are restored first.
     RestoreStandardInput();
     FatalErrorStop(failure);
   } catch (const StreamFailure& failure) {

@@ -1,6 +1,6 @@
 // The entry of lotto-setup: the command line, the directory it names, then one run: by default
 // the interactive one on the platform's console (start-up, the setup form, which writes the data
-// files, the closing clear, and the console given back on every way out), or the plain
+// files, the closing clear, and the console restored on every way out), or the plain
 // dialogue, or the files written from the answers on the command line (RunWithoutForm.h).
 //
 // Exit status: 0 after a normal run or --help/--version; 1 without a usable terminal or when it

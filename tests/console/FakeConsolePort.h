@@ -32,7 +32,7 @@ struct FakeConsoleState {
       steps;  // NextEvent's, in order; once none is left, the console is lost
   std::deque<FakeConsoleStep> windowSteps;  // TakeWindowEvent's, in order
   std::vector<FakeDrawing> drawn;
-  int givenBack = 0;
+  int restored = 0;
   bool closed = false;  // the port has been destroyed
 };
 
@@ -47,7 +47,7 @@ class FakeConsolePort final : public ConsolePort {
   void Present(const ScreenModel& screen, PresentOptions options) override;
   void PresentNotice(const std::vector<std::string>& lines) override;
   void Bell() override;
-  void GiveBack() noexcept override { ++state_.givenBack; }
+  void Restore() noexcept override { ++state_.restored; }
 
  private:
   ConsoleEvent Take(std::deque<FakeConsoleStep>& steps);

@@ -1,7 +1,7 @@
 // The console's own policy above the platform, driven through a fake port: a frame before each
 // wait and none between keys typed together, the notice while the window is too small and the
 // keys typed at it dropped, the model following the window, everything drawn anew after a resize
-// or a continue, the bell in the same output as the frame, and the console given back.
+// or a continue, the bell in the same output as the frame, and the console restored.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -168,7 +168,7 @@ TEST_F(PlatformConsoleTest, TheClosingClearIsTheWindowInItsOwnColoursAndNothingF
                            TooSmallForForm(size.columns, size.rows) ? Kind::kNotice : Kind::kScreen,
                            Kind::kNotice, Kind::kBell}));
     EXPECT_EQ(state_.drawn[1].rows, std::vector<std::string>{}) << "no line: a blank window";
-    EXPECT_EQ(state_.givenBack, 1);
+    EXPECT_EQ(state_.restored, 1);
   }
 }
 
@@ -179,7 +179,7 @@ TEST_F(PlatformConsoleTest, CloseShowsWhatIsLeftAndGivesTheConsoleBack) {
     console.Close();
     ASSERT_EQ(state_.drawn.size(), 1U);
     EXPECT_EQ(state_.drawn[0].rows[0].substr(0, 3), "BYE");
-    EXPECT_EQ(state_.givenBack, 1);
+    EXPECT_EQ(state_.restored, 1);
     EXPECT_FALSE(state_.closed);
     console_.reset();
   }

@@ -2,7 +2,7 @@
 // it stood just before an operation, nothing cleaned up) at every operation: of a run, of the
 // rollback after a refused rename, and of the next run's recovery of either, each in turn. Once
 // a run has looked, the set is wholly the one the record said (new once the record was whole,
-// old before, and old once the record had turned back) and nothing of the stopped runs is left.
+// old before, and old once the record had rolled back) and nothing of the stopped runs is left.
 // Also: records that do not hold what a record of the program's holds move nothing, and a stale
 // record the user may not remove is left alone.
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ const char* const kStaleTemporary = ".lotto-setup-tmp.LOTTO.SET.4711";
 
 struct Setting {
   const char* name;
-  bool links;            // the file system has second names
+  bool links;            // the file system has hard links
   bool listable;         // the user may list the directory
   bool staleRecord;      // another user's record, which may not be removed, holds the plain name
   bool partOld = false;  // the earlier set lacks two of the files, which are new to this run
@@ -227,7 +227,7 @@ TEST_P(CommitCrash, StoppedAtEveryOperationOfARunTheNextRunFindsOneWholeSet) {
   }
 }
 
-TEST_P(CommitCrash, ARefusedRenameTurnsTheSetBackAndSoDoesAnyStopOnTheWay) {
+TEST_P(CommitCrash, ARefusedRenameRollsTheSetBackAndSoDoesAnyStopOnTheWay) {
   const MemoryDirectoryEntries planted = Planted(GetParam());
   const std::vector<MemoryFilePort::Call> clean = Run(planted, 0, 0, nullptr);
   std::size_t placing = CallNumber(clean, "replace", "LOTTO.SET");
@@ -283,14 +283,14 @@ INSTANTIATE_TEST_SUITE_P(
         Setting{"UnlistableWithoutLinks", false, false, false},
         // Its record and temporary hold this run's own names, which then take numbers.
         Setting{"StaleRecordOfAnotherUser", true, true, true},
-        // Two files are new to the directory: going back removes them again.
+        // Two files are new to the directory: the rollback removes them again.
         Setting{"PartOfTheSetNew", true, true, false, true},
         Setting{"PartOfTheSetNewWithoutLinks", false, true, false, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
-class RecoveryTurningBack : public ::testing::TestWithParam<bool> {};
+class RecoveryRollingBack : public ::testing::TestWithParam<bool> {};
 
-TEST_P(RecoveryTurningBack, ARecoveryThatCannotGoForwardTurnsTheSetBack) {
+TEST_P(RecoveryRollingBack, ARecoveryThatCannotRollForwardRollsTheSetBack) {
   const bool links = GetParam();
   // A run stopped with three of its files in place.
   MemoryDirectoryEntries crashed;
@@ -329,7 +329,7 @@ TEST_P(RecoveryTurningBack, ARecoveryThatCannotGoForwardTurnsTheSetBack) {
   EXPECT_EQ(LeftoversIn(next.Files()), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, RecoveryTurningBack, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Links, RecoveryRollingBack, ::testing::Bool(),
                          [](const auto& row) { return row.param ? "Links" : "NoLinks"; });
 
 TEST(CommitJournal, ARecordCutOffWhileWrittenIsIgnoredAndWhatItNamesRemoved) {

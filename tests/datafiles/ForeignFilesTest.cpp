@@ -1,6 +1,6 @@
 // What a run does with files under the program's names that no run of its user made (another
-// user's, writable by others, with a second name elsewhere, not a file at all), and what a failure
-// of the commit that cannot be wholly turned back says and leaves: on a directory in memory, as
+// user's, writable by others, with a hard link elsewhere, not a file at all), and what a failure
+// of the commit that cannot be wholly rolled back says and leaves: on a directory in memory, as
 // the user 1000, with another user 2000 planting.
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ TEST(ForeignFiles, NothingPlantedIsActedOnAndTheRunWritesItsOwnWholeSet) {
          entries[kTemporary] = FileOf("THEIRS", kOther, 0666);
        },
        {kRecord}},
-      {"the user's own record with a second name elsewhere",
+      {"the user's own record with a hard link elsewhere",
        [](MemoryDirectoryEntries& entries) {
          entries[kRecord] = RecordOf({{{DataFile::kSettings, kTemporary, std::nullopt}}}, 1000);
          entries[kRecord].file = 77;
@@ -143,7 +143,7 @@ TEST(ForeignFiles, NothingPlantedIsActedOnAndTheRunWritesItsOwnWholeSet) {
       EXPECT_EQ(placed.kind, NameInfo::Kind::kFile) << DataFileName(file);
       EXPECT_EQ(placed.owner, 1000U) << DataFileName(file);
     }
-    // Every planted name is as it was, and the notices name what was passed by.
+    // Every planted name is as it was, and the notices name what was skipped.
     for (const auto& [name, entry] : planted) {
       ASSERT_TRUE(port.entries.contains(name)) << name << " removed";
       EXPECT_EQ(port.entries.at(name).contents, entry.contents) << name;
@@ -159,7 +159,7 @@ TEST(ForeignFiles, NothingPlantedIsActedOnAndTheRunWritesItsOwnWholeSet) {
 
 // A fault that strikes the calls `faulty` picks once `armed` has been seen: the rename onto
 // `armed` fails and so do the calls chosen after it.
-void TurnedBackWhole(std::uint64_t owner);
+void RolledBackWhole(std::uint64_t owner);
 
 struct DoubleFault {
   const char* name;
@@ -175,13 +175,13 @@ bool IsChange(const MemoryFilePort::Call& call) {
 
 TEST(DoubleFaults, AFailureThatLeavesTheSetUnfinishedSaysRunAgainAndTheNextRunFinishesIt) {
   const DoubleFault rows[] = {
-      {"two failed renames: the third file's and the first one put back",
+      {"two failed renames: the third file's and the first one's restore",
        "DEFAULT.LOT",
        [](const MemoryFilePort::Call& call) {
          return call.operation == "replace" && call.name == "LOTTO.SET";
        },
        {"LOTTO.DEF", "LOTTO.LST"}},
-      {"a rename back that fails, the others going back all the same",
+      {"a restoring rename that fails, the others restored all the same",
        "TICKET1.LOT",
        [](const MemoryFilePort::Call& call) {
          return call.operation == "replace" && call.name == "LOTTO.DEF";
@@ -210,13 +210,13 @@ TEST(DoubleFaults, AFailureThatLeavesTheSetUnfinishedSaysRunAgainAndTheNextRunFi
       CreateDataFiles(gLotterySettings);
       ADD_FAILURE() << "the run did not fail";
     } catch (const FileFailure& failure) {
-      // The failure that made the commit turn back is the one reported.
+      // The failure that made the commit roll back is the one reported.
       EXPECT_EQ(failure.operation, FileOperation::kRename);
       EXPECT_EQ(failure.path, row.armed);
       EXPECT_EQ(failure.aftermath,
                 "the set is not yet whole: run lotto-setup again in /memory to finish it");
     }
-    // Every file that could go back went back, whatever failed before it; the files after the
+    // Every file that could be restored was, whatever failed before it; the files after the
     // refused one were never replaced.
     const FileContents stopped = port.Files();
     std::vector<std::string> old = row.back;
@@ -236,16 +236,16 @@ TEST(DoubleFaults, AFailureThatLeavesTheSetUnfinishedSaysRunAgainAndTheNextRunFi
   }
 }
 
-TEST(DoubleFaults, ARefusedRenameThatIsWhollyTurnedBackSaysTheSetIsTheOldOne) {
+TEST(DoubleFaults, ARefusedRenameThatIsWhollyRolledBackSaysTheSetIsTheOldOne) {
   // The set the user's own, and another user's as root replaces it: the temporaries then carry
   // that user as their owner, and are the run's own all the same.
   for (const std::uint64_t owner : {std::uint64_t{1000}, kOther}) {
     SCOPED_TRACE("the old set owned by " + std::to_string(owner));
-    TurnedBackWhole(owner);
+    RolledBackWhole(owner);
   }
 }
 
-void TurnedBackWhole(std::uint64_t owner) {
+void RolledBackWhole(std::uint64_t owner) {
   MemoryFilePort port;
   for (const auto& [name, contents] : OldFiles()) port.entries[name] = FileOf(contents, owner);
   port.before = [&](const MemoryFilePort::Call& call) {

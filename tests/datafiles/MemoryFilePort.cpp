@@ -107,15 +107,15 @@ class MemoryDirectory final : public PortDirectory {
     file = std::make_unique<MemoryFile>(port_, name);
     return {};
   }
-  FileOutcome Link(const std::string& name, const std::string& second, bool& linked) override {
-    if (port_.Fails({"link", second})) return port_.failure;
+  FileOutcome Link(const std::string& name, const std::string& linkName, bool& linked) override {
+    if (port_.Fails({"link", linkName})) return port_.failure;
     linked = false;
     if (!port_.linksSupported) return {};
     const auto found = port_.entries.find(name);
     if (found == port_.entries.end()) return kNoSuchName;
-    if (port_.entries.contains(second)) return kNameTaken;
+    if (port_.entries.contains(linkName)) return kNameTaken;
     if (found->second.file == 0) found->second.file = port_.NewFileNumber();
-    port_.entries[second] = found->second;
+    port_.entries[linkName] = found->second;
     linked = true;
     return {};
   }

@@ -1,7 +1,7 @@
 // MemoryFilePort: a file port over a directory held in memory, for driving StagedFileSet,
 // CommitJournal and the writers in-process on any platform. Every operation is recorded; the
 // Nth can be failed with a scripted system error, and a hook runs before each, which may also
-// copy the directory as a crash at that moment would leave it. Second names (hard links) share
+// copy the directory as a crash at that moment would leave it. Hard links share
 // a file number, as on a disk, so renaming one name of a file over another does nothing.
 #pragma once
 
@@ -24,7 +24,7 @@ struct MemoryEntry {
   FilePermissions permissions = 0644;
   std::uint64_t owner = 1000;
   std::uint64_t group = 1000;
-  std::uint64_t file = 0;  // the file it names, shared by its second names; 0: its own
+  std::uint64_t file = 0;  // the file it names, shared by its hard links; 0: its own
 };
 
 using MemoryDirectoryEntries = std::map<std::string, MemoryEntry>;
@@ -38,7 +38,7 @@ class MemoryFilePort final : public FilePort {
     std::string operation;
     std::string name;  // the name it concerns, "." for the directory itself
     std::optional<FilePermissions> permissions = std::nullopt;  // create, keep-attributes
-    bool deferred = false;  // made while ending events were held back
+    bool deferred = false;  // made while ending events were deferred
   };
 
   // Installs itself as the current port for as long as it lives.
@@ -47,7 +47,7 @@ class MemoryFilePort final : public FilePort {
 
   MemoryDirectoryEntries entries;
   bool readOnlyFileSystem = false;
-  bool linksSupported = true;          // false: a file system without second names
+  bool linksSupported = true;          // false: a file system without hard links
   bool listable = true;                // false: a directory the user may not list
   std::uint64_t processNumber = 4711;  // the run's unguessable number, fixed here
   std::uint64_t user = 1000;           // the effective user

@@ -42,7 +42,7 @@ struct CrashPoint {
   std::string syscall;
   int when = 0;              // the Nth call of `syscall` on the directory's files
   std::string fragment;      // what strace -y shows of the file the call is on
-  bool recordWhole = false;  // the record was whole by then: the set goes forward
+  bool recordWhole = false;  // the record was whole by then: the set rolls forward
 };
 
 // Shown in test listings as its name rather than as raw bytes.

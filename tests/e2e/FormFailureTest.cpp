@@ -1,6 +1,6 @@
 // The form's end when a data file cannot be replaced, in a real terminal: the report goes to
 // the redirected standard output only, the form stays on the screen behind "CREATING FILES..",
-// the terminal is given back, and the old files are left as they were; a file-size limit is
+// the terminal is restored, and the old files are left as they were; a file-size limit is
 // such a failure too.
 #include <gtest/gtest.h>
 

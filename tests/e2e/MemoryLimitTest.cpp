@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view kSentence = "lotto-setup: not enough memory (runtime error 8)\n";
 constexpr std::string_view kFirstPrompt = "ENTER STATE NAME FOR LOTTERY";
-constexpr std::string_view kModesGivenBack = "\x1b[0m\x1b[?25h\x1b[?7h";
+constexpr std::string_view kModesRestored = "\x1b[0m\x1b[?25h\x1b[?7h";
 constexpr rlim_t kKiB = 1024;
 constexpr rlim_t kPage = 4 * kKiB;
 
@@ -131,7 +131,7 @@ TEST_F(MemoryLimitWhileRunning, ReachedWhileWritingGivesEightTheTerminalAndTheOl
   EXPECT_EQ(session.Stderr(), kSentence);
   EXPECT_EQ(session.Stdout(), "");
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
-  EXPECT_TRUE(Recording().Bytes().ends_with(kModesGivenBack))
+  EXPECT_TRUE(Recording().Bytes().ends_with(kModesRestored))
       << ::testing::PrintToString(Recording().Bytes().substr(Recording().Bytes().size() - 40));
   // The form stays, as at any stop while writing.
   EXPECT_NE(session.Screen().find("CREATING FILES.."), std::string::npos) << session.Screen();

@@ -166,7 +166,7 @@ TEST_F(PlantedFiles, RootActsOnNothingPlantedEndsInTimeAndNamesTheFile) {
       {"a lock of theirs they hold",
        "touch .lotto-setup-lock && (flock .lotto-setup-lock sleep 60 >/dev/null 2>&1 &) && sleep 1",
        "", 5, ".lotto-setup-lock", false},
-      {"a data file of theirs with a second name of theirs",
+      {"a data file of theirs with a hard link of theirs",
        "printf 'THEIRS' > their-own && ln their-own LOTTO.SET", "", 0, "", true, "LOTTO.SET"},
   };
   for (const Planting& row : plants) {

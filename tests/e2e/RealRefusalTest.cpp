@@ -4,7 +4,7 @@
 // user's file the user may not write. Each ends with 5, the report on standard output, the set
 // wholly old and nothing of the run left. A sticky directory whose one stranger is a stale
 // temporary gets its set, the stranger left alone; and a data file made immutable after the
-// checks, while the commit runs, turns the commit back. They need root (to mark files, to
+// checks, while the commit runs, rolls the commit back. They need root (to mark files, to
 // mount, to act as other users) and skip themselves without it.
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -219,7 +219,7 @@ TEST_F(RealRefusal, AStaleTemporaryOfAnotherUserInAStickyDirectoryIsLeftAlone) {
 class RefusalDuringTheCommit : public formdriver::FormTest {};
 
 // The checks found nothing; then the file is marked immutable while the commit keeps the old
-// files: its move to the backup name is refused, and the commit goes back.
+// files: its move to the backup name is refused, and the commit rolls back.
 TEST_F(RefusalDuringTheCommit, ADataFileMadeImmutableAfterTheChecksTurnsTheCommitBack) {
   if (::geteuid() != 0) GTEST_SKIP() << "marking a file immutable needs root";
   if (!TraceAttachment::Available()) GTEST_SKIP() << "strace is not installed";

@@ -45,7 +45,7 @@ using formdriver::kNewYork;
 using namespace std::chrono_literals;
 
 // What the program writes last on every way out that keeps the terminal.
-constexpr std::string_view kModesGivenBack = "\x1b[0m\x1b[?25h\x1b[?7h";
+constexpr std::string_view kModesRestored = "\x1b[0m\x1b[?25h\x1b[?7h";
 
 // How long a program that waits is watched for processor time, and how much it may use.
 constexpr auto kSpinWindow = 1000ms;
@@ -138,11 +138,11 @@ class SignalTable : public formdriver::FormTest, public ::testing::WithParamInte
     EXPECT_LE(took, deadline) << "ended only " << took.count() << " ms after the event";
   }
 
-  // The terminal's settings are the saved ones and the modes were given back.
-  void ExpectTerminalGivenBack(const std::string& settings) const {
+  // The terminal's settings are the saved ones and the modes were restored.
+  void ExpectTerminalRestored(const std::string& settings) const {
     EXPECT_EQ(settings, Session().SttyBefore());
     EXPECT_TRUE(TmuxSession::WaitUntil([&] {
-      return Recording().Bytes().ends_with(kModesGivenBack);
+      return Recording().Bytes().ends_with(kModesRestored);
     })) << "last bytes: "
         << ::testing::PrintToString(Recording().Bytes().substr(
                Recording().Bytes().size() - std::min<std::size_t>(Recording().Bytes().size(), 60)));
@@ -222,7 +222,7 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
   switch (row.event) {
     case Event::kSignal:
       if (row.moment == Moment::kBetweenRenames) {
-        // Held back while the set goes into place: it takes effect once the set is whole.
+        // Deferred while the set goes into place: it takes effect once the set is whole.
         ASSERT_TRUE(Answer(kNewYork, 2, 5));
         ASSERT_TRUE(WaitForConfirmation());
         trace = std::make_unique<TraceAttachment>(
@@ -262,7 +262,7 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
         // Nothing can catch SIGSTOP: the terminal stays as the program had it.
         EXPECT_EQ(session.SttyNow(), raw);
       } else {
-        ExpectTerminalGivenBack(session.SttyNow());
+        ExpectTerminalRestored(session.SttyNow());
       }
       ExpectWaitsWithoutSpinning(pid, 'T');
       ::kill(pid, SIGCONT);
@@ -273,13 +273,13 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
     case Event::kStopDiscarded: {
       const std::string raw = session.SttyNow();
       ::kill(pid, SIGTSTP);
-      // The modes given back for the stop, then taken again with a repaint that switches
+      // The modes restored for the stop, then taken again with a repaint that switches
       // autowrap off once more.
       ASSERT_TRUE(TmuxSession::WaitUntil([&] {
         const std::string bytes = Recording().Bytes();
-        const std::size_t givenBack = bytes.rfind(kModesGivenBack);
-        return givenBack != std::string::npos &&
-               bytes.find("\x1b[?7l", givenBack) != std::string::npos;
+        const std::size_t restored = bytes.rfind(kModesRestored);
+        return restored != std::string::npos &&
+               bytes.find("\x1b[?7l", restored) != std::string::npos;
       })) << ::testing::PrintToString(Recording().Bytes());
       EXPECT_EQ(session.SttyNow(), raw);
       ExpectWaitsWithoutSpinning(pid, 'S');
@@ -318,7 +318,7 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
     EXPECT_EQ(session.SttyAfter(), "") << "the terminal should be gone";
     EXPECT_NE(session.Stderr().find("lost the terminal"), std::string::npos) << session.Stderr();
   } else {
-    ExpectTerminalGivenBack(session.SttyAfter());
+    ExpectTerminalRestored(session.SttyAfter());
     EXPECT_EQ(session.Stdout(), "");
   }
 }

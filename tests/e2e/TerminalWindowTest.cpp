@@ -46,7 +46,7 @@ TEST_F(TerminalWindow, ShrinkingBelowTheFormShowsTheNoticeAndGrowingBringsTheFor
   EXPECT_TRUE(session.WaitForText(kSecondPrompt)) << session.Screen();
 }
 
-TEST_F(TerminalWindow, StoppedTheTerminalIsGivenBackAndContinuedTheFormIsRepainted) {
+TEST_F(TerminalWindow, StoppedTheTerminalIsRestoredAndContinuedTheFormIsRepainted) {
   // A foreground job: in the orphaned group the pane's shell leaves it in, the stop is discarded.
   TmuxOptions options;
   options.ownProcessGroup = true;

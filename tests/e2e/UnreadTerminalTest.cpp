@@ -1,5 +1,5 @@
 // An ending signal while the terminal reads none of the program's output: the program sits in a
-// write that cannot go on, and must still end at once, its line settings given back. The
+// write that cannot go on, and must still end at once, its line settings restored. The
 // program runs on a pseudo-terminal whose output the test stops reading after the first
 // prompt; resizing the window makes it paint the whole screen again and again until the
 // terminal's buffer is full.

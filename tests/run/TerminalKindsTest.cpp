@@ -55,7 +55,7 @@ class EmulatedTerminalPort final : public ConsolePort {
     shown_ = nullptr;
   }
   void Bell() override { ++bells_; }
-  void GiveBack() noexcept override {}
+  void Restore() noexcept override {}
 
   [[nodiscard]] int Bells() const { return bells_; }
 

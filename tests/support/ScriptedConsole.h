@@ -31,7 +31,7 @@ class ScriptedConsolePort final : public ConsolePort {
   void Present(const ScreenModel& screen, PresentOptions options) override;
   void PresentNotice(const std::vector<std::string>& lines) override;
   void Bell() override;
-  void GiveBack() noexcept override {}
+  void Restore() noexcept override {}
 
  private:
   friend class ScriptedConsole;

@@ -1,5 +1,5 @@
 // The terminal's events from poll(), the signal flags and the key decoder, its output from the
-// renderer; and the console port's entries on POSIX, which open the terminal and give it back.
+// renderer; and the console port's entries on POSIX, which open the terminal and restore it.
 #include "console/posix/TerminalPort.h"
 
 #include <poll.h>
@@ -125,7 +125,7 @@ void TerminalPort::Bell() {
   Send(std::string(ansi::kBell));
 }
 
-void TerminalPort::GiveBack() noexcept {
+void TerminalPort::Restore() noexcept {
   LeaveRawMode();
 }
 
@@ -139,7 +139,7 @@ std::unique_ptr<ConsolePort> OpenConsolePort(EndingCleanup cleanup) {
 }
 
 void InstallEndingHandlers(EndingCleanup cleanup) {
-  // The console's own handlers: with raw mode never entered they give nothing of it back.
+  // The console's own handlers: with raw mode never entered they restore nothing of it.
   InstallTerminalSignals(cleanup);
 }
 

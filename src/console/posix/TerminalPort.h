@@ -29,7 +29,7 @@ class TerminalPort final : public ConsolePort {
   void Present(const ScreenModel& screen, PresentOptions options) override;
   void PresentNotice(const std::vector<std::string>& lines) override;
   void Bell() override;
-  void GiveBack() noexcept override;
+  void Restore() noexcept override;
 
  private:
   ConsoleEvent ReadKeys();

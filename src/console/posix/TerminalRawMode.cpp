@@ -55,7 +55,7 @@ int gFd = -1;
 termios gSaved{};
 termios gRaw{};
 volatile std::sig_atomic_t gSavedValid = 0;
-// The terminal may be in raw settings: the saved ones must be put back.
+// The terminal may be in raw settings: the saved ones must be restored.
 volatile std::sig_atomic_t gTermiosChanged = 0;
 // Screen modes may have been changed: kScreenModeResets must be written.
 volatile std::sig_atomic_t gModesChanged = 0;
@@ -84,7 +84,7 @@ enum class Screen { kKept, kCleared };
 // Undoes the screen modes, then the line settings, where the terminal is the run's: a job in the
 // background, or one whose terminal another job has taken meanwhile, changes nothing of it.
 // Keeps errno as the interrupted code had it.
-void GiveBack(Waiting waiting, Screen screen = Screen::kKept) noexcept {
+void RestoreTerminal(Waiting waiting, Screen screen = Screen::kKept) noexcept {
   if (gModesChanged == 0 && gTermiosChanged == 0) return;
   const int savedErrno = errno;
   if (OwnsTerminal(gFd)) {
@@ -183,14 +183,14 @@ void EnterRawMode(int fd) {
 void LeaveRawMode() noexcept {
   gRawWanted = 0;
   Fence();
-  GiveBack(Waiting::kAllowed);
+  RestoreTerminal(Waiting::kAllowed);
 }
 
 bool LeaveRawModeForEnding() noexcept {
   const bool held = gModesChanged != 0 || gTermiosChanged != 0;
   gRawWanted = 0;
   Fence();
-  GiveBack(Waiting::kNever, Screen::kCleared);
+  RestoreTerminal(Waiting::kNever, Screen::kCleared);
   return held;
 }
 
@@ -207,7 +207,7 @@ void ResumeRawMode() {
 }
 
 void SuspendRawModeForSignal() noexcept {
-  GiveBack(Waiting::kAllowed);
+  RestoreTerminal(Waiting::kAllowed);
 }
 
 void ResumeRawModeForSignal() noexcept {

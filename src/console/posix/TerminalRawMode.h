@@ -23,7 +23,7 @@
 // take output.
 void EnterRawMode(int fd);
 
-// Gives the terminal back: colours reset, cursor shown, autowrap on, then the saved settings
+// Restores the terminal: colours reset, cursor shown, autowrap on, then the saved settings
 // exactly. Does nothing when nothing was changed, so it is safe to call twice. Never moves the
 // cursor and prints nothing. Changes nothing while the process's group is not the terminal's
 // foreground: the terminal is then another job's. Async-signal-safe.
@@ -31,7 +31,7 @@ void LeaveRawMode() noexcept;
 // The same for a signal that ends the process, which leaves the window as a normal end does: the
 // closing clear (the terminal's own colours, the cursor top left) goes before the resets. They
 // are written only as far as the terminal takes them at once and dropped otherwise, and the
-// settings are put back regardless, so that a terminal that reads no output cannot hold the end
+// settings are restored regardless, so that a terminal that reads no output cannot hold the end
 // up. True when raw mode was held. Async-signal-safe.
 bool LeaveRawModeForEnding() noexcept;
 
@@ -44,11 +44,11 @@ class RawModeScope {
   ~RawModeScope() { LeaveRawMode(); }
 };
 
-// For a stop signal: gives the terminal back like LeaveRawMode but remembers that raw mode is
+// For a stop signal: restores the terminal like LeaveRawMode but remembers that raw mode is
 // wanted. Async-signal-safe.
 void SuspendRawModeForSignal() noexcept;
 // For the continue signal: applies the raw settings again when raw mode is wanted and the process
-// is the terminal's foreground; the screen modes and the picture are the main loop's to put back.
+// is the terminal's foreground; the screen modes and the picture are the main loop's to restore.
 // Async-signal-safe.
 void ResumeRawModeForSignal() noexcept;
 // After a continue, before anything is drawn: waits for the foreground as EnterRawMode does (a

@@ -41,18 +41,18 @@ void SetHandler(int signal, void (*handler)(int), const sigset_t* blocked = null
   (void)::sigaction(signal, &action, nullptr);
 }
 
-// What an ending handler holds off while it runs: the other ending signals, so that a second one
-// does not cut the giving back short; the stop signals, so that nothing stops the process while
-// it ends; and SIGCONT, whose handler would take raw mode again. A job stopped in the background
-// is ended by a signal and SIGCONT together (kill %1, timeout): its continue handler must not
-// run inside the ending handler, where SIGTTOU is held off and would let it change a terminal
-// that is not the job's. With SIGTTOU held off, the settings put back on a terminal that another
-// job has taken between the foreground check and the call change it instead of stopping the
+// The signals an ending handler defers (blocks) while it runs: the other ending signals, so that a
+// second one does not cut the restore short; the stop signals, so that nothing stops the process
+// while it ends; and SIGCONT, whose handler would take raw mode again. A job stopped in the
+// background is ended by a signal and SIGCONT together (kill %1, timeout): its continue handler
+// must not run inside the ending handler, where SIGTTOU is deferred and would let it change a
+// terminal that is not the job's. With SIGTTOU deferred, the settings restored on a terminal that
+// another job has taken between the foreground check and the call change it instead of stopping the
 // process.
-sigset_t HeldOffWhileEnding() noexcept {
-  sigset_t held = EndingSignalSet();
-  for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT}) sigaddset(&held, signal);
-  return held;
+sigset_t DeferredWhileEnding() noexcept {
+  sigset_t deferred = EndingSignalSet();
+  for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT}) sigaddset(&deferred, signal);
+  return deferred;
 }
 
 // Raised by the processor or the kernel for what the program itself did (a fault, abort(), a
@@ -140,9 +140,9 @@ void InstallTerminalSignals(EndingCleanup cleanup) {
   gWakeRead = ends[0];
   gWakeWrite = ends[1];
 
-  const sigset_t held = HeldOffWhileEnding();
+  const sigset_t deferred = DeferredWhileEnding();
   for (const int signal : EndingSignals()) {
-    if (IsFault(signal) || !IgnoredAtStart(signal)) SetHandler(signal, EndBySignal, &held);
+    if (IsFault(signal) || !IgnoredAtStart(signal)) SetHandler(signal, EndBySignal, &deferred);
   }
   if (!IgnoredAtStart(SIGTSTP)) SetHandler(SIGTSTP, StopBySignal);
   SetHandler(SIGCONT, ContinueBySignal);

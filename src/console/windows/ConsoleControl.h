@@ -3,17 +3,17 @@
 // the program's thread runs on.
 //
 //   CTRL_C_EVENT CTRL_BREAK_EVENT     while the form runs: nothing (the prompts ignore the break
-//                                     key); without the form: give back, clean up, end with 255
-//   CTRL_CLOSE_EVENT                  give back, clean up, end with 255: the window was closed,
+//                                     key); without the form: restore, clean up, end with 255
+//   CTRL_CLOSE_EVENT                  restore, clean up, end with 255: the window was closed,
 //   CTRL_LOGOFF_EVENT                 the user logs off or the system shuts down, and no data
 //   CTRL_SHUTDOWN_EVENT               file may be written after that
 //
 // An ending handler waits while the data files are being put in place as one commit (which
-// holds ending back), then ends the process itself, so that no commit begins once it has; a
+// defers ending), then ends the process itself, so that no commit begins once it has; a
 // second event that comes meanwhile waits for that end.
 //
 // A crash (an exception of the processor or the system that nothing handles, the counterpart of
-// SIGSEGV and its kin) gives the console back and cleans up too, then goes on to the system's
+// SIGSEGV and its kin) restores the console and cleans up too, then goes on to the system's
 // own end of the process, which reports it.
 #pragma once
 

@@ -27,7 +27,7 @@ struct SavedConsole {
 
 SavedConsole gSaved;
 std::atomic<bool> gSavedValid{false};
-// The console may be in the form's settings: gSaved must be put back.
+// The console may be in the form's settings: gSaved must be restored.
 std::atomic<bool> gChanged{false};
 
 HANDLE OwnCopy(HANDLE handle) {

@@ -1,7 +1,7 @@
-// The console's settings the form runs under, and the record of how to give them back: the
+// The console's settings the form runs under, and the record of how to restore them: the
 // input and output modes, the cursor's size and visibility, the two code pages and the text
 // attributes the console had. On Windows the console is shared with the shell that started the
-// program and with whatever runs in it afterwards, so everything changed is given back, on every
+// program and with whatever runs in it afterwards, so everything changed is restored, on every
 // way out: the normal end, the fatal stop, an exception nothing caught, a console-control event.
 //
 // The form's input mode has processed input, line input and echo off: every key arrives as a
@@ -12,7 +12,7 @@
 //
 // The record is saved before anything is changed, and a flag says whether it must be given
 // back; the flag is taken atomically, so the main thread and a control handler's thread never
-// give it back twice. The record keeps console handles of its own for the whole process, so a
+// restore it twice. The record keeps console handles of its own for the whole process, so a
 // handler never meets a handle the port has closed.
 #pragma once
 
@@ -26,7 +26,7 @@
 // Throws TerminalUnavailable when the console's modes cannot be read or set.
 void EnterFormMode(HANDLE input, HANDLE output);
 
-// Gives every saved setting back. Does nothing when nothing was changed, so it is safe to call
+// Restores every saved setting. Does nothing when nothing was changed, so it is safe to call
 // twice and from any thread. Never moves the cursor and draws nothing.
 void LeaveFormMode() noexcept;
 

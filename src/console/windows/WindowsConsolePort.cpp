@@ -1,5 +1,5 @@
 // The console's events from its input records, its output from the frame's blocks; and the
-// console port's entries on Windows, which open the console and give it back.
+// console port's entries on Windows, which open the console and restore it.
 #include "console/windows/WindowsConsolePort.h"
 
 #include <algorithm>
@@ -70,7 +70,7 @@ WindowsConsolePort::WindowsConsolePort(EndingCleanup cleanup)
 }
 
 WindowsConsolePort::~WindowsConsolePort() {
-  GiveBack();
+  Restore();
 }
 
 SMALL_RECT WindowsConsolePort::CurrentWindow() const {
@@ -186,7 +186,7 @@ void WindowsConsolePort::Bell() {
   }
 }
 
-void WindowsConsolePort::GiveBack() noexcept {
+void WindowsConsolePort::Restore() noexcept {
   frame_.Forget();
   LeaveFormMode();
 }

@@ -40,7 +40,7 @@ class WindowsConsolePort final : public ConsolePort {
   // and without lines the closing clear.
   void PresentNotice(const std::vector<std::string>& lines) override;
   void Bell() override;
-  void GiveBack() noexcept override;
+  void Restore() noexcept override;
 
  private:
   // The window as the screen buffer shows it now. Throws TerminalLost.

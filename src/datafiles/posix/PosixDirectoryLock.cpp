@@ -38,7 +38,7 @@ bool OffersNoLocks(int errnum) {
 constexpr int kQuietTries = 10;
 constexpr long kQuietPause = 100'000'000;
 
-// The ending signals held back for as long as it lives, or until Allow.
+// The ending signals deferred for as long as it lives, or until Allow.
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld() noexcept { DeferEndingSignals(); }

@@ -58,7 +58,7 @@ class PosixFileCalls {
   virtual int Sync(int fd) = 0;
   // close(fd): the descriptor is gone afterwards whatever the result.
   virtual int Close(int fd) = 0;
-  // linkat(dirFd, from, dirFd, to, 0): a symbolic link gets the second name itself.
+  // linkat(dirFd, from, dirFd, to, 0): a symbolic link itself gets the hard link.
   virtual int Link(int dirFd, const char* from, const char* to) = 0;
   // renameat(dirFd, from, dirFd, to)
   virtual int Rename(int dirFd, const char* from, const char* to) = 0;

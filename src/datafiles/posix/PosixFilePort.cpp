@@ -43,7 +43,7 @@ FileOutcome Flush(int fd) {
   return ErrorOf(errno);
 }
 
-// What link() answers on a file system without second names for files (FAT, some FUSE ones), or
+// What link() answers on a file system without hard links (FAT, some FUSE ones), or
 // for a file the user may not link (protected hard links), or one that has all the links it may.
 bool CannotLink(int errnum) {
   return errnum == EPERM || errnum == EOPNOTSUPP || errnum == ENOSYS || errnum == EMLINK;
@@ -186,9 +186,9 @@ class PosixDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome Link(const std::string& name, const std::string& second, bool& linked) override {
+  FileOutcome Link(const std::string& name, const std::string& linkName, bool& linked) override {
     linked = RetryInterrupted(
-                 [&] { return Calls().Link(fd_.Get(), name.c_str(), second.c_str()); }) == 0;
+                 [&] { return Calls().Link(fd_.Get(), name.c_str(), linkName.c_str()); }) == 0;
     if (linked || CannotLink(errno)) return {};
     return ErrorOf(errno);
   }
@@ -212,7 +212,7 @@ class PosixDirectory final : public PortDirectory {
  private:
   UniqueDescriptor fd_;
   bool namesOnly_;
-  PosixDirectoryLock lock_;  // let go before the directory is closed
+  PosixDirectoryLock lock_;  // unlocked before the directory is closed
 };
 
 class PosixFilePort final : public FilePort {

@@ -1,4 +1,4 @@
-// What the POSIX file layer tells the user directly: a line on standard error (a run passing by
+// What the POSIX file layer tells the user directly: a line on standard error (a run skipping
 // another user's record, or waiting for another run's lock), and the directory's path for it.
 #pragma once
 

@@ -19,7 +19,7 @@
   return (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
-// A regular file of the user's own, writable by nobody else, with no second name, as a record
+// A regular file of the user's own, writable by nobody else, with no other hard link, as a record
 // or a lock is.
 [[nodiscard]] inline bool IsOwnSingleFile(const struct stat& status) {
   return S_ISREG(status.st_mode) && IsOwnFile(status) && !OthersMayWrite(status) &&

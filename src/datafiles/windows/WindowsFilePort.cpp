@@ -2,7 +2,7 @@
 // delete sharing, so that it can be neither removed nor renamed under the run; every name is
 // taken in it. A temporary is created with CREATE_NEW, written in full, flushed with
 // FlushFileBuffers, and put in place with MoveFileExW(REPLACE_EXISTING | WRITE_THROUGH), which
-// returns only once the rename is on the disk. An old file's second name is a hard link
+// returns only once the rename is on the disk. An old file's backup is a hard link
 // (CreateHardLinkW); a file system without them (FAT, exFAT) makes none, and the old file is
 // renamed aside instead.
 //
@@ -13,7 +13,7 @@
 // Windows has no permission bits or owners a new file could take from the old one: a data file
 // is created as an ordinary file with no attributes set (not read-only, hidden or system), and
 // its access rights are those the directory gives every new file. What may not be replaced is a
-// file with the read-only attribute, and one Windows would not let go: open in another program,
+// file with the read-only attribute, and one Windows would not release: open in another program,
 // or one the user may not delete.
 #include <windows.h>
 
@@ -46,7 +46,7 @@ bool NameTaken(DWORD error) {
   return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
 
-// What CreateHardLinkW answers on a file system without second names for files, for a file the
+// What CreateHardLinkW answers on a file system without hard links, for a file the
 // user may not link (one whose attributes the user may not write), or one that has all the links
 // it may.
 bool CannotLink(DWORD error) {
@@ -125,12 +125,12 @@ NameInfo InfoOf(DWORD attributes) {
   return info;
 }
 
-// Whether Windows would let the file `name` go at all: it puts no file in the place of one that
+// Whether Windows would release the file `name` at all: it puts no file in the place of one that
 // is open anywhere (the lottery program reading it, an editor, however they share it), nor of
 // one the user may not delete. The file is opened for deleting and shared with nobody, which
 // fails while any other handle is open, and closed at once. Asked before anything is written, so
 // that such a file refuses the run as a whole.
-FileOutcome TestLetGo(const std::string& name) {
+FileOutcome TestDeletable(const std::string& name) {
   const std::wstring path = PathHere(name);
   UniqueHandle probe;
   if (!RetryWhileBusy([&] {
@@ -225,7 +225,7 @@ class WindowsDirectory final : public PortDirectory {
       verdict = Replaceability::kReadOnly;
       return {};
     }
-    return TestLetGo(name);
+    return TestDeletable(name);
   }
 
   FileOutcome ReadSmallFile(const std::string& name, std::size_t limit,
@@ -260,8 +260,9 @@ class WindowsDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome Link(const std::string& name, const std::string& second, bool& linked) override {
-    linked = ::CreateHardLinkW(PathHere(second).c_str(), PathHere(name).c_str(), nullptr) != FALSE;
+  FileOutcome Link(const std::string& name, const std::string& linkName, bool& linked) override {
+    linked =
+        ::CreateHardLinkW(PathHere(linkName).c_str(), PathHere(name).c_str(), nullptr) != FALSE;
     if (linked) return {};
     const DWORD error = ::GetLastError();
     if (CannotLink(error)) return {};

@@ -15,7 +15,7 @@ namespace {
 
 int gFd = -1;
 termios gSaved{};
-// The terminal may be in changed settings: gSaved must be put back.
+// The terminal may be in changed settings: gSaved must be restored.
 volatile std::sig_atomic_t gChanged = 0;
 
 constexpr tcflag_t kLocalFlags = ICANON | ISIG;

@@ -25,6 +25,6 @@ class CanonicalInputScope {
   bool terminal_ = false;
 };
 
-// Gives the user's settings back if they were changed, while the process's group is the
+// Restores the user's settings if they were changed, while the process's group is the
 // terminal's foreground. Safe to call twice; async-signal-safe.
 void RestoreInputSettings() noexcept;

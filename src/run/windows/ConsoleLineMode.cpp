@@ -10,7 +10,7 @@ constexpr DWORD kLineModes = ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT;
 
 HANDLE gInput = nullptr;
 DWORD gSaved = 0;
-// The console may be in a changed mode: gSaved must be put back.
+// The console may be in a changed mode: gSaved must be restored.
 std::atomic<bool> gChanged{false};
 
 }  // namespace

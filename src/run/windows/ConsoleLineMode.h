@@ -1,7 +1,7 @@
 // Standard input read in the console's own line mode, for the plain dialogue: whole lines with
 // the console's line editing (and its history), Enter ending a line, Ctrl-C a control event.
 // Only the modes the dialogue depends on (line input, processed input) are switched on when they
-// are off, and the console is given its modes back exactly; echo is left as it is. Input that is
+// are off, and the console's modes are restored exactly; echo is left as it is. Input that is
 // not a console (a pipe, a file, NUL) is left alone.
 //
 // As with the form's modes, the change is recorded before it is made, so a control handler on
@@ -28,6 +28,6 @@ class ConsoleLineModeScope {
 // The input mode from the one the console had.
 [[nodiscard]] DWORD LineInputMode(DWORD original) noexcept;
 
-// Gives the console its input mode back if it was changed. Safe to call twice and from any
+// Restores the console's input mode if it was changed. Safe to call twice and from any
 // thread.
 void RestoreConsoleInputMode() noexcept;

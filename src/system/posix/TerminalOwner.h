@@ -1,7 +1,7 @@
 // Whose a terminal is: job control lets only the foreground process group of a terminal change
 // it. A run in the background must leave the terminal as the job in the foreground has it, even
 // what it changed itself earlier, so the terminal layer and the plain dialogue's input ask here
-// before they change or give back a terminal's settings.
+// before they change or restore a terminal's settings.
 #pragma once
 
 // True when the process may change terminal `fd` without taking it from another job: its process

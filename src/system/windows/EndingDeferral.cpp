@@ -1,5 +1,5 @@
-// The lock and the depth of the run's thread's holds. A slim reader/writer lock is let go by the
-// thread that took it, as here: the run's thread takes and lets go; a handler takes it and keeps
+// The lock and the depth of the run's thread's holds. A slim reader/writer lock is released by the
+// thread that took it, as here: the run's thread locks and unlocks; a handler locks it and keeps
 // it until the process ends.
 #include "system/windows/EndingDeferral.h"
 

@@ -40,7 +40,7 @@ TEST(FormOutputMode, TheBellSoundsAndTheRestStaysTheUsers) {
 
 TEST(StartAttributes, AreLightGreyOnBlackBeforeAnyConsoleWasSeen) {
   EXPECT_EQ(StartAttributes(), FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE);
-  // Giving back what was never changed does nothing, and may be asked for at any time.
+  // Restoring what was never changed does nothing, and may be asked for at any time.
   LeaveFormMode();
   LeaveFormMode();
 }

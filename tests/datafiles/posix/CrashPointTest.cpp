@@ -2,7 +2,7 @@
 // each file operation in turn: of a run, of the rollback after a refused rename, and of the next
 // run's recovery of a run killed halfway. Once the next run has looked, the set is wholly new if
 // the killed run's record was whole and wholly old otherwise (old, too, once the record had
-// turned back), nothing of the killed runs is left, and a run after that succeeds.
+// rolled back), nothing of the killed runs is left, and a run after that succeeds.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,7 +163,7 @@ TEST_F(CrashPointTest, KilledAtEveryOperationOfARollbackTheSetGoesTheWayTheRecor
     SCOPED_TRACE("killed before " + Describe(failed, killAt));
     StartOver();
     ASSERT_TRUE(KilledOutright(DoKilledBefore(Work::kRun, killAt, refused)));
-    // Until the record is turned back it says forward, and the next run goes on forward.
+    // Until the record is rolled back it says forward, and the next run rolls forward.
     ExpectRecoveredTo(killAt > turned ? "old" : "new");
     if (HasFailure()) return;
   }

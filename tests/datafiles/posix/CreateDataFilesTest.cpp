@@ -178,7 +178,7 @@ TEST_F(DataFilesTest, LeftoversOfACrashedRunAreRemovedAndNothingElse) {
   WriteFiles(unrelated);
   WriteFile(".lotto-setup-tmp.TICKET1.LOT.99999", " 1  2  3");
   WriteFile(".lotto-setup-tmp.LOTTO.SET.4711", "HALF");
-  // A killed run's second name of an old file, which no record needs.
+  // A killed run's backup link of an old file, which no record needs.
   WriteFile(".lotto-setup-old.LOTTO.SET.4711", "OLD");
   std::filesystem::create_directory(".lotto-setup-tmp.WHEEL.LST.7");
 
@@ -410,7 +410,7 @@ TEST_F(DataFilesTest, SignalTimeRemovalTakesEveryUnplacedTemporaryAndTheLock) {
       }
     };
     PrepareRun(49, 6);
-    // The commit then finds its temporaries gone, and turns back.
+    // The commit then finds its temporaries gone, and rolls back.
     EXPECT_EQ(RunExpectingFailure().code, 3);
     EXPECT_EQ(leftAfterRemoval, std::vector<std::string>{});
     EXPECT_EQ(ReadAll(), OldFiles());

@@ -1,4 +1,4 @@
-// Ending signals held back while the data files change names: a signal sent while the set goes
+// Ending signals deferred while the data files change names: a signal sent while the set goes
 // into place is delivered once it is whole, every signal that can end the process waits then,
 // and the program's own faults never do.
 #include <csignal>

@@ -28,7 +28,7 @@ TEST(BusyRetry, TriesAgainOnlyWhileTheFileIsHeld) {
     const char* why;
   } cases[] = {
       {ERROR_SHARING_VIOLATION, 0, TRUE, 1, "what succeeds at once is not waited for"},
-      {ERROR_SHARING_VIOLATION, 3, TRUE, 4, "a scanner that lets go after a moment"},
+      {ERROR_SHARING_VIOLATION, 3, TRUE, 4, "a scanner that releases the file after a moment"},
       {ERROR_ACCESS_DENIED, 2, TRUE, 3, "a delete pending or a handle without delete sharing"},
       {ERROR_LOCK_VIOLATION, 1, TRUE, 2, "a range locked for a moment"},
       {ERROR_SHARING_VIOLATION, -1, FALSE, std::size(kBusyRetryStepsMs) + 1,

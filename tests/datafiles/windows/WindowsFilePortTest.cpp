@@ -164,8 +164,8 @@ class OpenedMidCommit final : public FilePort {
                                 std::unique_ptr<PortFile>& file) override {
       return real_->CreateExclusive(name, mode, file);
     }
-    FileOutcome Link(const std::string& name, const std::string& second, bool& linked) override {
-      return real_->Link(name, second, linked);
+    FileOutcome Link(const std::string& name, const std::string& linkName, bool& linked) override {
+      return real_->Link(name, linkName, linked);
     }
     FileOutcome Replace(const std::string& from, const std::string& to) override {
       if (to == port_.held_ && !port_.Opened()) {
@@ -187,7 +187,7 @@ class OpenedMidCommit final : public FilePort {
   HANDLE reader_ = INVALID_HANDLE_VALUE;
 };
 
-TEST_F(WindowsFilesTest, ARenameWindowsRefusesHalfwayTurnsTheSetBackToTheOldOne) {
+TEST_F(WindowsFilesTest, ARenameWindowsRefusesHalfwayRollsTheSetBackToTheOldOne) {
   WriteFiles(OldFiles());
   const FileContents before = ReadAll();
   OpenedMidCommit port("TICKET2.LOT");
@@ -201,7 +201,7 @@ TEST_F(WindowsFilesTest, ARenameWindowsRefusesHalfwayTurnsTheSetBackToTheOldOne)
   EXPECT_EQ(failure.operation, FileOperation::kRename);
   EXPECT_EQ(ReadFile("LOTTO.SET"), OldFiles()["LOTTO.SET"])
       << "the files put in place before it are the old ones again";
-  // The refused file's second name was removed while the other program had the file open:
+  // The refused file's backup link was removed while the other program had the file open:
   // Windows takes such a name away once the file is closed.
   port.Close();
   EXPECT_EQ(ReadAll(), before) << "no temporary, backup or record is left";
@@ -330,19 +330,19 @@ TEST_F(WindowsFilesTest, TheOperationsWhereWindowsDiffers) {
   EXPECT_EQ(ReadAll(), FileContents{});
 }
 
-TEST_F(WindowsFilesTest, ASecondNameIsAHardLinkOfTheSameFile) {
+TEST_F(WindowsFilesTest, ABackupIsAHardLinkOfTheSameFile) {
   WriteFile("LOTTO.SET", "OLD\r\n");
   const auto directory = OpenHere();
   bool linked = false;
   ASSERT_FALSE(directory->Link("LOTTO.SET", ".lotto-setup-old.LOTTO.SET.7", linked).Failed());
   ASSERT_TRUE(linked);
-  // The old file stays under its second name when a new one takes its first.
+  // The old file stays under its backup link when a new one takes its name.
   WriteFile("NEW.TMP", "NEW\r\n");
   EXPECT_FALSE(directory->Replace("NEW.TMP", "LOTTO.SET").Failed());
   EXPECT_EQ(ReadAll(),
             (FileContents{{"LOTTO.SET", "NEW\r\n"}, {".lotto-setup-old.LOTTO.SET.7", "OLD\r\n"}}));
   const FileOutcome taken = directory->Link("LOTTO.SET", ".lotto-setup-old.LOTTO.SET.7", linked);
-  ASSERT_TRUE(taken.Failed()) << "a second name is never one that is taken";
+  ASSERT_TRUE(taken.Failed()) << "a hard link is never made over a name that is taken";
   EXPECT_TRUE(taken.Error().nameTaken);
 }
 

@@ -1,6 +1,6 @@
 // The plain dialogue's lines on real descriptors: pipes for input that is not a terminal, and a
 // pseudo-terminal for one that is, whose settings the canonical-input scope may change only as
-// far as the dialogue needs and must give back exactly.
+// far as the dialogue needs and must restore exactly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <termios.h>
@@ -180,7 +180,7 @@ TEST(CanonicalInputScope, SwitchesOnOnlyWhatTheDialogueNeedsAndGivesItBack) {
     }
     EXPECT_TRUE(Same(pty.Settings(), user));
     RestoreInputSettings();
-    EXPECT_TRUE(Same(pty.Settings(), user)) << "giving back twice changes nothing";
+    EXPECT_TRUE(Same(pty.Settings(), user)) << "restoring twice changes nothing";
   }
 }
 

@@ -1,6 +1,6 @@
-// Holding back the console-control events that end the process: a handler that is to end the run
-// waits while the run's thread holds ending back, however deep the holds nest, and goes on once
-// the outermost is let go.
+// Deferring the console-control events that end the process: a handler that is to end the run
+// waits while the run's thread defers ending, however deep the deferrals nest, and goes on once
+// the outermost is released.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(EndingDeferral, AHandlerWaitsUntilTheOutermostHoldIsLetGo) {
+TEST(EndingDeferral, AHandlerWaitsUntilTheOutermostDeferralIsReleased) {
   DeferEndingEvents();
   DeferEndingEvents();
   std::atomic<bool> handlerGoesOn{false};
@@ -24,11 +24,11 @@ TEST(EndingDeferral, AHandlerWaitsUntilTheOutermostHoldIsLetGo) {
   EXPECT_FALSE(handlerGoesOn.load());
   AllowEndingEvents();
   ::Sleep(200);
-  EXPECT_FALSE(handlerGoesOn.load()) << "an inner hold let go is still a hold";
+  EXPECT_FALSE(handlerGoesOn.load()) << "an inner deferral released is still a deferral";
   AllowEndingEvents();
   handler.join();
   EXPECT_TRUE(handlerGoesOn.load());
-  // The handler keeps it: the process is about to end. Letting go more often than held changes
+  // The handler keeps it: the process is about to end. Releasing more often than deferred changes
   // nothing.
   AllowEndingEvents();
 }
