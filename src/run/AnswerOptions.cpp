@@ -53,7 +53,10 @@ std::string PrintableValue(std::string_view value) {
   const UntypedText* untyped = std::get_if<UntypedText>(&typed);
   // Too long is too long only once every character is known to be printable.
   if (untyped == nullptr || *untyped == UntypedText::kTooLong) return CutToShow(std::string(value));
+  // Each byte shows as itself or as a whole escape, and a cut comes between two of them: half an
+  // escape would show a different byte.
   std::string printable;
+  std::size_t fitting = 0;  // how much of `printable` fits before the mark
   for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20 && byte < 0x7F) {
@@ -63,8 +66,12 @@ std::string PrintableValue(std::string_view value) {
       std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
       printable += escaped;
     }
+    if (printable.size() <= kMaxShownValue - kCutMark.size()) fitting = printable.size();
   }
-  return CutToShow(std::move(printable));
+  if (printable.size() <= kMaxShownValue) return printable;
+  printable.resize(fitting);
+  printable += kCutMark;
+  return printable;
 }
 
 std::string QuotedValue(std::string_view value) {

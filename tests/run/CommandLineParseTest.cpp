@@ -17,6 +17,16 @@ const std::vector<std::string_view> kFiveAnswers = {
 // Four characters and blanks: a name once trimmed, but more than the form's line takes.
 const std::string kOverlongName = "IOWA" + std::string(123, ' ');
 
+// Twenty control bytes, each shown as four characters: the 57 shown before the mark would end
+// inside the fifteenth escape, so the cut comes after the fourteenth.
+const std::string kOverlongEscapes(20, '\x01');
+std::string Repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+const std::string kShownEscapes = Repeated("\\x01", 14);
+
 std::vector<std::string_view> FiveAnswersAnd(std::vector<std::string_view> more) {
   more.insert(more.begin(), kFiveAnswers.begin(), kFiveAnswers.end());
   return more;
@@ -157,6 +167,11 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
       {"more than the form's line takes",
        {"--state", kOverlongName},
        "--state: \"IOWA" + std::string(53, ' ') + "...\" is longer than 126 characters"},
+      {"a long value of escapes is cut between two of them, never inside one",
+       {"--state", kOverlongEscapes},
+       "--state: \"" + kShownEscapes +
+           "...\" holds a character that is not a printable PC "
+           "character"},
       {"a negative seed",
        {"--seed", "-1"},
        "--seed: \"-1\" is not a number from 0 to 18446744073709551615"},
