@@ -1,8 +1,8 @@
 // A data file another Windows program holds open while the set is written (a virus scanner or
 // the search indexer for a moment, an editor for good): one held for 200 ms is waited for and the
 // new set goes into place; one held for longer than the wait refuses the run with 5 and leaves
-// the old set whole. The holder is hold-file.exe, which opens the file shared with nobody and
-// then starts the program.
+// the old set whole; another run's lock is waited for with a line that says so. The holder is
+// hold-file.exe, which opens the file shared with nobody and then starts the program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,11 +27,13 @@ class WineBusyFile : public ::testing::Test {
   }
 
   // Writes the five-picks set into `folder`, then runs the six-picks answers while hold-file
-  // holds LOTTO.SET, from before the program starts until `milliseconds` later; the result.
-  static ProcessResult RunWhileHeld(const ScratchDirectory& folder, int milliseconds) {
+  // holds `held` (a name in the folder), from before the program starts until `milliseconds`
+  // later; the result.
+  static ProcessResult RunWhileHeld(const ScratchDirectory& folder, int milliseconds,
+                                    const std::string& held = "LOTTO.SET") {
     const std::string shell =
         R"("$RUN" "$PREFIX" "$SETUP" -C "$WHERE")" + Arguments(golden::kFivePicks) +
-        R"( || exit 99; exec "$RUN" "$PREFIX" "$HOLD" "$WHERE\LOTTO.SET" $HOLD_MS )"
+        R"( || exit 99; : >> "$HELD"; exec "$RUN" "$PREFIX" "$HOLD" "$WHERE\\$HELD" $HOLD_MS )"
         R"("$WINDOWS_SETUP" -C "$WHERE")" +
         Arguments(golden::kSixPicks);
     ProcessOptions options;
@@ -42,6 +44,7 @@ class WineBusyFile : public ::testing::Test {
                            {"SETUP", LOTTO_WINDOWS_SETUP_PATH},
                            {"HOLD", LOTTO_HOLD_FILE_PATH},
                            {"HOLD_MS", std::to_string(milliseconds)},
+                           {"HELD", held},
                            {"WINDOWS_SETUP", WindowsPath(LOTTO_WINDOWS_SETUP_PATH)},
                            {"WHERE", WindowsPath(folder.String())}};
     return RunProcess({"sh", "-c", shell}, options);
@@ -71,6 +74,19 @@ TEST_F(WineBusyFile, AFileHeldForGoodRefusesWithFiveAndLeavesTheOldSet) {
   EXPECT_EQ(result.exitStatus, 5) << result.err << result.out;
   EXPECT_NE(result.out.find("Runtime error 005"), std::string::npos) << result.out;
   EXPECT_TRUE(golden::SameFiles(folder.String(), golden::Directory("five-picks")));
+}
+
+// Another run's lock, held here for 2.5 s: the run says after about a second that it waits, and
+// then writes its set once the lock is free.
+TEST_F(WineBusyFile, AHeldLockIsWaitedForWithALineThatSaysSo) {
+  const ScratchDirectory folder("lotto-wine-lock");
+  const ProcessResult result = RunWhileHeld(folder, 2500, ".lotto-setup-lock");
+  EXPECT_EQ(result.exitStatus, 0) << result.err << result.out;
+  EXPECT_NE(result.err.find("lotto-setup: waiting for another run in "), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find(" to finish (lock .lotto-setup-lock)"), std::string::npos)
+      << result.err;
+  EXPECT_TRUE(golden::SameFiles(folder.String(), golden::Directory("six-picks")));
 }
 
 }  // namespace

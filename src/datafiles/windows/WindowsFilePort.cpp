@@ -41,6 +41,27 @@ constexpr DWORD kLockRetryMs = 50;
 // is taken for a directory that refuses the lock for good.
 constexpr int kPendingDeleteRetries = 20;
 
+// How many tries of a lock held by another run go by before the run says it is waiting: about a
+// second's worth.
+constexpr int kQuietLockRetries = static_cast<int>(1000 / kLockRetryMs);
+
+// The current directory as the user would name it, for messages.
+std::string CurrentDirectoryPath() {
+  const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+  if (size == 0) return ".";
+  std::wstring path(size, L'\0');
+  const DWORD length = ::GetCurrentDirectoryW(size, path.data());
+  if (length == 0 || length >= size) return ".";
+  path.resize(length);
+  return NarrowFromWide(path);
+}
+
+// One line on standard error that is not a failure: a record left alone, a wait for the lock.
+void WriteNotice(std::string_view line) {
+  (void)WriteFully(::GetStdHandle(STD_ERROR_HANDLE), "lotto-setup: " + std::string(line) + "\r\n",
+                   ERROR_DISK_FULL);
+}
+
 // What an exclusive creation or a new link says when the name is there already.
 bool NameTaken(DWORD error) {
   return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
@@ -150,6 +171,7 @@ class WindowsDirectory final : public PortDirectory {
 
   FileOutcome Lock() override {
     int pendingDeletes = 0;
+    int heldTries = 0;
     const std::wstring path = PathHere(kLockName);
     for (;;) {
       UniqueHandle lock(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
@@ -164,6 +186,10 @@ class WindowsDirectory final : public PortDirectory {
         return ErrorOf(error);
       }
       if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return ErrorOf(error);
+      if (error == ERROR_SHARING_VIOLATION && ++heldTries == kQuietLockRetries) {
+        WriteNotice("waiting for another run in " + CurrentDirectoryPath() + " to finish (lock " +
+                    kLockName + ")");
+      }
       ::Sleep(kLockRetryMs);
     }
   }
@@ -321,16 +347,8 @@ class WindowsFilePort final : public FilePort {
   }
 
   std::uint64_t UnguessableNumber() override { return WindowsRandomNumber(); }
-  std::string DirectoryPath() override {
-    wchar_t path[MAX_PATH];
-    const DWORD length = ::GetCurrentDirectoryW(MAX_PATH, path);
-    if (length == 0 || length >= MAX_PATH) return ".";
-    return NarrowFromWide(std::wstring_view(path, length));
-  }
-  void Notice(std::string_view line) override {
-    (void)WriteFully(::GetStdHandle(STD_ERROR_HANDLE), "lotto-setup: " + std::string(line) + "\r\n",
-                     ERROR_DISK_FULL);
-  }
+  std::string DirectoryPath() override { return CurrentDirectoryPath(); }
+  void Notice(std::string_view line) override { WriteNotice(line); }
 
   void DeferEnding() noexcept override { DeferEndingEvents(); }
   void AllowEnding() noexcept override { AllowEndingEvents(); }
