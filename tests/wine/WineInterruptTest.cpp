@@ -4,10 +4,13 @@
 // Ctrl-C, so these sessions start the program without it, its streams on the terminal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "WineForm.h"
+#include "support/SttyFlags.h"
 
 namespace wineform {
 namespace {
@@ -21,6 +24,20 @@ WineStart OnTheTerminal() {
   WineStart start;
   start.streamsToFiles = false;
   return start;
+}
+
+// Started without cmd, the program's first prompt can reach the screen before wine's console
+// has taken the terminal raw; keys typed then would be the terminal's own (a CR made a line
+// feed). The console's own line mode shows as the terminal's -icanon -icrnl -echo.
+bool WaitForTheConsoleToTakeTheTerminal(const TmuxSession& session) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const std::string words = session.SttyWordsNow();
+    if (HasFlag(words, "-icanon") && HasFlag(words, "-icrnl") && HasFlag(words, "-echo")) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 TEST_F(WineInterrupt, CtrlCAtAPromptDoesNothing) {
@@ -44,6 +61,7 @@ TEST_F(WineInterrupt, CtrlCEndsThePlainDialogueWithNothingWritten) {
   plain.command = {LOTTO_WINDOWS_SETUP_PATH, "--plain"};
   const TmuxSession& session = StartUnderWine(plain, OnTheTerminal());
   ASSERT_TRUE(session.WaitForText("ENTER STATE NAME FOR LOTTERY       :")) << session.Screen();
+  ASSERT_TRUE(WaitForTheConsoleToTakeTheTerminal(session)) << session.SttyWordsNow();
   // The console's own line editing: DEL takes back the x before Enter.
   session.SendBytes("ohx\x7fio\r");
   ASSERT_TRUE(session.WaitForText("ENTER STATE NAME FOR LOTTERY       : ohio")) << session.Screen();
