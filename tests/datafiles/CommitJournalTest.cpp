@@ -241,13 +241,9 @@ TEST_P(CommitCrash, ARefusedRenameRollsTheSetBackAndSoDoesAnyStopOnTheWay) {
     Configure(port, planted);
     port.failAt = failAt;
     PrepareRun(49, 6);
-    try {
-      CreateDataFiles(gLotterySettings);
-      ADD_FAILURE() << "the run did not fail";
-    } catch (const FileFailure& failure) {
-      EXPECT_EQ(failure.operation, FileOperation::kRename);
-      EXPECT_EQ(failure.path, refused);
-    }
+    const FileFailure failure = RunExpectingFailure();
+    EXPECT_EQ(failure.operation, FileOperation::kRename);
+    EXPECT_EQ(failure.path, refused);
     EXPECT_EQ(SetState(port.Files(), old_, fresh_), "old");
     if (GetParam().listable) {
       EXPECT_EQ(LeftoversIn(port.Files()), LeftAlone(GetParam()));
@@ -318,13 +314,9 @@ TEST_P(RecoveryRollingBack, ARecoveryThatCannotRollForwardRollsTheSetBack) {
     }
   };
   PrepareRun(49, 6, kOtherSeed);
-  try {
-    CreateDataFiles(gLotterySettings);
-    ADD_FAILURE() << "the run did not fail";
-  } catch (const FileFailure& failure) {
-    EXPECT_EQ(failure.operation, FileOperation::kRename);
-    EXPECT_EQ(failure.path, "TICKET2.LOT");
-  }
+  const FileFailure failure = RunExpectingFailure();
+  EXPECT_EQ(failure.operation, FileOperation::kRename);
+  EXPECT_EQ(failure.path, "TICKET2.LOT");
   EXPECT_EQ(SetState(next.Files(), OldFiles(), ExpectedNewFiles(49, 6)), "old");
   EXPECT_EQ(LeftoversIn(next.Files()), std::vector<std::string>{});
 }

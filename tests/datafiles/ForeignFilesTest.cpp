@@ -206,16 +206,12 @@ TEST(DoubleFaults, AFailureThatLeavesTheSetUnfinishedSaysRunAgainAndTheNextRunFi
       }
     };
     PrepareRun(49, 6);
-    try {
-      CreateDataFiles(gLotterySettings);
-      ADD_FAILURE() << "the run did not fail";
-    } catch (const FileFailure& failure) {
-      // The failure that made the commit roll back is the one reported.
-      EXPECT_EQ(failure.operation, FileOperation::kRename);
-      EXPECT_EQ(failure.path, row.armed);
-      EXPECT_EQ(failure.aftermath,
-                "the set is not yet whole: run lotto-setup again in /memory to finish it");
-    }
+    const FileFailure failure = RunExpectingFailure();
+    // The failure that made the commit roll back is the one reported.
+    EXPECT_EQ(failure.operation, FileOperation::kRename);
+    EXPECT_EQ(failure.path, row.armed);
+    EXPECT_EQ(failure.aftermath,
+              "the set is not yet whole: run lotto-setup again in /memory to finish it");
     // Every file that could be restored was, whatever failed before it; the files after the
     // refused one were never replaced.
     const FileContents stopped = port.Files();
@@ -254,12 +250,8 @@ void RolledBackWhole(std::uint64_t owner) {
     }
   };
   PrepareRun(49, 6);
-  try {
-    CreateDataFiles(gLotterySettings);
-    ADD_FAILURE() << "the run did not fail";
-  } catch (const FileFailure& failure) {
-    EXPECT_EQ(failure.aftermath, "the set is the old one");
-  }
+  const FileFailure failure = RunExpectingFailure();
+  EXPECT_EQ(failure.aftermath, "the set is the old one");
   EXPECT_EQ(SetState(port.Files(), OldFiles(), ExpectedNewFiles(49, 6)), "old");
   EXPECT_EQ(LeftoversIn(port.Files()), std::vector<std::string>{});
 }
@@ -288,12 +280,8 @@ TEST(RecoveryByName, ARecordIsFinishedWhereTheDirectoryCannotBeLockedOrListed) {
       if (call.operation == name) port.failAt = port.calls.size();
     };
     PrepareRun(49, 6, kOtherSeed);
-    try {
-      CreateDataFiles(gLotterySettings);
-      ADD_FAILURE() << "the run did not fail";
-    } catch (const FileFailure& failure) {
-      EXPECT_EQ(failure.operation, reported);
-    }
+    const FileFailure failure = RunExpectingFailure();
+    EXPECT_EQ(failure.operation, reported);
     // The stopped run's set is whole, its record and backups gone; this run wrote nothing.
     EXPECT_EQ(SetState(port.Files(), OldFiles(), ExpectedNewFiles(49, 6)), "new");
     EXPECT_EQ(LeftoversIn(port.Files()), std::vector<std::string>{});
