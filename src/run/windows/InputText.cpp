@@ -24,15 +24,6 @@ bool IsUtf8(std::string_view text) {
                                static_cast<int>(text.size()), nullptr, 0) != 0;
 }
 
-std::wstring WideFromCodePage(UINT codePage, std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = ::MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  if (length > 0) ::MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
-  return wide;
-}
-
 }  // namespace
 
 std::string Utf16Stream::Take(std::wstring_view units) {

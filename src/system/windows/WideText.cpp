@@ -3,13 +3,17 @@
 
 #include <windows.h>
 
-std::wstring WideFromNarrow(std::string_view text) {
+std::wstring WideFromCodePage(unsigned codePage, std::string_view text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  const int length = ::MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  if (length > 0) ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+  if (length > 0) ::MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
   return wide;
+}
+
+std::wstring WideFromNarrow(std::string_view text) {
+  return WideFromCodePage(CP_UTF8, text);
 }
 
 std::string NarrowFromWide(std::wstring_view text) {

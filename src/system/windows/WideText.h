@@ -10,5 +10,8 @@
 
 // Bytes that are not UTF-8 become U+FFFD, never a name of their own.
 [[nodiscard]] std::wstring WideFromNarrow(std::string_view text);
+// Bytes in Windows code page `codePage` (a console's, for input that is not UTF-8); bytes the
+// page does not define become U+FFFD.
+[[nodiscard]] std::wstring WideFromCodePage(unsigned codePage, std::string_view text);
 // A lone surrogate becomes U+FFFD.
 [[nodiscard]] std::string NarrowFromWide(std::wstring_view text);
