@@ -92,14 +92,16 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
 
   std::vector<std::string> created;
   std::vector<std::string> renamed;
+  std::vector<std::size_t> directorySyncs;
   std::size_t lock = 0;
   std::size_t firstCreate = 0;
   std::size_t lastClose = 0;
+  std::size_t lastLink = 0;
+  std::size_t recordCreated = 0;
   std::size_t record = 0;
   std::size_t firstRename = 0;
   std::size_t lastRename = 0;
   std::size_t recordRemoved = 0;
-  std::size_t lastSync = 0;
   for (std::size_t i = 0; i < recorder.calls.size(); ++i) {
     const auto& [operation, name] = recorder.calls[i];
     if (operation == "lock") lock = i;
@@ -108,6 +110,8 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
       created.push_back(name);
     }
     if (operation == "close" && LooksTemporary(name)) lastClose = i;
+    if (operation == "link") lastLink = i;
+    if (operation == "create" && name == ".lotto-setup-commit") recordCreated = i;
     if (operation == "fsync" && name == ".lotto-setup-commit") record = i;
     if (operation == "rename") {
       if (renamed.empty()) firstRename = i;
@@ -115,7 +119,7 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
       renamed.push_back(name);
     }
     if (operation == "remove" && name == ".lotto-setup-commit") recordRemoved = i;
-    if (operation == "fsync-directory") lastSync = i;
+    if (operation == "fsync-directory") directorySyncs.push_back(i);
   }
   const std::vector<std::string> order = {"LOTTO.SET",   "LOTTO.DEF",   "LOTTO.LST", "DEFAULT.LOT",
                                           "TICKET1.LOT", "TICKET2.LOT", "WHEEL.LST"};
@@ -129,12 +133,17 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
     EXPECT_EQ(created[i], ".lotto-setup-tmp." + order[i] + "." + number);
   }
   EXPECT_LT(lock, firstCreate);
-  // Every new file is written and the record flushed before the first rename; the record goes
-  // only once every file is in place, and the directory is flushed last.
-  EXPECT_LT(lastClose, record);
-  EXPECT_LT(record, firstRename);
-  EXPECT_LT(lastRename, recordRemoved);
-  EXPECT_LT(recordRemoved, lastSync);
+  // Each step on the disk before the next relies on it: the temporaries and backups named before
+  // the record names them, the record's name before the first rename, the renames before the
+  // record goes.
+  ASSERT_EQ(directorySyncs.size(), 3U);
+  EXPECT_LT(lastClose, lastLink);
+  EXPECT_LT(lastLink, directorySyncs[0]);
+  EXPECT_LT(directorySyncs[0], recordCreated);
+  EXPECT_LT(record, directorySyncs[1]);
+  EXPECT_LT(directorySyncs[1], firstRename);
+  EXPECT_LT(lastRename, directorySyncs[2]);
+  EXPECT_LT(directorySyncs[2], recordRemoved);
   EXPECT_EQ(LeftoversIn(ReadAll()), std::vector<std::string>{});
 }
 
@@ -265,9 +274,9 @@ TEST_F(DataFilesTest, RemovedWorkingDirectoryIsPathNotFound) {
   EXPECT_EQ(RunExpectingFailure().code, 3);
 }
 
-// Another run asks for the lock the way the program does: on the lock file, by its name.
+// Another run asks for the lock the way the program does: on the directory itself.
 bool LockedOut() {
-  const int other = ::open(".lotto-setup-lock", O_RDONLY | O_CLOEXEC);
+  const int other = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (other < 0) return false;
   const bool locked = ::flock(other, LOCK_EX | LOCK_NB) < 0 && errno == EWOULDBLOCK;
   ::close(other);
@@ -372,10 +381,18 @@ TEST_F(DataFilesTest, ADirectoryThatMayNotBeReadIsReachedByItsNames) {
   PrepareRun(49, 6);
   CreateDataFiles(gLotterySettings);
   ASSERT_EQ(unreadable.calls.at(0).operation, "open-directory");
+  std::size_t fileSystemSyncs = 0;
   for (const auto& [operation, name] : unreadable.calls) {
     EXPECT_NE(operation, "read-directory");
     EXPECT_NE(operation, "fsync-directory");
+    // Its names made durable all the same: the whole file system through the lock file.
+    if (operation == "syncfs") {
+      EXPECT_EQ(name, ".lotto-setup-lock");
+      ++fileSystemSyncs;
+    }
   }
+  EXPECT_EQ(fileSystemSyncs, 3U);
+  EXPECT_FALSE(std::filesystem::exists(".lotto-setup-lock"));
   FileContents expected = ExpectedNewFiles(49, 6);
   // Another run's leftover cannot be found without a listing: it stays.
   expected[".lotto-setup-tmp.TICKET1.LOT.99"] = "STALE";
