@@ -69,7 +69,7 @@ std::optional<std::uint64_t> CommitJournal::ChecksumOf(const std::string& name,
   return ContentChecksum(contents);
 }
 
-bool CommitJournal::OwnedAsRunsMake(const NameInfo& info, const NameInfo& data, bool backup) const {
+bool CommitJournal::OwnedAsRunsMake(const NameInfo& info, const NameInfo& data, bool backup) {
   if (info.yours) return true;
   // Not the user's: only root's run makes such a file, a temporary given the owner (and bits) of
   // the data file it replaces, or the backup of another user's data file. Anyone else's file
@@ -368,7 +368,7 @@ std::string CommitJournal::TurnBack(const std::string& record) {
   const std::optional<RecordName> forward = RecordNameOf(record);
   for (int attempt = 0; attempt <= kNameAttempts; ++attempt) {
     const std::string number = attempt == 0 && forward ? forward->number : NameNumber();
-    const std::string candidate = NameOfRecord({RecordDirection::kBack, number});
+    std::string candidate = NameOfRecord({RecordDirection::kBack, number});
     NameInfo info;
     Require(directory_.LookUp(candidate, info), kNoDataFile, FileOperation::kRollBackRecord,
             candidate);

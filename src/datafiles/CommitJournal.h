@@ -186,7 +186,8 @@ class CommitJournal {
   [[nodiscard]] Standing LookAtBackup(const RecordedFile& recorded, const NameInfo& data,
                                       FileOperation operation, NameInfo& backup);
   // Whether `info` is of a file this user's runs make, or (for root) the data file's owner's.
-  [[nodiscard]] bool OwnedAsRunsMake(const NameInfo& info, const NameInfo& data, bool backup) const;
+  [[nodiscard]] static bool OwnedAsRunsMake(const NameInfo& info, const NameInfo& data,
+                                            bool backup);
   // The checksum of what `name` holds, where it could be read in full.
   [[nodiscard]] std::optional<std::uint64_t> ChecksumOf(const std::string& name,
                                                         const NameInfo& info);

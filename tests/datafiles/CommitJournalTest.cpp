@@ -440,10 +440,12 @@ TEST(CommitJournal, WhatTheUserMayNotRemoveIsLeftAloneAndTheRunTakesOtherNames) 
       {"create", ".lotto-setup-tmp.LOTTO.SET."},
       {"link", ".lotto-setup-old.WHEEL.LST."},
   };
-  for (const auto& [operation, prefix] : taken) {
+  for (const auto& row : taken) {
+    const std::string operation = row.first;
+    const std::string prefix = row.second;
     const auto other = std::find_if(port.calls.begin(), port.calls.end(), [&](const auto& call) {
       return call.operation == operation && call.name.starts_with(prefix) &&
-             call.name != std::string(prefix) + "4711";
+             call.name != prefix + "4711";
     });
     EXPECT_NE(other, port.calls.end()) << prefix;
   }
