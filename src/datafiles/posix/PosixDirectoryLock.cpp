@@ -14,6 +14,7 @@
 #include "datafiles/posix/PosixEndingDeferral.h"
 #include "datafiles/posix/PosixFileCalls.h"
 #include "datafiles/posix/PosixNotice.h"
+#include "datafiles/posix/PosixOpenExact.h"
 #include "datafiles/posix/PosixOutcome.h"
 #include "datafiles/posix/PosixOwnFile.h"
 #include "system/posix/RetryInterrupted.h"
@@ -102,7 +103,9 @@ FileOutcome PosixDirectoryLock::AcquireFile(int dirFd) {
     // run made is always one the handlers remove.
     const EndingSignalsHeld held;
     bool made = true;
-    int fd = RetryInterrupted([&] { return Calls().CreateLockFile(dirFd, kLockName, kLockMode); });
+    UniqueDescriptor file;
+    const int fd =
+        RetryInterrupted([&] { return Calls().CreateLockFile(dirFd, kLockName, kLockMode); });
     if (fd < 0 && errno == EEXIST) {
       // Another run's, or one an earlier run left: never opened unless it is this user's own
       // ordinary file, and then only that very file.
@@ -113,36 +116,25 @@ FileOutcome PosixDirectoryLock::AcquireFile(int dirFd) {
         return ErrorOf(errno);
       }
       if (!IsOwnSingleFile(found)) return NotOwnFile();
-      const int pathFd = RetryInterrupted([&] { return Calls().OpenPath(dirFd, kLockName); });
-      if (pathFd >= 0) {
-        const UniqueDescriptor path(pathFd, CloseThroughCalls);
-        struct stat opened {};
-        if (RetryInterrupted([&] { return Calls().StatDescriptor(pathFd, &opened); }) < 0) {
-          return ErrorOf(errno);
-        }
-        if (!SameFile(found, opened)) continue;
-        fd = RetryInterrupted([&] { return Calls().Reopen(pathFd); });
+      if (FileOutcome opened = OpenExactFile(dirFd, kLockName, found, file); opened.Failed()) {
+        if (opened.Error().number == ENOENT || opened.Error().number == EPERM) continue;
+        return opened;
       }
-      if (pathFd < 0 || (fd < 0 && errno == ENOENT)) {
-        // No O_PATH, or no /proc: opened by name, never waiting, and compared below.
-        fd = RetryInterrupted([&] { return Calls().OpenForReading(dirFd, kLockName); });
-      }
-    }
-    if (fd < 0) {
-      if (errno == ENOENT) continue;
+    } else if (fd >= 0) {
+      file = UniqueDescriptor(fd, CloseThroughCalls);
+    } else {
       return ErrorOf(errno);
     }
-    UniqueDescriptor file(fd, CloseThroughCalls);
     struct stat locked {};
-    if (RetryInterrupted([&] { return Calls().StatDescriptor(fd, &locked); }) < 0) {
+    if (RetryInterrupted([&] { return Calls().StatDescriptor(file.Get(), &locked); }) < 0) {
       return ErrorOf(errno);
     }
     if (!IsOwnSingleFile(locked)) return NotOwnFile();
 
-    if (RetryInterrupted([&] { return Calls().Lock(fd, false); }) < 0) {
+    if (RetryInterrupted([&] { return Calls().Lock(file.Get(), false); }) < 0) {
       if (errno == EWOULDBLOCK) {
         held.Allow();
-        if (FileOutcome waited = WaitForHolder(fd); waited.Failed()) return waited;
+        if (FileOutcome waited = WaitForHolder(file.Get()); waited.Failed()) return waited;
         continue;  // taken again from the start, with the signals held
       }
       if (!OffersNoLocks(errno)) return ErrorOf(errno);

@@ -24,6 +24,7 @@
 #include "datafiles/posix/PosixEndingDeferral.h"
 #include "datafiles/posix/PosixFileCalls.h"
 #include "datafiles/posix/PosixNotice.h"
+#include "datafiles/posix/PosixOpenExact.h"
 #include "datafiles/posix/PosixOutcome.h"
 #include "datafiles/posix/PosixOwnFile.h"
 #include "datafiles/posix/PosixRandomNumber.h"
@@ -179,8 +180,15 @@ class PosixDirectory final : public PortDirectory {
     if (expected.kind == NameInfo::Kind::kLink)
       return ReadLinkText(name, expected, limit, contents);
     if (expected.kind != NameInfo::Kind::kFile) return NotOwnFile();
+    struct stat looked {};
+    looked.st_mode = S_IFREG;
+    looked.st_dev = static_cast<dev_t>(expected.identity.device);
+    looked.st_ino = static_cast<ino_t>(expected.identity.inode);
     UniqueDescriptor file;
-    if (FileOutcome opened = OpenExpected(name, expected, file); opened.Failed()) return opened;
+    if (FileOutcome opened = OpenExactFile(fd_.Get(), name.c_str(), looked, file);
+        opened.Failed()) {
+      return opened;
+    }
     char buffer[1024];
     while (contents.size() <= limit) {
       const std::size_t wanted = std::min(sizeof buffer, limit + 1 - contents.size());
@@ -235,40 +243,6 @@ class PosixDirectory final : public PortDirectory {
   }
 
  private:
-  // Opens for reading the very ordinary file `expected` is, under `name`, or nothing.
-  FileOutcome OpenExpected(const std::string& name, const NameInfo& expected,
-                           UniqueDescriptor& file) {
-    const int pathFd = RetryInterrupted([&] { return Calls().OpenPath(fd_.Get(), name.c_str()); });
-    int fd = -1;
-    if (pathFd >= 0) {
-      const UniqueDescriptor path(pathFd, CloseThroughCalls);
-      struct stat status {};
-      if (RetryInterrupted([&] { return Calls().StatDescriptor(pathFd, &status); }) < 0) {
-        return ErrorOf(errno);
-      }
-      if (!S_ISREG(status.st_mode) || IdentityOf(status) != expected.identity) {
-        return NotOwnFile();
-      }
-      fd = RetryInterrupted([&] { return Calls().Reopen(pathFd); });
-      if (fd < 0 && errno != ENOENT) return ErrorOf(errno);
-    } else if (errno == ENOENT) {
-      return ErrorOf(errno);
-    }
-    if (fd < 0) {
-      // No O_PATH or no /proc here: by name, never waiting for a pipe, never a terminal.
-      fd = RetryInterrupted([&] { return Calls().OpenForReading(fd_.Get(), name.c_str()); });
-      if (fd < 0) return ErrorOf(errno);
-    }
-    file = UniqueDescriptor(fd, CloseThroughCalls);
-    // Checked on what was opened, so that nothing put under the name after a look counts.
-    struct stat status {};
-    if (RetryInterrupted([&] { return Calls().StatDescriptor(fd, &status); }) < 0) {
-      return ErrorOf(errno);
-    }
-    if (!S_ISREG(status.st_mode) || IdentityOf(status) != expected.identity) return NotOwnFile();
-    return {};
-  }
-
   // A symbolic link's target, read without following it, while the name is still that link.
   FileOutcome ReadLinkText(const std::string& name, const NameInfo& expected, std::size_t limit,
                            std::string& contents) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -397,6 +398,49 @@ TEST_F(DataFilesTest, ADirectoryThatMayNotBeReadIsReachedByItsNames) {
   // Another run's leftover cannot be found without a listing: it stays.
   expected[".lotto-setup-tmp.TICKET1.LOT.99"] = "STALE";
   EXPECT_EQ(ReadAll(), expected);
+}
+
+TEST_F(DataFilesTest, WhereTheDirectoryCannotBeLockedTheLockFileIsTheRunsOwnOrNothing) {
+  struct Row {
+    const char* name;
+    const char* planted;  // sh run before, in the directory
+    int code;             // the run's failure, or 0
+  };
+  const Row rows[] = {
+      {"a lock file an earlier run of the user left is taken over", ": > .lotto-setup-lock", 0},
+      {"a pipe under the lock file's name is never opened", "mkfifo .lotto-setup-lock", 5},
+      {"a symbolic link under it is never followed", "ln -s /etc/passwd .lotto-setup-lock", 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Empty();
+    ASSERT_EQ(std::system(row.planted), 0);
+    struct stat before {};
+    ASSERT_EQ(::lstat(".lotto-setup-lock", &before), 0);
+    ScriptedFileCalls unreadable;
+    // What opening a directory of mode 0333 for reading answers a user other than root.
+    unreadable.failAt = 1;
+    unreadable.failErrno = EACCES;
+    PrepareRun(49, 6);
+    if (row.code == 0) {
+      CreateDataFiles(gLotterySettings);
+      EXPECT_EQ(ReadAll(), ExpectedNewFiles(49, 6));
+      EXPECT_FALSE(std::filesystem::exists(".lotto-setup-lock"));
+      continue;
+    }
+    EXPECT_EQ(RunExpectingFailure().code, row.code);
+    for (const auto& [operation, name] : unreadable.calls) {
+      const bool opens = operation == "open-read" || operation == "reopen";
+      EXPECT_FALSE(opens && name == ".lotto-setup-lock") << operation << " " << name;
+    }
+    // Nothing written, and the name holds what it held.
+    struct stat after {};
+    ASSERT_EQ(::lstat(".lotto-setup-lock", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    FileContents left = ReadAll();
+    left.erase(".lotto-setup-lock");
+    EXPECT_EQ(left, FileContents{});
+  }
 }
 
 TEST_F(DataFilesTest, SignalTimeRemovalTakesEveryUnplacedTemporaryAndTheLock) {
