@@ -506,7 +506,13 @@ bool CommitJournal::RecoverRecord(const std::string& name) {
             FileOperation::kReadRecord, name);
     const ParsedRecord parsed = ParseCommitRecord(text);
     if (!parsed.complete) {
-      RemoveCutOffRecord(name, parsed.leftovers);
+      try {
+        RemoveCutOffRecord(name, parsed.leftovers);
+      } catch (FileFailure& failure) {
+        // Nothing was renamed under such a record: whatever is left of it, the set is old.
+        failure.aftermath = kOldSet;
+        throw;
+      }
       return true;
     }
 

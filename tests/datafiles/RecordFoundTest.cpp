@@ -17,6 +17,7 @@
 #include "datafiles/FileFailure.h"
 #include "datafiles/RunFileNames.h"
 #include "datafiles/StagedFileSet.h"
+#include "support/ListedFiles.h"
 
 namespace {
 
@@ -315,6 +316,44 @@ TEST(RecordFound, AFailedFlushOfTheDirectorySaysWhatItLeavesAndTheNextRunFinishe
     CreateDataFiles(gLotterySettings);
     EXPECT_EQ(SetState(port.Files(), OldFiles(), ExpectedNewFiles(49, 6, kOtherSeed)), "new");
     EXPECT_EQ(LeftoversIn(port.Files()), std::vector<std::string>{});
+  }
+}
+
+TEST(RecordFound, AFailedLookSaysOfTheSetOnlyWhatARecordLeaves) {
+  struct Row {
+    const char* name;
+    bool cutOffRecord;    // a record cut off while written is there
+    const char* failing;  // the call that fails: its operation and name
+    const char* failingOn;
+    const char* aftermath;  // what the failure says of the set
+  };
+  const Row rows[] = {
+      // No record at all: nothing is claimed of a set nobody left unfinished.
+      {"the look for a record where there is none", false, "look-up", kRecord, ""},
+      // Nothing was renamed under a record cut off while written: the set is old.
+      {"the removal of a cut-off record's temporary", true, "remove",
+       ".lotto-setup-tmp.LOTTO.SET.77", "the set is the old one"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MemoryFilePort port;
+    port.entries = OldSetOf(kUser);
+    if (row.cutOffRecord) {
+      port.entries[".lotto-setup-tmp.LOTTO.SET.77"].contents = "NEW BUT NOT PLACED";
+      const std::string whole =
+          FormatCommitRecord({{Listed(DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.77"),
+                               Listed(DataFile::kSetList, ".lotto-setup-tmp.LOTTO.LST.77")}});
+      port.entries[kRecord].contents = whole.substr(0, whole.find("LOTTO.LST") + 5);
+    }
+    port.before = [&](const MemoryFilePort::Call& call) {
+      if (Is(call, row.failing, row.failingOn) && port.failAt == 0) {
+        port.failAt = port.calls.size();
+      }
+    };
+    PrepareRun(49, 6);
+    const FileFailure failure = RunExpectingFailure();
+    EXPECT_EQ(failure.aftermath, row.aftermath);
+    EXPECT_EQ(StateOf(port.Files()), "old");
   }
 }
 
