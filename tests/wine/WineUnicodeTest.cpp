@@ -87,6 +87,43 @@ TEST_F(WineUnicode, DashCReachesEveryFolderNameAndNoLookAlike) {
       << missing.err;
 }
 
+// A DOS device is no folder: -C with one, however spelt, is refused as a missing folder is, with
+// 2 and one line, before anything is looked at; never "the set is not yet whole".
+TEST_F(WineUnicode, DashCWithADeviceIsRefusedLikeAMissingFolder) {
+  const ScratchDirectory scratch("lotto-wine-devices");
+  const std::string inside = WindowsPath(scratch.String());
+  const std::vector<std::string> devices = {"NUL",
+                                            "nul",
+                                            "aux",
+                                            "CON",
+                                            "PRN",
+                                            "COM1",
+                                            "com9",
+                                            "LPT1",
+                                            "LPT3:",
+                                            "CONIN$",
+                                            "CONOUT$",
+                                            "NUL.txt",
+                                            "con.tar.gz",
+                                            "Aux.",
+                                            "C:\\NUL",
+                                            inside + "\\nul",
+                                            inside + "\\COM2.dat",
+                                            R"(\\.\NUL)"};
+  for (const std::string& device : devices) {
+    for (const auto& mode : {std::vector<std::string>{"--plain"}, golden::kSixPicks}) {
+      SCOPED_TRACE(device + (mode.size() == 1 ? " --plain" : " with the answers"));
+      std::vector<std::string> arguments = mode;
+      arguments.insert(arguments.begin(), {"-C", device});
+      const ProcessResult result = RunSetup(arguments);
+      EXPECT_EQ(result.exitStatus, 2);
+      EXPECT_EQ(result.err, "lotto-setup: -C: \"" + device + "\": a device, not a folder\n");
+      EXPECT_EQ(result.out, "");
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.Path()));
+}
+
 TEST_F(WineUnicode, AFolderWhosePathIs250CharactersLongTakesTheWholeSet) {
   const ScratchDirectory scratch("lotto-wine-long");
   // Components of 60 characters, the last one filling the Windows path up to 250.
