@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "form/PlainDialogue.h"
+#include "run/CommandLine.h"
 #include "run/StartAndClose.h"
 
 // The program's arguments after its name, in UTF-8: on POSIX `argv` as it is; on Windows the
-// process's UTF-16 command line, split as CommandLineToArgvW splits it, with a first "/?" taken for
-// "--help" as Windows programs take it.
+// process's UTF-16 command line, split as CommandLineToArgvW splits it, with a first "/?" or "-?"
+// taken for "--help" as Windows programs take them.
 [[nodiscard]] std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// What the usage and version texts say on this platform.
+[[nodiscard]] const HelpWords& PlatformHelpWords() noexcept;
 
 // The local time of day now.
 [[nodiscard]] ClockReading ReadClock() noexcept;

@@ -143,15 +143,30 @@ TEST_F(WineUnicode, AFolderWhosePathIs250CharactersLongTakesTheWholeSet) {
   }
 }
 
+// The help and the version speak Windows: its folders, /? and the licence the zip holds.
 TEST_F(WineUnicode, SlashQuestionMarkFirstShowsTheHelpAndIsAValueElsewhere) {
   const ProcessResult help = RunSetup({"/?"});
   EXPECT_EQ(help.exitStatus, 0) << help.err;
   EXPECT_EQ(help.out, RunSetup({"--help"}).out);
+  EXPECT_EQ(help.out, RunSetup({"-?"}).out);
   EXPECT_EQ(help.out.rfind("Usage: lotto-setup", 0), 0U) << help.out;
+  EXPECT_NE(help.out.find("-C C:\\LOTTO\n"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("lotto-setup /? | -h | --help"), std::string::npos) << help.out;
+  for (const char* posix : {"TERM", "/srv", "/usr"}) {
+    EXPECT_EQ(help.out.find(posix), std::string::npos) << posix << " in " << help.out;
+  }
+  const ProcessResult version = RunSetup({"--version"});
+  EXPECT_EQ(version.exitStatus, 0) << version.err;
+  EXPECT_NE(version.out.find("(see LICENSE.txt, which comes with lotto-setup.exe)"),
+            std::string::npos)
+      << version.out;
+  EXPECT_EQ(version.out.find("/usr"), std::string::npos) << version.out;
   // As the value of --state it is a state's name, refused for want of the other answers.
-  const ProcessResult value = RunSetup({"--state", "/?"});
-  EXPECT_EQ(value.exitStatus, 2);
-  EXPECT_EQ(value.out, "");
+  for (const char* spelt : {"/?", "-?"}) {
+    const ProcessResult value = RunSetup({"--state", spelt});
+    EXPECT_EQ(value.exitStatus, 2) << spelt;
+    EXPECT_EQ(value.out, "") << spelt;
+  }
 }
 
 TEST_F(WineUnicode, AStateWithAnAccentIsStoredAsOnPosix) {

@@ -41,6 +41,10 @@ bool WriteTo(DWORD stream, std::string_view text) noexcept {
 
 }  // namespace
 
+const HelpWords& PlatformHelpWords() noexcept {
+  return kWindowsHelpWords;
+}
+
 ClockReading ReadClock() noexcept {
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
