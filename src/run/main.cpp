@@ -96,6 +96,10 @@ int RunProgram(int argc, char** argv) {
     default:
       break;
   }
+  if (commandLine.action == CommandLineAction::kRun ||
+      commandLine.action == CommandLineAction::kPlain) {
+    MarkRunAsking();
+  }
   if (const auto& directory = commandLine.directory) {
     if (const std::optional<std::string> reason = EnterDirectory(directory->second)) {
       (void)Complain(directory->first + ": " + QuotedValue(directory->second) + ": " + *reason);

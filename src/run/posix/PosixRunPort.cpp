@@ -51,6 +51,8 @@ void RestoreStandardInput() noexcept {
 
 void KeepReportReadable(int) noexcept {}
 
+void MarkRunAsking() noexcept {}
+
 void EndProcess(int status) noexcept {
   ::_exit(status);
 }
