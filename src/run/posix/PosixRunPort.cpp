@@ -15,6 +15,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return {argv + 1, argv + argc};
 }
 
+const HelpWords& PlatformHelpWords() noexcept {
+  return kPosixHelpWords;
+}
+
 ClockReading ReadClock() noexcept {
   timespec now{};
   (void)::clock_gettime(CLOCK_REALTIME, &now);
@@ -46,6 +50,8 @@ void RestoreStandardInput() noexcept {
 }
 
 void KeepReportReadable(int) noexcept {}
+
+void MarkRunAsking() noexcept {}
 
 void EndProcess(int status) noexcept {
   ::_exit(status);
