@@ -4,6 +4,7 @@
 // it must never hold an escape sequence, and the terminal's settings must come back as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -207,12 +208,15 @@ TEST_F(PlainDialogueRun, CtrlCEndsItWithNothingWritten) {
     SCOPED_TRACE(c.why);
     const TmuxSession& session = StartPlain({});
     ASSERT_TRUE(AnswerAll(c.answers));
-    ASSERT_TRUE(WaitForPrompt(c.answers.size() < 5 ? kPrompts[c.answers.size()] : kConfirmPrompt));
+    const std::string_view prompt =
+        c.answers.size() < 5 ? kPrompts[c.answers.size()] : kConfirmPrompt;
+    ASSERT_TRUE(WaitForPrompt(prompt));
     Type("\x03");
     ASSERT_TRUE(WaitForExit());
     EXPECT_EQ(session.ExitStatus(), 128 + SIGINT) << "ended by the interrupt itself";
-    EXPECT_NE(Recording().Bytes().find("^C\r\n"), std::string::npos)
-        << "the echoed ^C ends its line: " << Recording().Bytes();
+    // The terminal echoes ^C; the shell that sees the interrupt ends the line, so the program
+    // writes nothing after it, or the shell's prompt would follow a blank line.
+    EXPECT_TRUE(Recording().Bytes().ends_with(std::string(prompt) + "^C")) << Recording().Bytes();
     EXPECT_EQ(session.Stderr(), "");
     EXPECT_TRUE(DataFileNames().empty());
     EXPECT_EQ(Recording().Bytes().find('\x1b'), std::string::npos);
@@ -237,6 +241,30 @@ TEST_F(PlainDialogueRun, CtrlCStopsTheShellLoopThatRunsIt) {
   EXPECT_EQ(session.ExitStatus(), 128 + SIGINT);
   EXPECT_EQ(Received(kPrompts[0]), 1) << "a second run started: " << Session().Screen();
   EXPECT_EQ(Session().Screen().find("after"), std::string::npos) << Session().Screen();
+  EXPECT_TRUE(DataFileNames().empty());
+}
+
+// At an interactive shell, as a user runs it: after Ctrl-C the shell's next prompt stands on the
+// line right below the echoed ^C, as it does after cat.
+TEST_F(PlainDialogueRun, CtrlCLeavesNoBlankLineBeforeTheShellsPrompt) {
+  TmuxOptions options;
+  options.outputOnTerminal = true;
+  options.environment = {{"TERM", "dumb"}, {"PS1", "$ "}, {"LOTTO", LOTTO_SETUP_PATH}};
+  // The shell's prompt goes to its standard error, which the harness would record instead.
+  options.command = {"sh", "-c", "exec bash --norc --noprofile -i 2>&1"};
+  const TmuxSession& session = Start(options);
+  ASSERT_TRUE(session.WaitForText("$"));
+  Type("\"$LOTTO\" --plain\r");
+  ASSERT_TRUE(WaitForPrompt(kPrompts[0]));
+  Type("\x03");
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Lines().back() == "$"; })) << session.Screen();
+  Type("echo status $?\r");
+  ASSERT_TRUE(session.WaitForText("status 130")) << session.Screen();
+  const std::vector<std::string> lines = Lines();
+  const auto interrupted = std::find(lines.begin(), lines.end(), std::string(kPrompts[0]) + "^C");
+  ASSERT_NE(interrupted, lines.end()) << session.Screen();
+  ASSERT_LT(interrupted + 1, lines.end());
+  EXPECT_EQ(*(interrupted + 1), "$ echo status $?") << session.Screen();
   EXPECT_TRUE(DataFileNames().empty());
 }
 
