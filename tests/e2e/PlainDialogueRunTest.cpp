@@ -141,11 +141,11 @@ TEST_F(PlainDialogueRun, ACompleteRunLineByLineWritesTheSeedsFiles) {
       "HOW MANY MINIMUM HITS FOR WIN (2-4): 3",
       "",
       "YOUR ANSWERS:",
-      "ENTER STATE NAME FOR LOTTERY       : NEW YORK",
-      "HOW MANY NUMBERS IN LOTTERY (33-55): 49",
-      "HOW MANY #`s DO YOU PICK (5-7)     : 6",
-      "IS A BONUS NUMBER DRAWN (Y/N) ?    : Yes",
-      "HOW MANY MINIMUM HITS FOR WIN (2-4): 3",
+      "STATE NAME: NEW YORK",
+      "NUMBERS: 49",
+      "PICKS: 6",
+      "BONUS NUMBER: Yes",
+      "MINIMUM HITS: 3",
       "  IS THIS OK (Y/N) ? : y",
       "CREATING FILES..",
       "THE DATA FILES ARE WRITTEN.",
@@ -156,7 +156,7 @@ TEST_F(PlainDialogueRun, ACompleteRunLineByLineWritesTheSeedsFiles) {
   EXPECT_TRUE(golden::SameFiles(session.WorkDirectory(), golden::Directory("six-picks")));
 }
 
-TEST_F(PlainDialogueRun, ARefusalRingsSaysWhatTheQuestionTakesAndAsksAgain) {
+TEST_F(PlainDialogueRun, ARefusalRingsSaysItIsNotTakenAndWhyAndAsksAgain) {
   const TmuxSession& session = StartPlain({});
   ASSERT_TRUE(AnswerAll({"OHIO", "56"}));
   ASSERT_TRUE(WaitForPrompt(kPrompts[1]));
@@ -164,9 +164,10 @@ TEST_F(PlainDialogueRun, ARefusalRingsSaysWhatTheQuestionTakesAndAsksAgain) {
   const std::vector<std::string> lines = Lines();
   ASSERT_GE(lines.size(), 3U);
   EXPECT_EQ(lines[lines.size() - 3], "HOW MANY NUMBERS IN LOTTERY (33-55): 56");
-  EXPECT_EQ(lines[lines.size() - 2], "a number from 33 to 55");
-  EXPECT_NE(Recording().Bytes().find("56\r\n\aa number from 33 to 55\r\n"), std::string::npos)
-      << "the bell right before the reason";
+  EXPECT_EQ(lines[lines.size() - 2], "NOT TAKEN: 56 IS NOT FROM 33 TO 55.");
+  EXPECT_NE(Recording().Bytes().find("56\r\n\aNOT TAKEN: 56 IS NOT FROM 33 TO 55.\r\n"),
+            std::string::npos)
+      << "the bell right before the refusal";
   // The terminal's own editing: the typing is erased with DEL before Enter.
   Type(std::string("4x\x7f") + "9\r");
   ASSERT_TRUE(AnswerFrom(2, {"6", "N", "3"}));
@@ -175,6 +176,80 @@ TEST_F(PlainDialogueRun, ARefusalRingsSaysWhatTheQuestionTakesAndAsksAgain) {
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
   EXPECT_EQ(Recording().Bells(), 1);
+  EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+}
+
+// A whole dialogue typed at a terminal as a user types it, with a refusal for every rule: what
+// the terminal got, line by line, is each prompt with the typing its echo shows, each refusal
+// right after the answer it refuses, and the answers repeated under their names.
+TEST_F(PlainDialogueRun, AWholeDialogueWithARefusalForEveryRule) {
+  struct Step {
+    const char* rule;
+    int prompt;  // 5: the confirmation
+    std::string typed;
+    std::string echoed;  // what the terminal's echo shows of it; empty when the typing itself
+    std::string said;    // the refusal; empty when the answer is taken
+  };
+  const Step steps[] = {
+      {"too short", 0, "ab", "", "NOT TAKEN: \"AB\" HAS 2 CHARACTERS; TYPE 4 TO 16."},
+      {"too long", 0, "abcdefghijklmnopq", "",
+       "NOT TAKEN: \"ABCDEFGHIJKLMNOPQ\" HAS 17 CHARACTERS; TYPE 4 TO 16."},
+      {"blank", 0, "", "", "NOT TAKEN: THE ANSWER IS BLANK; TYPE 4 TO 16 CHARACTERS."},
+      {"a character the PC lacks", 0, "\xe2\x82\xacuro", "",
+       "NOT TAKEN: \"\xe2\x82\xac\" IS NOT A CHARACTER OF THE PC CHARACTER SET; TYPE 4 TO 16 "
+       "CHARACTERS."},
+      {"too long a line", 0, std::string(127, 'x'), "",
+       "NOT TAKEN: THE ANSWER HAS MORE THAN 126 CHARACTERS; TYPE 4 TO 16 CHARACTERS."},
+      {"taken", 0, "ohio", "", ""},
+      {"a sign", 1, "+49", "", "NOT TAKEN: \"+49\" HAS A SIGN; TYPE A NUMBER FROM 33 TO 55."},
+      {"a leading zero", 1, "049", "",
+       "NOT TAKEN: \"049\" HAS A LEADING ZERO; TYPE A NUMBER FROM 33 TO 55."},
+      {"not a number", 1, "forty", "",
+       "NOT TAKEN: \"FORTY\" IS NOT A NUMBER; TYPE A NUMBER FROM 33 TO 55."},
+      {"out of range", 1, "60", "", "NOT TAKEN: 60 IS NOT FROM 33 TO 55."},
+      {"the left arrow, which a line read by the terminal keeps", 1, "4\x1b[D9", "4^[[D9",
+       "NOT TAKEN: THE ANSWER HOLDS AN ESCAPE CODE (AN ARROW, FUNCTION OR ESC KEY); TYPE A "
+       "NUMBER FROM 33 TO 55."},
+      {"taken", 1, "49", "", ""},
+      {"out of range", 2, "8", "", "NOT TAKEN: 8 IS NOT FROM 5 TO 7."},
+      {"taken", 2, "6", "", ""},
+      {"not Y or N", 3, "maybe", "", "NOT TAKEN: TYPE Y OR N."},
+      {"taken", 3, "n", "", ""},
+      {"out of range", 4, "5", "", "NOT TAKEN: 5 IS NOT FROM 2 TO 4."},
+      {"taken", 4, "3", "", ""},
+      {"not Y or N", 5, "sure", "", "NOT TAKEN: TYPE Y OR N."},
+      {"taken", 5, "y", "", ""},
+  };
+  const TmuxSession& session = StartPlain({});
+  std::vector<std::string> expected = {"ZAV LOTTO SETUP"};
+  int refusals = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.rule);
+    if (step.prompt == 5 && expected.back().starts_with(kPrompts[4])) {
+      expected.insert(expected.end(), {"", "YOUR ANSWERS:", "STATE NAME: OHIO", "NUMBERS: 49",
+                                       "PICKS: 6", "BONUS NUMBER: No", "MINIMUM HITS: 3"});
+    }
+    const std::string_view prompt = step.prompt == 5 ? kConfirmPrompt : kPrompts[step.prompt];
+    ASSERT_TRUE(WaitForPrompt(prompt));
+    Type(step.typed + "\r");
+    expected.push_back(std::string(prompt) + (step.echoed.empty() ? step.typed : step.echoed));
+    if (!step.said.empty()) {
+      expected.push_back("\a" + step.said);
+      ++refusals;
+    }
+  }
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  expected.insert(expected.end(), {"CREATING FILES..", "THE DATA FILES ARE WRITTEN."});
+  std::vector<std::string> received;
+  const std::string bytes = Recording().Bytes();
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", at);
+    received.push_back(bytes.substr(at, end - at));
+    at = end == std::string::npos ? bytes.size() : end + 2;
+  }
+  EXPECT_EQ(received, expected) << bytes;
+  EXPECT_EQ(Recording().Bells(), refusals);
   EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
 }
 
