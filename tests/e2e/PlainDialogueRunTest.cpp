@@ -411,6 +411,32 @@ TEST_F(PlainDialogueRun, AFileFailureIsTheFatalStopAsInTheForm) {
   EXPECT_EQ(DataFileNames(), std::vector<std::string>{"LOTTO.SET"});
 }
 
+// With standard error on the terminal too, as a user has it, a failure is told in words before
+// the report's digits: a screen reader reads the lines in the order they come.
+TEST_F(PlainDialogueRun, OnOneTerminalAFailureIsToldInWordsBeforeTheReport) {
+  TmuxOptions options;
+  options.ownProcessGroup = true;
+  options.outputOnTerminal = true;
+  options.environment = {{"TERM", "dumb"}};
+  options.command = {"sh", "-c", "exec \"$0\" --plain 2>&1", LOTTO_SETUP_PATH};
+  TmuxSession& session = Start(options);
+  std::filesystem::create_directory(session.WorkDirectory() + "/LOTTO.SET");
+  ASSERT_TRUE(AnswerAll({"OHIO", "49", "6", "N", "3"}));
+  ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
+  Type("Y\r");
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 5);
+  const std::vector<std::string> lines = Lines();
+  ASSERT_GE(lines.size(), 3U);
+  EXPECT_EQ(lines[lines.size() - 3], "CREATING FILES..") << session.Screen();
+  EXPECT_TRUE(lines[lines.size() - 2].starts_with("lotto-setup: ")) << session.Screen();
+  EXPECT_TRUE(lines[lines.size() - 2].ends_with("(runtime error 5)")) << session.Screen();
+  EXPECT_TRUE(
+      std::regex_match(lines.back(), std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+      << session.Screen();
+  EXPECT_TRUE(Recording().Bytes().ends_with(".\r\r\n")) << "the report as ever, CR LF its end";
+}
+
 TEST_F(PlainDialogueRun, AskedForOnATerminalThatCouldShowTheForm) {
   const TmuxSession& session = StartPlain({"--plain"}, false);
   ASSERT_TRUE(AnswerAll({"OHIO", "49", "6", "N", "3"}));
