@@ -247,6 +247,8 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
   if (given.version) line.action = CommandLineAction::kVersion;
   const auto answered = std::count(given.answers.begin(), given.answers.end(), true);
   if (answered == 0) {
+    // --help and --version answer as they are wherever they are asked.
+    if (line.action != CommandLineAction::kRun) return line;
     const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
     if (given.plain || dumb) line.action = CommandLineAction::kPlain;
     return line;
