@@ -449,3 +449,57 @@ TEST_F(PlainDialogueRun, AskedForOnATerminalThatCouldShowTheForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// LOTTO_SETUP_PLAIN, set once by a screen-reader user: the dialogue on a terminal whose TERM
+// could show the form, and --form to have the form all the same for one run.
+class PlainSettingRun : public formdriver::FormTest {
+ protected:
+  TmuxSession& StartWith(const char* setting, const std::vector<std::string>& arguments) {
+    TmuxOptions options;
+    options.command = {LOTTO_SETUP_PATH};
+    options.command.insert(options.command.end(), arguments.begin(), arguments.end());
+    if (setting != nullptr) options.environment = {{"LOTTO_SETUP_PLAIN", setting}};
+    options.outputOnTerminal = true;
+    return Start(options);
+  }
+};
+
+TEST_F(PlainSettingRun, MakesThePlainDialogueTheDefault) {
+  struct Case {
+    const char* why;
+    const char* setting;
+    std::vector<std::string> arguments;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"set to 1", "1", {}, true},
+      {"set to 0: the form", "0", {}, false},
+      {"--form for one run", "1", {"--form"}, false},
+      {"--plain where it is off", "0", {"--plain"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const TmuxSession& session = StartWith(c.setting, c.arguments);
+    if (c.plain) {
+      ASSERT_TRUE(session.WaitForText("ENTER STATE NAME FOR LOTTERY")) << session.Screen();
+      EXPECT_EQ(session.Row(0), "ZAV LOTTO SETUP");
+      ASSERT_TRUE(
+          TmuxSession::WaitUntil([&] { return Recording().Bytes().ends_with(kPrompts[0]); }));
+      EXPECT_EQ(Recording().Bytes().find('\x1b'), std::string::npos) << Recording().Bytes();
+      session.SendBytes("\x04");  // the end of the input
+      ASSERT_TRUE(WaitForExit());
+      EXPECT_EQ(session.ExitStatus(), 1);
+    } else {
+      ASSERT_TRUE(WaitForQuestion(0)) << Where();
+      session.Signal(SIGTERM);
+      ASSERT_TRUE(WaitForExit());
+      EXPECT_EQ(session.ExitStatus(), 128 + SIGTERM);
+    }
+    EXPECT_TRUE(DataFileNames().empty());
+    EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  }
+}
+
+}  // namespace
