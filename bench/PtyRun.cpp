@@ -110,7 +110,8 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
   ptyOptions.command = {program};
   ptyOptions.command.insert(ptyOptions.command.end(), options.arguments.begin(),
                             options.arguments.end());
-  ptyOptions.environment = {{"TERM", options.term}};
+  // Empty, LOTTO_SETUP_PLAIN is off: the form is measured whatever the user's own setting.
+  ptyOptions.environment = {{"TERM", options.term}, {"LOTTO_SETUP_PLAIN", ""}};
   ptyOptions.directory = directory->String();
   ptyOptions.stderrOnTerminal = true;
 

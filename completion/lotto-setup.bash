@@ -1,6 +1,7 @@
 # bash completion for lotto-setup: its options, the values of the answers that take few
 # (--picks, --bonus, --hits), and directories for -C/--directory. An option already on the line
-# is not offered again, since each may be given once; after -- nothing is offered.
+# is not offered again, since each may be given once, nor is --form after --plain or --plain
+# after --form; after -- nothing is offered.
 # Installed as /usr/share/bash-completion/completions/lotto-setup; works sourced on its own too.
 
 _lotto_setup() {
@@ -54,9 +55,11 @@ _lotto_setup() {
   fi
 
   local candidates=() name
-  for name in --help -h --version -V --plain --state --numbers --picks --bonus --hits \
+  for name in --help -h --version -V --plain --form --state --numbers --picks --bonus --hits \
     -C --directory --seed --; do
     case $name in
+      # The dialogue and the form exclude each other.
+      --plain | --form) [[ $given == *" --plain "* || $given == *" --form "* ]] && continue ;;
       --help | -h) [[ $given == *" --help "* || $given == *" -h "* ]] && continue ;;
       --version | -V) [[ $given == *" --version "* || $given == *" -V "* ]] && continue ;;
       -C | --directory) [[ $given == *" -C "* || $given == *" --directory"[\ =]* ]] && continue ;;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "text/TextHelpers.h"
 
@@ -31,15 +32,16 @@ std::optional<std::int16_t> NumberAnswer(const ShortText& answer, const NumberRu
   return value;
 }
 
-std::optional<std::string_view> NumberFault(const ShortText& answer) {
+std::optional<NumberFault> NumberFaultOf(const ShortText& answer, const NumberRule& rule) {
+  if (NumberAnswer(answer, rule)) return std::nullopt;
   const std::string_view text = answer.View();
-  if (text.empty()) return std::nullopt;
-  if (text.front() == '+' || text.front() == '-') return "a sign is not allowed";
+  if (text.empty()) return NumberFault::kBlank;
+  if (text.front() == '+' || text.front() == '-') return NumberFault::kSign;
   if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return "only digits are allowed";
+    return NumberFault::kNotDigits;
   }
-  if (text.size() > 1 && text.front() == '0') return "a leading zero is not allowed";
-  return std::nullopt;
+  if (text.size() > 1 && text.front() == '0') return NumberFault::kLeadingZero;
+  return NumberFault::kOutOfRange;
 }
 
 std::optional<ShortText> YesNoLetter(const ShortText& answer) {

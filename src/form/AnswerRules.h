@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "text/ShortText.h"
 
@@ -39,11 +38,32 @@ constexpr NumberRule kMinimumHitsRule{1, 2, 4};
 [[nodiscard]] std::optional<std::int16_t> NumberAnswer(const ShortText& answer,
                                                        const NumberRule& rule);
 
-// What is wrong with the form of a number answer, when it is more than its range: "a sign is
-// not allowed", "only digits are allowed" or "a leading zero is not allowed". Nothing for an
-// empty answer and for one of digits alone without a leading zero, which only the range can
-// refuse.
-[[nodiscard]] std::optional<std::string_view> NumberFault(const ShortText& answer);
+// A rule's range is written with exactly its length in digits, so an answer of digits alone
+// without a leading zero is refused for its value alone: 7 is no number count because it is
+// below 33, not because it is one digit long.
+constexpr bool RangeFitsLength(const NumberRule& rule) {
+  std::size_t lowest = 0;
+  std::size_t highest = 0;
+  for (int value = rule.lowest; value > 0; value /= 10) ++lowest;
+  for (int value = rule.highest; value > 0; value /= 10) ++highest;
+  return rule.lowest > 0 && lowest == rule.length && highest == rule.length;
+}
+static_assert(RangeFitsLength(kNumberCountRule));
+static_assert(RangeFitsLength(kPickCountRule));
+static_assert(RangeFitsLength(kMinimumHitsRule));
+
+// Why a number answer is refused, looked for in this order.
+enum class NumberFault {
+  kBlank,        // nothing at all
+  kSign,         // a sign in front: "+5", "-4"
+  kNotDigits,    // a character that is not a digit: "4 9", "0x"
+  kLeadingZero,  // a zero in front of other digits: "049", "05"
+  kOutOfRange,   // digits alone, the value outside the range: "60", "7", "99999"
+};
+
+// Why `rule` refuses `answer`, or nothing when NumberAnswer takes it.
+[[nodiscard]] std::optional<NumberFault> NumberFaultOf(const ShortText& answer,
+                                                       const NumberRule& rule);
 
 // The first character of a yes/no answer ("Y" or "N"), or nothing for an empty answer or one
 // starting with anything else. "YELLOW" is a yes: only the first letter counts.

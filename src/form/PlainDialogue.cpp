@@ -1,18 +1,18 @@
 // The plain dialogue: each line is taken as typed into the form (TypedText), cleaned up with
 // Normalise and judged by the question table, exactly as the form does with what it reads. A
-// line that typing could not give is refused like any other bad answer, with its own reason.
+// line that typing could not give is refused like any other bad answer, with its own refusal.
 #include "form/PlainDialogue.h"
 
 #include <array>
 #include <functional>
 #include <variant>
 
-#include "console/LineEditor.h"
 #include "console/TypedText.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/LotterySettings.h"
 #include "form/AnswerRules.h"
 #include "form/FormLayout.h"
+#include "form/PlainRefusals.h"
 #include "form/Questions.h"
 #include "text/TextHelpers.h"
 
@@ -21,56 +21,46 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\n";
 constexpr std::string_view kBell = "\a";
-constexpr std::string_view kNotPrintable = "printable PC characters only";
 // Before the answers are repeated, so that they do not sound like the questions again.
 constexpr std::string_view kAnswersHeading = "YOUR ANSWERS:";
+// Between an answer's short name and the answer in the repeat.
+constexpr std::string_view kLabelEnd = ": ";
 // After the files are written: the run did what it was asked.
 constexpr std::string_view kFilesWritten = "THE DATA FILES ARE WRITTEN.";
-// Made when first asked for, not before the program runs: an allocation that fails there has no
-// one to answer it.
-const std::string& TooLong() {
-  static const std::string text =
-      "at most " + std::to_string(LineEditor::kMaxCharacters) + " characters";
-  return text;
-}
 
 void WriteLine(LineChannel& lines, std::string_view text) {
   lines.Write(std::string(text).append(kLineEnd));
 }
 
-// The normalised answer on `line`, or why no question can take it.
-std::variant<ShortText, std::string_view> AnswerOn(const std::string& line) {
-  const std::variant<ShortText, UntypedText> typed = TypedText(line);
-  if (const ShortText* text = std::get_if<ShortText>(&typed)) return Normalise(*text);
-  if (std::get<UntypedText>(typed) == UntypedText::kTooLong) return TooLong();
-  return kNotPrintable;
-}
+// What one question needs to be asked: its prompt, what it accepts in a few words, its rule
+// (what it makes of an answer, or nothing) and its refusal of an answer the rule refuses.
+struct Asking {
+  std::string_view prompt;
+  std::string_view accepts;
+  std::function<std::optional<ShortText>(const ShortText&)> accept;
+  std::string (*refusal)(const ShortText& answer);
+};
 
-// Asks `prompt` until `accept` takes the answer, and gives what it made of it; nothing when the
-// input ends first (the prompt's line is ended then).
-// With `number`, a refusal for the answer's form rather than its range says what is wrong.
-std::optional<ShortText> Ask(
-    LineChannel& lines, std::string_view prompt, std::string_view accepts, bool number,
-    const std::function<std::optional<ShortText>(const ShortText&)>& accept) {
+// Asks until the rule takes the answer, and gives what it made of it; nothing when the input
+// ends first (the prompt's line is ended then).
+std::optional<ShortText> Ask(LineChannel& lines, const Asking& asking) {
   for (;;) {
-    lines.Write(prompt);
+    lines.Write(asking.prompt);
     const std::optional<std::string> line = lines.ReadLine();
     if (!line) {
       lines.Write(kLineEnd);
       return std::nullopt;
     }
-    const std::variant<ShortText, std::string_view> answer = AnswerOn(*line);
-    std::string reason(accepts);
-    if (const ShortText* text = std::get_if<ShortText>(&answer)) {
-      if (std::optional<ShortText> taken = accept(*text)) return taken;
-      if (const std::optional<std::string_view> fault =
-              number ? NumberFault(*text) : std::nullopt) {
-        reason = std::string(*fault).append(": ").append(accepts);
-      }
+    const std::variant<ShortText, UntypedText> typed = TypedText(*line);
+    std::string refusal;
+    if (const ShortText* text = std::get_if<ShortText>(&typed)) {
+      const ShortText answer = Normalise(*text);
+      if (std::optional<ShortText> taken = asking.accept(answer)) return taken;
+      refusal = asking.refusal(answer);
     } else {
-      reason = std::get<std::string_view>(answer);
+      refusal = UntypedRefusal(*line, std::get<UntypedText>(typed), asking.accepts);
     }
-    WriteLine(lines, std::string(kBell).append(reason));
+    WriteLine(lines, std::string(kBell).append(refusal));
   }
 }
 
@@ -82,20 +72,25 @@ Outcome AskOnce(LineChannel& lines) {
   std::array<ShortText, kQuestionCount> shown;
   for (std::size_t i = 0; i < kQuestionCount; ++i) {
     const Question& question = Questions()[i];
-    const std::optional<ShortText> taken =
-        Ask(lines, question.prompt, question.accepts, question.number,
-            [&](const ShortText& answer) { return question.Accept(answer, gLotterySettings); });
+    const std::optional<ShortText> taken = Ask(
+        lines, {question.prompt, question.accepts,
+                [&](const ShortText& answer) { return question.Accept(answer, gLotterySettings); },
+                question.refusal});
     if (!taken) return Outcome::kEnded;
     shown[i] = *taken;
   }
+  // Each answer under its short name, not behind its whole question again: heard, the repeat
+  // is the answers alone. What the form shows is cut of the blanks that keep its columns.
   lines.Write(kLineEnd);
   WriteLine(lines, kAnswersHeading);
   for (std::size_t i = 0; i < kQuestionCount; ++i) {
-    WriteLine(lines, std::string(Questions()[i].prompt) + ShownText(shown[i]));
+    WriteLine(lines, std::string(Questions()[i].label)
+                         .append(kLabelEnd)
+                         .append(ShownText(TrimTrailing(shown[i]))));
   }
   const std::optional<ShortText> letter =
-      Ask(lines, kConfirmPrompt, kYesNoAccepts, false,
-          [](const ShortText& answer) { return YesNoLetter(answer); });
+      Ask(lines, {kConfirmPrompt, kYesNoAccepts,
+                  [](const ShortText& answer) { return YesNoLetter(answer); }, YesNoRefusal});
   if (!letter) return Outcome::kEnded;
   return *letter == ShortText("Y") ? Outcome::kConfirmed : Outcome::kDeclined;
 }

@@ -1,9 +1,10 @@
 // The setup as a plain dialogue, for screen readers and for terminals that cannot address the
 // cursor: the form's five questions and its confirmation, asked one line after the other with
 // the form's prompts and judged by the form's rules. A refused answer rings the bell and says in
-// one line what the question accepts; before the confirmation the five accepted answers are
-// repeated as the form shows them. It writes no cursor movement, no colour and no other escape
-// sequence: only the prompts, those lines and the bell.
+// one line that it was not taken, what was wrong with it and what to type (PlainRefusals.h);
+// before the confirmation the five accepted answers are repeated, each under a short name. It
+// writes no cursor movement, no colour and no other escape sequence: only the prompts, those
+// lines and the bell.
 //
 // The lines come and go through a LineChannel, so the dialogue runs on standard input and
 // output in the program and on scripted lines in tests.

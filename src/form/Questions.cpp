@@ -8,6 +8,7 @@
 
 #include "form/AnswerRules.h"
 #include "form/FormLayout.h"
+#include "form/PlainRefusals.h"
 
 namespace form {
 namespace {
@@ -31,6 +32,11 @@ std::optional<AcceptedAnswer> JudgeYesNo(const ShortText& answer) {
   return AcceptedAnswer{*letter, YesNoDisplay(*letter)};
 }
 
+template <const NumberRule& kRule>
+std::string RefuseNumber(const ShortText& answer) {
+  return NumberRefusal(answer, kRule);
+}
+
 std::string NumberFrom(const NumberRule& rule) {
   return "a number from " + std::to_string(rule.lowest) + " to " + std::to_string(rule.highest);
 }
@@ -47,18 +53,20 @@ std::optional<ShortText> Question::Accept(const ShortText& answer,
 
 const std::array<Question, kQuestionCount>& Questions() {
   static const std::array<Question, kQuestionCount> questions = {{
-      {kStateNameRow, kStateNamePrompt,
+      {kStateNameRow, kStateNamePrompt, "STATE NAME",
        std::to_string(kStateNameShortest) + " to " + std::to_string(kStateNameLongest) +
            " characters",
-       "--state", &LotterySettings::StateName, JudgeStateName},
-      {kNumberCountRow, kNumberCountPrompt, NumberFrom(kNumberCountRule), "--numbers",
-       &LotterySettings::NumberCount, JudgeNumber<kNumberCountRule>, true},
-      {kPickCountRow, kPickCountPrompt, NumberFrom(kPickCountRule), "--picks",
-       &LotterySettings::PickCount, JudgeNumber<kPickCountRule>, true},
-      {kBonusRow, kBonusPrompt, std::string(kYesNoAccepts), "--bonus", &LotterySettings::BonusDrawn,
-       JudgeYesNo},
-      {kMinimumHitsRow, kMinimumHitsPrompt, NumberFrom(kMinimumHitsRule), "--hits",
-       &LotterySettings::MinimumHits, JudgeNumber<kMinimumHitsRule>, true},
+       "--state", &LotterySettings::StateName, JudgeStateName, StateNameRefusal},
+      {kNumberCountRow, kNumberCountPrompt, "NUMBERS", NumberFrom(kNumberCountRule), "--numbers",
+       &LotterySettings::NumberCount, JudgeNumber<kNumberCountRule>,
+       RefuseNumber<kNumberCountRule>},
+      {kPickCountRow, kPickCountPrompt, "PICKS", NumberFrom(kPickCountRule), "--picks",
+       &LotterySettings::PickCount, JudgeNumber<kPickCountRule>, RefuseNumber<kPickCountRule>},
+      {kBonusRow, kBonusPrompt, "BONUS NUMBER", std::string(kYesNoAccepts), "--bonus",
+       &LotterySettings::BonusDrawn, JudgeYesNo, YesNoRefusal},
+      {kMinimumHitsRow, kMinimumHitsPrompt, "MINIMUM HITS", NumberFrom(kMinimumHitsRule), "--hits",
+       &LotterySettings::MinimumHits, JudgeNumber<kMinimumHitsRule>,
+       RefuseNumber<kMinimumHitsRule>},
   }};
   return questions;
 }

@@ -1,6 +1,7 @@
 // The five questions of the setup form as one table, a row for each: where it stands, its
-// prompt, what it accepts in a few words, the option that answers it on the command line, the
-// field of the settings record it stores into (and so its line of LOTTO.SET), and its rule. The
+// prompt, the answer's short name, what it accepts in a few words, the option that answers it on
+// the command line, the field of the settings record it stores into (and so its line of
+// LOTTO.SET), its rule and what the plain dialogue says when the rule refuses an answer. The
 // form, the plain dialogue and the command line all read this table, so they cannot drift apart;
 // another question is another row here and another field of the record.
 #pragma once
@@ -25,6 +26,8 @@ struct AcceptedAnswer {
 struct Question {
   int row;
   std::string_view prompt;
+  // The answer's name where the plain dialogue repeats the answers: "STATE NAME".
+  std::string_view label;
   // What the question accepts, short enough for one line: "4 to 16 characters".
   std::string accepts;
   // The command-line option that gives this answer instead: "--state".
@@ -34,8 +37,9 @@ struct Question {
   // The rule, for an answer that is already normalised: what it makes of the answer, or nothing
   // when it refuses it.
   std::optional<AcceptedAnswer> (*judge)(const ShortText& answer);
-  // The answer is a number: a refusal can say what is wrong with its form (NumberFault).
-  bool number = false;
+  // The plain dialogue's refusal of an answer (normalised) that the rule refuses
+  // (PlainRefusals.h).
+  std::string (*refusal)(const ShortText& answer);
 
   // Judges `answer` and, when accepted, stores it into the field of `settings` and gives what the
   // form shows for it; when refused, gives nothing and stores nothing.

@@ -15,12 +15,12 @@ namespace {
 
 enum class Kind {
   kAlone,  // --help, --version: the only argument
-  kFlag,   // --plain
+  kFlag,   // --plain, --form
   kValue,  // everything else: the value follows, or comes after "=" in a long option
 };
 
 // What an option is about; -C and --directory are one option spelt two ways.
-enum class Slot { kHelp, kVersion, kPlain, kDirectory, kSeed, kAnswer };
+enum class Slot { kHelp, kVersion, kPlain, kForm, kDirectory, kSeed, kAnswer };
 
 struct Option {
   std::string_view name;
@@ -30,12 +30,13 @@ struct Option {
 };
 
 // The options that answer no question; each question's row names its own.
-constexpr std::array<Option, 8> kOtherOptions = {{
+constexpr std::array<Option, 9> kOtherOptions = {{
     {"--help", Kind::kAlone, Slot::kHelp},
     {"-h", Kind::kAlone, Slot::kHelp},
     {"--version", Kind::kAlone, Slot::kVersion},
     {"-V", Kind::kAlone, Slot::kVersion},
     {"--plain", Kind::kFlag, Slot::kPlain},
+    {"--form", Kind::kFlag, Slot::kForm},
     {"-C", Kind::kValue, Slot::kDirectory},
     {"--directory", Kind::kValue, Slot::kDirectory},
     {"--seed", Kind::kValue, Slot::kSeed},
@@ -128,6 +129,7 @@ struct Given {
   bool help = false;
   bool version = false;
   bool plain = false;
+  bool form = false;
   bool directory = false;
   bool seed = false;
   std::array<bool, form::kQuestionCount> answers{};
@@ -140,6 +142,8 @@ struct Given {
         return version;
       case Slot::kPlain:
         return plain;
+      case Slot::kForm:
+        return form;
       case Slot::kDirectory:
         return directory;
       case Slot::kSeed:
@@ -151,6 +155,12 @@ struct Given {
   }
 };
 
+// LOTTO_SETUP_PLAIN is on: set, and to something else than nothing or 0, as a user who writes
+// LOTTO_SETUP_PLAIN=0 means it.
+bool PlainSettingOn(const char* setting) {
+  return setting != nullptr && std::strcmp(setting, "") != 0 && std::strcmp(setting, "0") != 0;
+}
+
 CommandLine Misuse(std::string complaint) {
   CommandLine line;
   line.action = CommandLineAction::kMisuse;
@@ -160,7 +170,8 @@ CommandLine Misuse(std::string complaint) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, const char* term) {
+CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, const char* term,
+                             const char* plainSetting) {
   CommandLine line;
   Given given;
   // --help and --version stand alone; the end of the options beside them changes nothing.
@@ -247,8 +258,13 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
   if (given.version) line.action = CommandLineAction::kVersion;
   const auto answered = std::count(given.answers.begin(), given.answers.end(), true);
   if (answered == 0) {
+    // --help and --version answer as they are wherever they are asked.
+    if (line.action != CommandLineAction::kRun) return line;
+    if (given.plain && given.form) return Misuse("--form: cannot go with --plain");
     const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
-    if (given.plain || dumb) line.action = CommandLineAction::kPlain;
+    // The form asked for is the form, even where it then finds no terminal it can draw on.
+    const bool plainByDefault = (dumb || PlainSettingOn(plainSetting)) && !given.form;
+    if (given.plain || plainByDefault) line.action = CommandLineAction::kPlain;
     return line;
   }
   if (const auto* const missing = std::find(given.answers.begin(), given.answers.end(), false);
@@ -261,15 +277,23 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
   if (given.plain) {
     return Misuse("--plain: asks the questions itself, so it cannot go with the answers");
   }
+  if (given.form) {
+    return Misuse("--form: asks the questions itself, so it cannot go with the answers");
+  }
   line.action = CommandLineAction::kAnswers;
   return line;
 }
 
-const HelpWords kPosixHelpWords = {"-h | --help", "/srv/lotto", "; it is also what TERM=dumb gets",
-                                   "LICENSE or /usr/share/doc/lotto-setup/copyright"};
+const HelpWords kPosixHelpWords = {
+    "-h | --help", "/srv/lotto",
+    "TERM=dumb gets it by itself,\n"
+    "and so does every run while LOTTO_SETUP_PLAIN=1 is set in the environment;\n",
+    "LICENSE or /usr/share/doc/lotto-setup/copyright"};
 // TERM=dumb still asks for the plain dialogue there (Cygwin's Emacs sets it), but a console has
 // no TERM, and a Windows user has no use for the word.
-const HelpWords kWindowsHelpWords = {"/? | -h | --help", "C:\\LOTTO", "",
+const HelpWords kWindowsHelpWords = {"/? | -h | --help", "C:\\LOTTO",
+                                     "Every run gets it while\n"
+                                     "LOTTO_SETUP_PLAIN=1 is set in the environment;\n",
                                      "LICENSE.txt, which comes with lotto-setup.exe"};
 
 std::string UsageHint() {
@@ -278,18 +302,19 @@ std::string UsageHint() {
 
 std::string UsageText(const HelpWords& words) {
   std::string text =
-      "Usage: lotto-setup [-C DIR] [--seed N] [--plain]\n"
+      "Usage: lotto-setup [-C DIR] [--seed N] [--plain | --form]\n"
       "       lotto-setup [-C DIR] [--seed N] --state NAME --numbers N --picks N\n"
       "                   --bonus Y|N --hits N\n"
       "       lotto-setup ";
   text.append(words.helpSpellings).append(" | -V | --version\n");
   text +=
       "\n"
-      "Sets up the ZAV lottery program for the lottery you play. A full-screen form\n"
-      "asks for the state's name, how many numbers are drawn from, how many a ticket\n"
-      "picks, whether a bonus number is drawn and how many hits make a win. After you\n"
-      "confirm, the data files are written into the current directory, replacing the\n"
-      "files of the same names:\n"
+      "Sets up the ZAV lottery program for the lottery you play. With a screen reader,\n"
+      "or on a terminal that cannot address the cursor, run it with --plain: it asks\n"
+      "the questions line by line. Otherwise a full-screen form asks for the state's\n"
+      "name, how many numbers are drawn from, how many a ticket picks, whether a bonus\n"
+      "number is drawn and how many hits make a win. After you confirm, the data files\n"
+      "are written into the current directory, replacing the files of the same names:\n"
       "\n"
       "  LOTTO.SET    the settings\n"
       "  LOTTO.DEF    the ticket-set lists\n"
@@ -301,10 +326,10 @@ std::string UsageText(const HelpWords& words) {
       "\n"
       "Given all five answers as options, it writes the files from them instead, shows\n"
       "nothing and needs no terminal; each answer is judged as the form judges it.\n"
-      "--plain asks the form's questions line by line, without cursor movement or\n"
-      "colour, for screen readers and simple terminals";
-  text.append(words.plainAlso).append(".\n");
+      "--plain asks without cursor movement or colour. ";
+  text.append(words.plainDefault);
   text +=
+      "--form then shows the form for one run.\n"
       "The seed is a whole number from 0 to 18446744073709551615: the same answers and\n"
       "seed give the same files byte for byte.\n"
       "\n"
@@ -316,6 +341,7 @@ std::string UsageText(const HelpWords& words) {
       "  --bonus Y|N          whether a bonus number is drawn       --bonus yes\n"
       "  --hits N             how many hits make a win, 2 to 4      --hits 3\n"
       "  --plain              the questions line by line            --plain\n"
+      "  --form               the form, not the plain dialogue      --form\n"
       "  -C, --directory DIR  the files go into DIR, not here       -C ";
   text.append(words.directoryExample).append("\n");
   text +=

@@ -1,6 +1,8 @@
-// The command line. Without options the form runs. --plain (or TERM=dumb) asks the same
-// questions as a plain line-by-line dialogue; the five answers given as options replace the form
-// altogether. -C/--directory and --seed go with any of these; --help and --version stand alone.
+// The command line. Without options the form runs. --plain asks the same questions as a plain
+// line-by-line dialogue, and so does a run without options where TERM is dumb or where the
+// user's one-time setting (LOTTO_SETUP_PLAIN) makes the dialogue the default; --form then asks
+// for the form all the same. The five answers given as options replace the form altogether.
+// -C/--directory and --seed go with any of these; --help and --version stand alone.
 // Every option may be given once: a second one is refused rather than silently winning, so a
 // script that builds a command line wrongly learns of it.
 #pragma once
@@ -34,10 +36,17 @@ struct CommandLine {
   LotterySettings answers;
 };
 
-// What the arguments (without the program's name) ask for. `term` is the value of TERM (nullptr
-// when it is not set): "dumb" asks for the plain dialogue when no answers are given.
+// The variable a user sets once, in a shell's start-up file or the system's settings, to have
+// the plain dialogue by default: a screen reader keeps TERM as it is.
+inline constexpr const char* kPlainSettingVariable = "LOTTO_SETUP_PLAIN";
+
+// What the arguments (without the program's name) ask for. `term` is the value of TERM and
+// `plainSetting` that of LOTTO_SETUP_PLAIN (nullptr when not set): "dumb", or a setting of any
+// value but the empty text and "0", asks for the plain dialogue when neither answers nor --form
+// are given.
 [[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
-                                           const char* term = nullptr);
+                                           const char* term = nullptr,
+                                           const char* plainSetting = nullptr);
 
 // What the usage and version texts say that differs between the platforms: a POSIX user reads
 // of /srv/lotto and of the licence in /usr/share/doc, a Windows user of C:\LOTTO, of /? and of
@@ -45,8 +54,9 @@ struct CommandLine {
 struct HelpWords {
   std::string_view helpSpellings;     // the usage line's ways to ask for help
   std::string_view directoryExample;  // a folder -C may name
-  std::string_view plainAlso;         // what else asks for the plain dialogue, after "; "
-  std::string_view licence;           // where the licence can be read
+  // What else asks for the plain dialogue, to the end of its last line (with its line end).
+  std::string_view plainDefault;
+  std::string_view licence;  // where the licence can be read
 };
 extern const HelpWords kPosixHelpWords;
 extern const HelpWords kWindowsHelpWords;

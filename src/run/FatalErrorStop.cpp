@@ -18,7 +18,7 @@ std::string RuntimeErrorReport(int code, std::uint16_t segment, std::uint16_t of
   return {report, static_cast<std::size_t>(length)};
 }
 
-void FatalErrorStop(const FileFailure& failure) {
+void FatalErrorStop(const FileFailure& failure, FailureReader reader) {
   if (PlatformConsole* console = BoundConsole()) {
     try {
       console->Flush();
@@ -27,13 +27,15 @@ void FatalErrorStop(const FileFailure& failure) {
     }
   }
   GiveConsoleBack();
-  (void)WriteStandardOutput(
-      RuntimeErrorReport(failure.code, failure.FileNumber(), failure.OperationNumber()));
+  const std::string report =
+      RuntimeErrorReport(failure.code, failure.FileNumber(), failure.OperationNumber());
   const std::string reason =
       "lotto-setup: " + std::string(failure.what()) + " (runtime error " +
       std::to_string(failure.code) + ")\n" +
       (failure.aftermath.empty() ? std::string() : "lotto-setup: " + failure.aftermath + "\n");
-  (void)WriteStandardError(reason);
+  if (reader == FailureReader::kStreams) (void)WriteStandardError(reason);
+  (void)WriteStandardOutput(report);
+  if (reader == FailureReader::kForm) (void)WriteStandardError(reason);
   KeepReportReadable(failure.code);
   EndProcess(failure.code);
 }

@@ -39,7 +39,7 @@ int RunFromAnswers(const LotterySettings& answers, std::uint64_t seed) {
   try {
     CreateDataFiles(gLotterySettings);
   } catch (const FileFailure& failure) {
-    FatalErrorStop(failure);
+    FatalErrorStop(failure, FailureReader::kStreams);
   }
   return 0;
 }
@@ -55,7 +55,7 @@ int RunPlainOnStandardStreams(std::uint64_t seed) {
   } catch (const FileFailure& failure) {
     // The stop ends the process at once: the input's settings are restored first.
     RestoreStandardInput();
-    FatalErrorStop(failure);
+    FatalErrorStop(failure, FailureReader::kStreams);
   } catch (const StreamFailure& failure) {
     return Complain(failure.what());
   }

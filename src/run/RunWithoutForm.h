@@ -10,10 +10,10 @@
 #include "datafiles/LotterySettings.h"
 
 // Writes the data files from `answers`, the generator seeded with `seed`. 0 after a normal run;
-// a file failure ends the process through the fatal error stop.
+// a file failure ends the process through the fatal error stop, its words before its report.
 int RunFromAnswers(const LotterySettings& answers, std::uint64_t seed);
 
 // Runs the plain dialogue, the generator seeded with `seed`. 0 after a normal run; 1 when the
 // input ends before a confirmation or a stream fails (nothing is written then); a file failure
-// ends the process through the fatal error stop.
+// ends the process through the fatal error stop, its words before its report.
 int RunPlainOnStandardStreams(std::uint64_t seed);

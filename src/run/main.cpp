@@ -84,7 +84,8 @@ int RunProgram(int argc, char** argv) {
   InstallMemoryShortageStop();
   const std::vector<std::string> words = ProgramArguments(argc, argv);
   const std::vector<std::string_view> arguments(words.begin(), words.end());
-  const CommandLine commandLine = ParseCommandLine(arguments, std::getenv("TERM"));
+  const CommandLine commandLine =
+      ParseCommandLine(arguments, std::getenv("TERM"), std::getenv(kPlainSettingVariable));
   switch (commandLine.action) {
     case CommandLineAction::kHelp:
       return WriteAnswer(UsageText(PlatformHelpWords()), "the usage");

@@ -217,6 +217,24 @@ TEST_F(AnswerOptionsTest, AFileFailureInTheDirectoryIsTheFatalStopNamingTheFileA
   EXPECT_EQ(Names("target"), std::vector<std::string>{"LOTTO.SET"});
 }
 
+// Both streams on one terminal or in one file: the words come first, then the report as ever.
+TEST_F(AnswerOptionsTest, AFileFailureOnOneStreamSaysTheWordsBeforeTheReport) {
+  std::filesystem::create_directories(Path("target/LOTTO.SET"));
+  std::vector<std::string> arguments = {"sh", "-c", R"(exec "$0" "$@" 2>&1)", LOTTO_SETUP_PATH};
+  const std::vector<std::string> answers = AnswerArguments(kGoodValues);
+  arguments.insert(arguments.end(), answers.begin(), answers.end());
+  arguments.insert(arguments.end(), {"-C", directory_ + "/target"});
+  ProcessOptions options;
+  options.directory = directory_;
+  options.withoutTerminal = true;
+  const ProcessResult result = RunProcess(arguments, options);
+  EXPECT_EQ(result.exitStatus, 5);
+  EXPECT_TRUE(std::regex_match(
+      result.out, std::regex("lotto-setup: [^\n]*LOTTO\\.SET[^\n]*\\(runtime error 5\\)\n"
+                             "Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << result.out;
+}
+
 // The same run with a terminal there: it stays untouched, not one byte is sent to it.
 class AnswerOptionsOnATerminal : public formdriver::FormTest {};
 

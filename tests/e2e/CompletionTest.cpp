@@ -63,9 +63,9 @@ TEST(Completion, IsRegisteredForTheProgram) {
 
 TEST(Completion, OffersTheOptionsAndTheValuesThatAreFew) {
   using Set = std::set<std::string>;
-  const Set everyOption = {"--help",  "-h",          "--version", "-V",      "--plain",
-                           "--state", "--numbers",   "--picks",   "--bonus", "--hits",
-                           "-C",      "--directory", "--seed",    "--"};
+  const Set everyOption = {"--help", "-h",      "--version",   "-V",      "--plain",
+                           "--form", "--state", "--numbers",   "--picks", "--bonus",
+                           "--hits", "-C",      "--directory", "--seed",  "--"};
   struct Case {
     const char* line;
     Set offered;
@@ -87,10 +87,14 @@ TEST(Completion, OffersTheOptionsAndTheValuesThatAreFew) {
       // Each option may be given once, so one already there is not offered again.
       {"lotto-setup --hits 3 --h", {"--help"}},
       {"lotto-setup --picks=6 --p", {"--plain"}},
+      {"lotto-setup --f", {"--form"}},
+      // The dialogue and the form exclude each other.
+      {"lotto-setup --plain --f", {}},
+      {"lotto-setup --form --p", {"--picks"}},
       {"lotto-setup -C /tmp --d", {}},
       {"lotto-setup --directory=/tmp -",
-       Set{"--help", "-h", "--version", "-V", "--plain", "--state", "--numbers", "--picks",
-           "--bonus", "--hits", "--seed", "--"}},
+       Set{"--help", "-h", "--version", "-V", "--plain", "--form", "--state", "--numbers",
+           "--picks", "--bonus", "--hits", "--seed", "--"}},
       // After -- the options have ended.
       {"lotto-setup --plain -- ", {}},
       {"lotto-setup -- -", {}},

@@ -4,6 +4,7 @@
 // it must never hold an escape sequence, and the terminal's settings must come back as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -140,11 +141,11 @@ TEST_F(PlainDialogueRun, ACompleteRunLineByLineWritesTheSeedsFiles) {
       "HOW MANY MINIMUM HITS FOR WIN (2-4): 3",
       "",
       "YOUR ANSWERS:",
-      "ENTER STATE NAME FOR LOTTERY       : NEW YORK",
-      "HOW MANY NUMBERS IN LOTTERY (33-55): 49",
-      "HOW MANY #`s DO YOU PICK (5-7)     : 6",
-      "IS A BONUS NUMBER DRAWN (Y/N) ?    : Yes",
-      "HOW MANY MINIMUM HITS FOR WIN (2-4): 3",
+      "STATE NAME: NEW YORK",
+      "NUMBERS: 49",
+      "PICKS: 6",
+      "BONUS NUMBER: Yes",
+      "MINIMUM HITS: 3",
       "  IS THIS OK (Y/N) ? : y",
       "CREATING FILES..",
       "THE DATA FILES ARE WRITTEN.",
@@ -155,7 +156,7 @@ TEST_F(PlainDialogueRun, ACompleteRunLineByLineWritesTheSeedsFiles) {
   EXPECT_TRUE(golden::SameFiles(session.WorkDirectory(), golden::Directory("six-picks")));
 }
 
-TEST_F(PlainDialogueRun, ARefusalRingsSaysWhatTheQuestionTakesAndAsksAgain) {
+TEST_F(PlainDialogueRun, ARefusalRingsSaysItIsNotTakenAndWhyAndAsksAgain) {
   const TmuxSession& session = StartPlain({});
   ASSERT_TRUE(AnswerAll({"OHIO", "56"}));
   ASSERT_TRUE(WaitForPrompt(kPrompts[1]));
@@ -163,9 +164,10 @@ TEST_F(PlainDialogueRun, ARefusalRingsSaysWhatTheQuestionTakesAndAsksAgain) {
   const std::vector<std::string> lines = Lines();
   ASSERT_GE(lines.size(), 3U);
   EXPECT_EQ(lines[lines.size() - 3], "HOW MANY NUMBERS IN LOTTERY (33-55): 56");
-  EXPECT_EQ(lines[lines.size() - 2], "a number from 33 to 55");
-  EXPECT_NE(Recording().Bytes().find("56\r\n\aa number from 33 to 55\r\n"), std::string::npos)
-      << "the bell right before the reason";
+  EXPECT_EQ(lines[lines.size() - 2], "NOT TAKEN: 56 IS NOT FROM 33 TO 55.");
+  EXPECT_NE(Recording().Bytes().find("56\r\n\aNOT TAKEN: 56 IS NOT FROM 33 TO 55.\r\n"),
+            std::string::npos)
+      << "the bell right before the refusal";
   // The terminal's own editing: the typing is erased with DEL before Enter.
   Type(std::string("4x\x7f") + "9\r");
   ASSERT_TRUE(AnswerFrom(2, {"6", "N", "3"}));
@@ -174,6 +176,80 @@ TEST_F(PlainDialogueRun, ARefusalRingsSaysWhatTheQuestionTakesAndAsksAgain) {
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
   EXPECT_EQ(Recording().Bells(), 1);
+  EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+}
+
+// A whole dialogue typed at a terminal as a user types it, with a refusal for every rule: what
+// the terminal got, line by line, is each prompt with the typing its echo shows, each refusal
+// right after the answer it refuses, and the answers repeated under their names.
+TEST_F(PlainDialogueRun, AWholeDialogueWithARefusalForEveryRule) {
+  struct Step {
+    const char* rule;
+    int prompt;  // 5: the confirmation
+    std::string typed;
+    std::string echoed;  // what the terminal's echo shows of it; empty when the typing itself
+    std::string said;    // the refusal; empty when the answer is taken
+  };
+  const Step steps[] = {
+      {"too short", 0, "ab", "", "NOT TAKEN: \"AB\" HAS 2 CHARACTERS; TYPE 4 TO 16."},
+      {"too long", 0, "abcdefghijklmnopq", "",
+       "NOT TAKEN: \"ABCDEFGHIJKLMNOPQ\" HAS 17 CHARACTERS; TYPE 4 TO 16."},
+      {"blank", 0, "", "", "NOT TAKEN: THE ANSWER IS BLANK; TYPE 4 TO 16 CHARACTERS."},
+      {"a character the PC lacks", 0, "\xe2\x82\xacuro", "",
+       "NOT TAKEN: \"\xe2\x82\xac\" IS NOT A CHARACTER OF THE PC CHARACTER SET; TYPE 4 TO 16 "
+       "CHARACTERS."},
+      {"too long a line", 0, std::string(127, 'x'), "",
+       "NOT TAKEN: THE ANSWER HAS MORE THAN 126 CHARACTERS; TYPE 4 TO 16 CHARACTERS."},
+      {"taken", 0, "ohio", "", ""},
+      {"a sign", 1, "+49", "", "NOT TAKEN: \"+49\" HAS A SIGN; TYPE A NUMBER FROM 33 TO 55."},
+      {"a leading zero", 1, "049", "",
+       "NOT TAKEN: \"049\" HAS A LEADING ZERO; TYPE A NUMBER FROM 33 TO 55."},
+      {"not a number", 1, "forty", "",
+       "NOT TAKEN: \"FORTY\" IS NOT A NUMBER; TYPE A NUMBER FROM 33 TO 55."},
+      {"out of range", 1, "60", "", "NOT TAKEN: 60 IS NOT FROM 33 TO 55."},
+      {"the left arrow, which a line read by the terminal keeps", 1, "4\x1b[D9", "4^[[D9",
+       "NOT TAKEN: THE ANSWER HOLDS AN ESCAPE CODE (AN ARROW, FUNCTION OR ESC KEY); TYPE A "
+       "NUMBER FROM 33 TO 55."},
+      {"taken", 1, "49", "", ""},
+      {"out of range", 2, "8", "", "NOT TAKEN: 8 IS NOT FROM 5 TO 7."},
+      {"taken", 2, "6", "", ""},
+      {"not Y or N", 3, "maybe", "", "NOT TAKEN: TYPE Y OR N."},
+      {"taken", 3, "n", "", ""},
+      {"out of range", 4, "5", "", "NOT TAKEN: 5 IS NOT FROM 2 TO 4."},
+      {"taken", 4, "3", "", ""},
+      {"not Y or N", 5, "sure", "", "NOT TAKEN: TYPE Y OR N."},
+      {"taken", 5, "y", "", ""},
+  };
+  const TmuxSession& session = StartPlain({});
+  std::vector<std::string> expected = {"ZAV LOTTO SETUP"};
+  int refusals = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.rule);
+    if (step.prompt == 5 && expected.back().starts_with(kPrompts[4])) {
+      expected.insert(expected.end(), {"", "YOUR ANSWERS:", "STATE NAME: OHIO", "NUMBERS: 49",
+                                       "PICKS: 6", "BONUS NUMBER: No", "MINIMUM HITS: 3"});
+    }
+    const std::string_view prompt = step.prompt == 5 ? kConfirmPrompt : kPrompts[step.prompt];
+    ASSERT_TRUE(WaitForPrompt(prompt));
+    Type(step.typed + "\r");
+    expected.push_back(std::string(prompt) + (step.echoed.empty() ? step.typed : step.echoed));
+    if (!step.said.empty()) {
+      expected.push_back("\a" + step.said);
+      ++refusals;
+    }
+  }
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  expected.insert(expected.end(), {"CREATING FILES..", "THE DATA FILES ARE WRITTEN."});
+  std::vector<std::string> received;
+  const std::string bytes = Recording().Bytes();
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", at);
+    received.push_back(bytes.substr(at, end - at));
+    at = end == std::string::npos ? bytes.size() : end + 2;
+  }
+  EXPECT_EQ(received, expected) << bytes;
+  EXPECT_EQ(Recording().Bells(), refusals);
   EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
 }
 
@@ -207,12 +283,15 @@ TEST_F(PlainDialogueRun, CtrlCEndsItWithNothingWritten) {
     SCOPED_TRACE(c.why);
     const TmuxSession& session = StartPlain({});
     ASSERT_TRUE(AnswerAll(c.answers));
-    ASSERT_TRUE(WaitForPrompt(c.answers.size() < 5 ? kPrompts[c.answers.size()] : kConfirmPrompt));
+    const std::string_view prompt =
+        c.answers.size() < 5 ? kPrompts[c.answers.size()] : kConfirmPrompt;
+    ASSERT_TRUE(WaitForPrompt(prompt));
     Type("\x03");
     ASSERT_TRUE(WaitForExit());
     EXPECT_EQ(session.ExitStatus(), 128 + SIGINT) << "ended by the interrupt itself";
-    EXPECT_NE(Recording().Bytes().find("^C\r\n"), std::string::npos)
-        << "the echoed ^C ends its line: " << Recording().Bytes();
+    // The terminal echoes ^C; the shell that sees the interrupt ends the line, so the program
+    // writes nothing after it, or the shell's prompt would follow a blank line.
+    EXPECT_TRUE(Recording().Bytes().ends_with(std::string(prompt) + "^C")) << Recording().Bytes();
     EXPECT_EQ(session.Stderr(), "");
     EXPECT_TRUE(DataFileNames().empty());
     EXPECT_EQ(Recording().Bytes().find('\x1b'), std::string::npos);
@@ -237,6 +316,30 @@ TEST_F(PlainDialogueRun, CtrlCStopsTheShellLoopThatRunsIt) {
   EXPECT_EQ(session.ExitStatus(), 128 + SIGINT);
   EXPECT_EQ(Received(kPrompts[0]), 1) << "a second run started: " << Session().Screen();
   EXPECT_EQ(Session().Screen().find("after"), std::string::npos) << Session().Screen();
+  EXPECT_TRUE(DataFileNames().empty());
+}
+
+// At an interactive shell, as a user runs it: after Ctrl-C the shell's next prompt stands on the
+// line right below the echoed ^C, as it does after cat.
+TEST_F(PlainDialogueRun, CtrlCLeavesNoBlankLineBeforeTheShellsPrompt) {
+  TmuxOptions options;
+  options.outputOnTerminal = true;
+  options.environment = {{"TERM", "dumb"}, {"PS1", "$ "}, {"LOTTO", LOTTO_SETUP_PATH}};
+  // The shell's prompt goes to its standard error, which the harness would record instead.
+  options.command = {"sh", "-c", "exec bash --norc --noprofile -i 2>&1"};
+  const TmuxSession& session = Start(options);
+  ASSERT_TRUE(session.WaitForText("$"));
+  Type("\"$LOTTO\" --plain\r");
+  ASSERT_TRUE(WaitForPrompt(kPrompts[0]));
+  Type("\x03");
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Lines().back() == "$"; })) << session.Screen();
+  Type("echo status $?\r");
+  ASSERT_TRUE(session.WaitForText("status 130")) << session.Screen();
+  const std::vector<std::string> lines = Lines();
+  const auto interrupted = std::find(lines.begin(), lines.end(), std::string(kPrompts[0]) + "^C");
+  ASSERT_NE(interrupted, lines.end()) << session.Screen();
+  ASSERT_LT(interrupted + 1, lines.end());
+  EXPECT_EQ(*(interrupted + 1), "$ echo status $?") << session.Screen();
   EXPECT_TRUE(DataFileNames().empty());
 }
 
@@ -308,6 +411,32 @@ TEST_F(PlainDialogueRun, AFileFailureIsTheFatalStopAsInTheForm) {
   EXPECT_EQ(DataFileNames(), std::vector<std::string>{"LOTTO.SET"});
 }
 
+// With standard error on the terminal too, as a user has it, a failure is told in words before
+// the report's digits: a screen reader reads the lines in the order they come.
+TEST_F(PlainDialogueRun, OnOneTerminalAFailureIsToldInWordsBeforeTheReport) {
+  TmuxOptions options;
+  options.ownProcessGroup = true;
+  options.outputOnTerminal = true;
+  options.environment = {{"TERM", "dumb"}};
+  options.command = {"sh", "-c", "exec \"$0\" --plain 2>&1", LOTTO_SETUP_PATH};
+  TmuxSession& session = Start(options);
+  std::filesystem::create_directory(session.WorkDirectory() + "/LOTTO.SET");
+  ASSERT_TRUE(AnswerAll({"OHIO", "49", "6", "N", "3"}));
+  ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
+  Type("Y\r");
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 5);
+  const std::vector<std::string> lines = Lines();
+  ASSERT_GE(lines.size(), 3U);
+  EXPECT_EQ(lines[lines.size() - 3], "CREATING FILES..") << session.Screen();
+  EXPECT_TRUE(lines[lines.size() - 2].starts_with("lotto-setup: ")) << session.Screen();
+  EXPECT_TRUE(lines[lines.size() - 2].ends_with("(runtime error 5)")) << session.Screen();
+  EXPECT_TRUE(
+      std::regex_match(lines.back(), std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+      << session.Screen();
+  EXPECT_TRUE(Recording().Bytes().ends_with(".\r\r\n")) << "the report as ever, CR LF its end";
+}
+
 TEST_F(PlainDialogueRun, AskedForOnATerminalThatCouldShowTheForm) {
   const TmuxSession& session = StartPlain({"--plain"}, false);
   ASSERT_TRUE(AnswerAll({"OHIO", "49", "6", "N", "3"}));
@@ -317,6 +446,60 @@ TEST_F(PlainDialogueRun, AskedForOnATerminalThatCouldShowTheForm) {
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
   EXPECT_EQ(Lines().back(), "THE DATA FILES ARE WRITTEN.");
   EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// LOTTO_SETUP_PLAIN, set once by a screen-reader user: the dialogue on a terminal whose TERM
+// could show the form, and --form to have the form all the same for one run.
+class PlainSettingRun : public formdriver::FormTest {
+ protected:
+  TmuxSession& StartWith(const char* setting, const std::vector<std::string>& arguments) {
+    TmuxOptions options;
+    options.command = {LOTTO_SETUP_PATH};
+    options.command.insert(options.command.end(), arguments.begin(), arguments.end());
+    if (setting != nullptr) options.environment = {{"LOTTO_SETUP_PLAIN", setting}};
+    options.outputOnTerminal = true;
+    return Start(options);
+  }
+};
+
+TEST_F(PlainSettingRun, MakesThePlainDialogueTheDefault) {
+  struct Case {
+    const char* why;
+    const char* setting;
+    std::vector<std::string> arguments;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"set to 1", "1", {}, true},
+      {"set to 0: the form", "0", {}, false},
+      {"--form for one run", "1", {"--form"}, false},
+      {"--plain where it is off", "0", {"--plain"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const TmuxSession& session = StartWith(c.setting, c.arguments);
+    if (c.plain) {
+      ASSERT_TRUE(session.WaitForText("ENTER STATE NAME FOR LOTTERY")) << session.Screen();
+      EXPECT_EQ(session.Row(0), "ZAV LOTTO SETUP");
+      ASSERT_TRUE(
+          TmuxSession::WaitUntil([&] { return Recording().Bytes().ends_with(kPrompts[0]); }));
+      EXPECT_EQ(Recording().Bytes().find('\x1b'), std::string::npos) << Recording().Bytes();
+      session.SendBytes("\x04");  // the end of the input
+      ASSERT_TRUE(WaitForExit());
+      EXPECT_EQ(session.ExitStatus(), 1);
+    } else {
+      ASSERT_TRUE(WaitForQuestion(0)) << Where();
+      session.Signal(SIGTERM);
+      ASSERT_TRUE(WaitForExit());
+      EXPECT_EQ(session.ExitStatus(), 128 + SIGTERM);
+    }
+    EXPECT_TRUE(DataFileNames().empty());
+    EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  }
 }
 
 }  // namespace

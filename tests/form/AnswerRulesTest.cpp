@@ -64,6 +64,44 @@ TEST(NumberAnswer, WantsTheExactLengthThenDigitsThenTheRange) {
   }
 }
 
+// Why a number is refused, for the plain dialogue to say: nothing exactly where NumberAnswer
+// takes the answer, and otherwise the first fault in the order blank, sign, other characters,
+// leading zero, range.
+TEST(NumberFaultOf, NamesTheFirstFaultAndNoneForATakenAnswer) {
+  struct Case {
+    NumberRule rule;
+    std::string answer;
+    std::optional<NumberFault> fault;
+  };
+  const Case cases[] = {
+      {kNumberCountRule, "33", {}},
+      {kNumberCountRule, "55", {}},
+      {kPickCountRule, "6", {}},
+      {kMinimumHitsRule, "4", {}},
+      {kNumberCountRule, "", NumberFault::kBlank},
+      {kNumberCountRule, "+5", NumberFault::kSign},
+      {kNumberCountRule, "-49", NumberFault::kSign},
+      {kNumberCountRule, "+x", NumberFault::kSign},
+      {kNumberCountRule, "4 9", NumberFault::kNotDigits},
+      {kNumberCountRule, "0x", NumberFault::kNotDigits},
+      {kNumberCountRule, "4+", NumberFault::kNotDigits},
+      {kNumberCountRule, "049", NumberFault::kLeadingZero},
+      {kPickCountRule, "05", NumberFault::kLeadingZero},
+      {kPickCountRule, "0", NumberFault::kOutOfRange},
+      {kNumberCountRule, "32", NumberFault::kOutOfRange},
+      {kNumberCountRule, "56", NumberFault::kOutOfRange},
+      {kNumberCountRule, "7", NumberFault::kOutOfRange},
+      {kNumberCountRule, "490", NumberFault::kOutOfRange},
+      {kNumberCountRule, "99999999999", NumberFault::kOutOfRange},
+      {kMinimumHitsRule, "1", NumberFault::kOutOfRange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.answer + "\"");
+    EXPECT_EQ(NumberFaultOf(ShortText(c.answer), c.rule), c.fault);
+    EXPECT_EQ(!c.fault, NumberAnswer(ShortText(c.answer), c.rule).has_value());
+  }
+}
+
 TEST(IsStateName, WantsFourToSixteenCharacters) {
   struct Case {
     std::string answer;

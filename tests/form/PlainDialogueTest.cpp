@@ -29,12 +29,15 @@ const std::string kPrompts[] = {
     "HOW MANY #`s DO YOU PICK (5-7)     : ", "IS A BONUS NUMBER DRAWN (Y/N) ?    : ",
     "HOW MANY MINIMUM HITS FOR WIN (2-4): ", "  IS THIS OK (Y/N) ? : ",
 };
-// What the dialogue says after the bell, for each question and the confirmation.
-const std::string kAccepts[] = {
-    "4 to 16 characters",   "a number from 33 to 55",
-    "a number from 5 to 7", "Y or N",
-    "a number from 2 to 4", "Y or N",
+// What a refusal of a line that typing cannot give ends with, for each question and the
+// confirmation.
+const std::string kTypeInstead[] = {
+    "; TYPE 4 TO 16 CHARACTERS.",   "; TYPE A NUMBER FROM 33 TO 55.",
+    "; TYPE A NUMBER FROM 5 TO 7.", "; TYPE Y OR N.",
+    "; TYPE A NUMBER FROM 2 TO 4.", "; TYPE Y OR N.",
 };
+// Each answer's name where the answers are repeated before the confirmation.
+const std::string kLabels[] = {"STATE NAME", "NUMBERS", "PICKS", "BONUS NUMBER", "MINIMUM HITS"};
 
 std::vector<std::string> GoodAnswers() {
   return {"OHIO", "49", "6", "N", "3", "Y"};
@@ -109,11 +112,11 @@ TEST_F(PlainDialogueTest, ACompleteRunLineByLine) {
             "HOW MANY MINIMUM HITS FOR WIN (2-4): 3\n"
             "\n"
             "YOUR ANSWERS:\n"
-            "ENTER STATE NAME FOR LOTTERY       : NEW YORK\n"
-            "HOW MANY NUMBERS IN LOTTERY (33-55): 49\n"
-            "HOW MANY #`s DO YOU PICK (5-7)     : 6\n"
-            "IS A BONUS NUMBER DRAWN (Y/N) ?    : Yes\n"
-            "HOW MANY MINIMUM HITS FOR WIN (2-4): 3\n"
+            "STATE NAME: NEW YORK\n"
+            "NUMBERS: 49\n"
+            "PICKS: 6\n"
+            "BONUS NUMBER: Yes\n"
+            "MINIMUM HITS: 3\n"
             "  IS THIS OK (Y/N) ? : y\n"
             "CREATING FILES..\n"
             "THE DATA FILES ARE WRITTEN.\n");
@@ -121,36 +124,126 @@ TEST_F(PlainDialogueTest, ACompleteRunLineByLine) {
   EXPECT_TRUE(std::filesystem::exists("WHEEL.LST"));
 }
 
+// One whole dialogue as a user hears it: every way of being refused, in the order of the
+// questions, each answered by its refusal and the question again, then the answers repeated
+// and the confirmation.
+TEST_F(PlainDialogueTest, AWholeDialogueWithARefusalForEveryRule) {
+  struct Step {
+    const char* rule;
+    int prompt;
+    std::string typed;
+    std::string said;  // the refusal after the bell; empty when the answer is taken
+  };
+  const Step steps[] = {
+      {"too short", 0, "ab", "NOT TAKEN: \"AB\" HAS 2 CHARACTERS; TYPE 4 TO 16."},
+      {"one character", 0, "a", "NOT TAKEN: \"A\" HAS 1 CHARACTER; TYPE 4 TO 16."},
+      {"too long", 0, "  abcdefghijklmnopq ",
+       "NOT TAKEN: \"ABCDEFGHIJKLMNOPQ\" HAS 17 CHARACTERS; TYPE 4 TO 16."},
+      {"blank", 0, "   ", "NOT TAKEN: THE ANSWER IS BLANK; TYPE 4 TO 16 CHARACTERS."},
+      {"a character the PC lacks", 0, "\xe2\x82\xacuro",
+       "NOT TAKEN: \"\xe2\x82\xac\" IS NOT A CHARACTER OF THE PC CHARACTER SET; TYPE 4 TO 16 "
+       "CHARACTERS."},
+      {"too long a line", 0, "iowa" + std::string(123, ' '),
+       "NOT TAKEN: THE ANSWER HAS MORE THAN 126 CHARACTERS; TYPE 4 TO 16 CHARACTERS."},
+      {"taken", 0, "ohio", ""},
+      {"a sign", 1, "+49", "NOT TAKEN: \"+49\" HAS A SIGN; TYPE A NUMBER FROM 33 TO 55."},
+      {"a leading zero", 1, "049",
+       "NOT TAKEN: \"049\" HAS A LEADING ZERO; TYPE A NUMBER FROM 33 TO 55."},
+      {"not a number", 1, "4x", "NOT TAKEN: \"4X\" IS NOT A NUMBER; TYPE A NUMBER FROM 33 TO 55."},
+      {"out of range", 1, "60", "NOT TAKEN: 60 IS NOT FROM 33 TO 55."},
+      {"an arrow key", 1, "4\x1b[D9",
+       "NOT TAKEN: THE ANSWER HOLDS AN ESCAPE CODE (AN ARROW, FUNCTION OR ESC KEY); TYPE A "
+       "NUMBER FROM 33 TO 55."},
+      {"taken", 1, "49", ""},
+      {"out of range", 2, "8", "NOT TAKEN: 8 IS NOT FROM 5 TO 7."},
+      {"taken", 2, "6", ""},
+      {"not Y or N", 3, "maybe", "NOT TAKEN: TYPE Y OR N."},
+      {"blank", 3, "", "NOT TAKEN: THE ANSWER IS BLANK; TYPE Y OR N."},
+      {"taken", 3, "n", ""},
+      {"out of range", 4, "1", "NOT TAKEN: 1 IS NOT FROM 2 TO 4."},
+      {"taken", 4, "3", ""},
+      {"not Y or N", kConfirmation, "ok", "NOT TAKEN: TYPE Y OR N."},
+      {"taken", kConfirmation, "y", ""},
+  };
+  std::vector<std::string> script;
+  std::string expected = "ZAV LOTTO SETUP\n";
+  for (const Step& step : steps) {
+    script.push_back(step.typed);
+    if (step.prompt == kConfirmation && expected.find("YOUR ANSWERS:") == std::string::npos) {
+      expected +=
+          "\n"
+          "YOUR ANSWERS:\n"
+          "STATE NAME: OHIO\n"
+          "NUMBERS: 49\n"
+          "PICKS: 6\n"
+          "BONUS NUMBER: No\n"
+          "MINIMUM HITS: 3\n";
+    }
+    expected += kPrompts[step.prompt] + step.typed + "\n";
+    if (!step.said.empty()) expected += "\a" + step.said + "\n";
+  }
+  expected += "CREATING FILES..\nTHE DATA FILES ARE WRITTEN.\n";
+
+  ScriptedLines& lines = Lines(script);
+  ASSERT_TRUE(RunPlainDialogue(lines));
+  EXPECT_EQ(lines.transcript, expected);
+  for (const Step& step : steps) {
+    EXPECT_TRUE(step.said.empty() || step.said.starts_with("NOT TAKEN: ")) << step.rule;
+  }
+  EXPECT_EQ(ReadFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+}
+
 class PlainRefusal : public PlainDialogueTest,
                      public ::testing::WithParamInterface<answercases::Refusal> {};
 
-TEST_P(PlainRefusal, RingsSaysWhatTheQuestionAcceptsAndAsksAgain) {
+// Every answer the form refuses, with the words its refusal says.
+const std::map<std::string_view, std::string_view> kRefusalWords = {
+    {"StateBlanksOnly", "NOT TAKEN: THE ANSWER IS BLANK; TYPE 4 TO 16 CHARACTERS."},
+    {"StateJustEnter", "NOT TAKEN: THE ANSWER IS BLANK; TYPE 4 TO 16 CHARACTERS."},
+    {"StateThreeCharacters", "NOT TAKEN: \"ABC\" HAS 3 CHARACTERS; TYPE 4 TO 16."},
+    {"StateSeventeenAfterTrimming",
+     "NOT TAKEN: \"ABCDEFGHIJKLMNOPQ\" HAS 17 CHARACTERS; TYPE 4 TO 16."},
+    {"CountJustEnter", "NOT TAKEN: THE ANSWER IS BLANK; TYPE A NUMBER FROM 33 TO 55."},
+    {"Count32", "NOT TAKEN: 32 IS NOT FROM 33 TO 55."},
+    {"Count56", "NOT TAKEN: 56 IS NOT FROM 33 TO 55."},
+    {"CountOneDigit", "NOT TAKEN: 7 IS NOT FROM 33 TO 55."},
+    {"CountThreeDigits", "NOT TAKEN: \"049\" HAS A LEADING ZERO; TYPE A NUMBER FROM 33 TO 55."},
+    {"CountPlusSign", "NOT TAKEN: \"+5\" HAS A SIGN; TYPE A NUMBER FROM 33 TO 55."},
+    {"CountMinusSign", "NOT TAKEN: \"-4\" HAS A SIGN; TYPE A NUMBER FROM 33 TO 55."},
+    {"CountHex", "NOT TAKEN: \"0X\" IS NOT A NUMBER; TYPE A NUMBER FROM 33 TO 55."},
+    {"CountInnerBlank", "NOT TAKEN: \"4 9\" IS NOT A NUMBER; TYPE A NUMBER FROM 33 TO 55."},
+    {"CountLetters", "NOT TAKEN: \"AB\" IS NOT A NUMBER; TYPE A NUMBER FROM 33 TO 55."},
+    {"PicksLeadingZero", "NOT TAKEN: \"05\" HAS A LEADING ZERO; TYPE A NUMBER FROM 5 TO 7."},
+    {"Picks4", "NOT TAKEN: 4 IS NOT FROM 5 TO 7."},
+    {"Picks8", "NOT TAKEN: 8 IS NOT FROM 5 TO 7."},
+    {"PicksJustEnter", "NOT TAKEN: THE ANSWER IS BLANK; TYPE A NUMBER FROM 5 TO 7."},
+    {"PicksSign", "NOT TAKEN: \"+6\" HAS A SIGN; TYPE A NUMBER FROM 5 TO 7."},
+    {"BonusMaybe", "NOT TAKEN: TYPE Y OR N."},
+    {"BonusJustEnter", "NOT TAKEN: THE ANSWER IS BLANK; TYPE Y OR N."},
+    {"BonusBlanksOnly", "NOT TAKEN: THE ANSWER IS BLANK; TYPE Y OR N."},
+    {"BonusDigit", "NOT TAKEN: TYPE Y OR N."},
+    {"HitsLeadingZero", "NOT TAKEN: \"05\" HAS A LEADING ZERO; TYPE A NUMBER FROM 2 TO 4."},
+    {"Hits1", "NOT TAKEN: 1 IS NOT FROM 2 TO 4."},
+    {"Hits5", "NOT TAKEN: 5 IS NOT FROM 2 TO 4."},
+    {"HitsLetter", "NOT TAKEN: \"X\" IS NOT A NUMBER; TYPE A NUMBER FROM 2 TO 4."},
+    {"ConfirmMaybe", "NOT TAKEN: TYPE Y OR N."},
+    {"ConfirmJustEnter", "NOT TAKEN: THE ANSWER IS BLANK; TYPE Y OR N."},
+    {"ConfirmOther", "NOT TAKEN: TYPE Y OR N."},
+};
+
+TEST_P(PlainRefusal, RingsSaysWhyItIsNotTakenAndAsksAgain) {
   const answercases::Refusal& refusal = GetParam();
+  const auto words = kRefusalWords.find(refusal.name);
+  ASSERT_NE(words, kRefusalWords.end()) << "no words for " << refusal.name;
   std::vector<std::string> answers = GoodAnswers();
   answers.insert(answers.begin() + refusal.prompt, refusal.answer);
   ScriptedLines& lines = Lines(answers);
   ASSERT_TRUE(RunPlainDialogue(lines));
 
   const std::string& prompt = kPrompts[refusal.prompt];
-  // A number refused for its form rather than its range says what is wrong with it first.
-  const std::map<std::string_view, std::string_view> faults = {
-      {"CountThreeDigits", "a leading zero is not allowed: "},
-      {"CountPlusSign", "a sign is not allowed: "},
-      {"CountMinusSign", "a sign is not allowed: "},
-      {"CountHex", "only digits are allowed: "},
-      {"CountInnerBlank", "only digits are allowed: "},
-      {"CountLetters", "only digits are allowed: "},
-      {"PicksLeadingZero", "a leading zero is not allowed: "},
-      {"PicksSign", "a sign is not allowed: "},
-      {"HitsLeadingZero", "a leading zero is not allowed: "},
-      {"HitsLetter", "only digits are allowed: "},
-  };
-  const auto fault = faults.find(refusal.name);
-  const std::string reason =
-      std::string(fault == faults.end() ? "" : fault->second) + kAccepts[refusal.prompt];
   EXPECT_EQ(Count(lines.written, "\a"), 1) << lines.transcript;
-  EXPECT_NE(lines.transcript.find(prompt + refusal.answer + "\n\a" + reason + "\n" + prompt +
-                                  GoodAnswers()[refusal.prompt] + "\n"),
+  EXPECT_NE(lines.transcript.find(prompt + refusal.answer + "\n\a" + std::string(words->second) +
+                                  "\n" + prompt + GoodAnswers()[refusal.prompt] + "\n"),
             std::string::npos)
       << lines.transcript;
   EXPECT_EQ(ReadFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
@@ -159,7 +252,7 @@ TEST_P(PlainRefusal, RingsSaysWhatTheQuestionAcceptsAndAsksAgain) {
 INSTANTIATE_TEST_SUITE_P(EveryQuestion, PlainRefusal, ::testing::ValuesIn(answercases::kRefusals),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(PlainDialogueTest, AcceptsTheEdgesOfEveryRuleAndRepeatsThemAsTheFormShowsThem) {
+TEST_F(PlainDialogueTest, AcceptsTheEdgesOfEveryRuleAndRepeatsThemUnderTheirNames) {
   for (const answercases::Acceptance& c : answercases::kAcceptances) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> answers = GoodAnswers();
@@ -167,8 +260,11 @@ TEST_F(PlainDialogueTest, AcceptsTheEdgesOfEveryRuleAndRepeatsThemAsTheFormShows
     ScriptedLines& lines = Lines(answers);
     ASSERT_TRUE(RunPlainDialogue(lines));
     EXPECT_EQ(Count(lines.written, "\a"), 0);
-    // The repeat before the confirmation: the prompt and what the form shows behind it.
-    EXPECT_NE(lines.written.find("\n" + kPrompts[c.prompt] + c.shown + "\n"), std::string::npos)
+    // The repeat before the confirmation: the answer's name and what the form shows, without
+    // the blank the form keeps behind "No".
+    std::string shown = c.shown;
+    while (shown.ends_with(' ')) shown.pop_back();
+    EXPECT_NE(lines.written.find("\n" + kLabels[c.prompt] + ": " + shown + "\n"), std::string::npos)
         << lines.transcript;
     std::vector<std::string> stored = {"OHIO", "49", "6", "N", "3"};
     stored[c.prompt] = c.stored;
@@ -178,21 +274,63 @@ TEST_F(PlainDialogueTest, AcceptsTheEdgesOfEveryRuleAndRepeatsThemAsTheFormShows
   }
 }
 
+TEST_F(PlainDialogueTest, TheRepeatedAnswersEndInNoBlank) {
+  ScriptedLines& lines = Lines({"  new  york  ", "33", "5", "no", "2", "y"});
+  ASSERT_TRUE(RunPlainDialogue(lines));
+  const std::size_t from = lines.written.find("YOUR ANSWERS:\n");
+  const std::size_t to = lines.written.find(kPrompts[kConfirmation]);
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  const std::string repeat = lines.written.substr(from, to - from);
+  EXPECT_EQ(repeat,
+            "YOUR ANSWERS:\n"
+            "STATE NAME: NEW  YORK\n"
+            "NUMBERS: 33\n"
+            "PICKS: 5\n"
+            "BONUS NUMBER: No\n"
+            "MINIMUM HITS: 2\n");
+}
+
+// A line that typing could not give names what in it could not be typed, in the user's terms,
+// then says what the question takes.
 TEST_F(PlainDialogueTest, RefusesALineThatCouldNotBeTypedIntoTheForm) {
   struct Case {
     const char* why;
     int prompt;
     std::string line;
-    std::string reason;
+    std::string named;  // what the refusal says is wrong
   };
   const Case cases[] = {
-      {"a tab in a name", 0, "NEW\tYORK", "printable PC characters only"},
-      {"a carriage return inside a name", 0, "NEW\rYORK", "printable PC characters only"},
-      {"an arrow key's sequence in a number", 1, "4\x1b[D9", "printable PC characters only"},
-      {"a tab in a yes, which the form would ignore", 3, "Y\tES", "printable PC characters only"},
-      {"broken UTF-8", 0, "OH\xffIO", "printable PC characters only"},
+      {"a tab in a name", 0, "NEW\tYORK", "THE ANSWER HOLDS A TAB"},
+      {"a carriage return inside a name", 0, "NEW\rYORK", "THE ANSWER HOLDS CTRL-M"},
+      {"Ctrl-A, which the form takes as clearing the line", 0, "OHIO\x01",
+       "THE ANSWER HOLDS CTRL-A"},
+      {"an arrow key's sequence in a number", 1, "4\x1b[D9",
+       "THE ANSWER HOLDS AN ESCAPE CODE (AN ARROW, FUNCTION OR ESC KEY)"},
+      {"a lone Esc", 1, "\x1b", "THE ANSWER HOLDS AN ESCAPE CODE (AN ARROW, FUNCTION OR ESC KEY)"},
+      {"a tab in a yes, which the form would ignore", 3, "Y\tES", "THE ANSWER HOLDS A TAB"},
+      {"DEL", 4, "3\x7f", "THE ANSWER HOLDS A CONTROL CODE"},
+      {"a C1 control, the 8-bit CSI", 4,
+       "\xc2\x9b"
+       "3",
+       "THE ANSWER HOLDS A CONTROL CODE"},
+      {"broken UTF-8", 0, "OH\xffIO", "THE ANSWER HOLDS A BYTE THAT IS NO CHARACTER"},
+      {"a UTF-8 character cut short", 0, "OHIO\xc3",
+       "THE ANSWER HOLDS A BYTE THAT IS NO CHARACTER"},
+      {"an overlong form of a slash", 0, "OH\xc0\xafIO",
+       "THE ANSWER HOLDS A BYTE THAT IS NO CHARACTER"},
+      {"the euro sign", 0, "\xe2\x82\xacuro",
+       "\"\xe2\x82\xac\" IS NOT A CHARACTER OF THE PC CHARACTER SET"},
+      {"a Chinese character, the first one the PC lacks", 0, "\xc3\xa9t\xe6\x97\xa5\xe2\x82\xac",
+       "\"\xe6\x97\xa5\" IS NOT A CHARACTER OF THE PC CHARACTER SET"},
+      {"an emoji in a number", 1, "4\xf0\x9f\x98\x80",
+       "\"\xf0\x9f\x98\x80\" IS NOT A CHARACTER OF THE PC CHARACTER SET"},
+      {"the PC's glyph for a control code", 0, "\xe2\x98\xbaOHIO",
+       "\"\xe2\x98\xba\" IS NOT A CHARACTER OF THE PC CHARACTER SET"},
       {"a name with blanks beyond the line's length", 0, "IOWA" + std::string(123, ' '),
-       "at most 126 characters"},
+       "THE ANSWER HAS MORE THAN 126 CHARACTERS"},
+      {"a confirmation beyond the line's length", kConfirmation, std::string(127, 'y'),
+       "THE ANSWER HAS MORE THAN 126 CHARACTERS"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -201,7 +339,8 @@ TEST_F(PlainDialogueTest, RefusesALineThatCouldNotBeTypedIntoTheForm) {
     ScriptedLines& lines = Lines(answers);
     ASSERT_TRUE(RunPlainDialogue(lines));
     EXPECT_EQ(Count(lines.written, "\a"), 1);
-    EXPECT_NE(lines.written.find(kPrompts[c.prompt] + "\a" + c.reason + "\n" + kPrompts[c.prompt]),
+    const std::string refusal = "NOT TAKEN: " + c.named + kTypeInstead[c.prompt];
+    EXPECT_NE(lines.written.find(kPrompts[c.prompt] + "\a" + refusal + "\n" + kPrompts[c.prompt]),
               std::string::npos)
         << lines.written;
     EXPECT_EQ(ReadFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");

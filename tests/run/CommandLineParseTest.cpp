@@ -79,6 +79,11 @@ TEST(ParseCommandLine, ChoosesTheRun) {
        CommandLineAction::kRun},
       {"a terminal that cannot address the cursor", {}, "dumb", CommandLineAction::kPlain},
       {"asked for", {"--plain"}, "xterm", CommandLineAction::kPlain},
+      {"the help on a terminal that cannot address the cursor",
+       {"--help"},
+       "dumb",
+       CommandLineAction::kHelp},
+      {"the version there", {"-V"}, "dumb", CommandLineAction::kVersion},
       {"the directory and the seed go with the form",
        {"-C", "/tmp", "--seed", "1"},
        "xterm",
@@ -98,6 +103,52 @@ TEST(ParseCommandLine, ChoosesTheRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(ParseCommandLine(c.arguments, c.term).action, c.action);
+  }
+}
+
+// LOTTO_SETUP_PLAIN, set once by a user who wants the plain dialogue every time (a screen
+// reader keeps TERM as it is), and the options that choose otherwise for one run.
+TEST(ParseCommandLine, TheOneTimeSettingMakesThePlainDialogueTheDefault) {
+  struct Case {
+    const char* why;
+    std::vector<std::string_view> arguments;
+    const char* term;
+    const char* setting;
+    CommandLineAction action;
+  };
+  const Case cases[] = {
+      {"set to 1", {}, "xterm", "1", CommandLineAction::kPlain},
+      {"set to anything else but 0", {}, "xterm", "yes", CommandLineAction::kPlain},
+      {"without a TERM", {}, nullptr, "1", CommandLineAction::kPlain},
+      {"set to 0: off", {}, "xterm", "0", CommandLineAction::kRun},
+      {"set to nothing: off", {}, "xterm", "", CommandLineAction::kRun},
+      {"not set", {}, "xterm", nullptr, CommandLineAction::kRun},
+      {"with the directory and the seed",
+       {"-C", "/tmp", "--seed=1"},
+       "xterm",
+       "1",
+       CommandLineAction::kPlain},
+      {"--form overrides it for one run", {"--form"}, "xterm", "1", CommandLineAction::kRun},
+      {"--form abbreviated", {"--fo"}, "xterm", "1", CommandLineAction::kRun},
+      {"--form overrides TERM=dumb too, and then finds no terminal it can use",
+       {"--form"},
+       "dumb",
+       nullptr,
+       CommandLineAction::kRun},
+      {"--form where nothing asks for the dialogue",
+       {"--form"},
+       "xterm",
+       nullptr,
+       CommandLineAction::kRun},
+      {"--plain with it, as without it", {"--plain"}, "xterm", "1", CommandLineAction::kPlain},
+      {"the five answers still need no dialogue", kFiveAnswers, "xterm", "1",
+       CommandLineAction::kAnswers},
+      {"--help still shows the help", {"--help"}, "xterm", "1", CommandLineAction::kHelp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const CommandLine line = ParseCommandLine(c.arguments, c.term, c.setting);
+    EXPECT_EQ(line.action, c.action) << line.complaint;
   }
 }
 
@@ -196,6 +247,12 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
        "--hits: missing (a number from 2 to 4); the five answers go together"},
       {"answers and the dialogue", FiveAnswersAnd({"--plain"}),
        "--plain: asks the questions itself, so it cannot go with the answers"},
+      {"answers and the form", FiveAnswersAnd({"--form"}),
+       "--form: asks the questions itself, so it cannot go with the answers"},
+      {"the form and the dialogue", {"--form", "--plain"}, "--form: cannot go with --plain"},
+      {"the dialogue and the form", {"--plain", "--form"}, "--form: cannot go with --plain"},
+      {"the form with a value", {"--form=yes"}, "--form: takes no value"},
+      {"the form repeated", {"--form", "--form"}, "--form: given twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -317,14 +374,14 @@ std::vector<PlatformCase> PlatformCases() {
       {"POSIX",
        kPosixHelpWords,
        "-C /srv/lotto",
-       {"lotto-setup -h | --help | -V | --version\n", "it is also what TERM=dumb gets.\n"},
+       {"lotto-setup -h | --help | -V | --version\n", "TERM=dumb gets it by itself,\n"},
        {"C:\\", "/?", ".txt"},
        "/usr/share/doc/lotto-setup/copyright",
        {".txt"}},
       {"Windows",
        kWindowsHelpWords,
        "-C C:\\LOTTO",
-       {"lotto-setup /? | -h | --help | -V | --version\n", "simple terminals.\n"},
+       {"lotto-setup /? | -h | --help | -V | --version\n", "colour. Every run gets it while\n"},
        {"TERM", "/srv", "/usr"},
        "(see LICENSE.txt, which comes with lotto-setup.exe).",
        {"/usr", "copyright)"}},
@@ -341,6 +398,23 @@ TEST(UsageText, EndsItsLastLine) {
   }
 }
 
+// A screen reader reads --help from its top: the plain dialogue is named in the first paragraph,
+// for whom it is, and the one-time setting and its override are in the text.
+TEST(UsageText, NamesThePlainDialogueForScreenReadersInItsFirstParagraph) {
+  for (const PlatformCase& c : PlatformCases()) {
+    SCOPED_TRACE(c.platform);
+    const std::string usage = UsageText(c.words);
+    const std::size_t first = usage.find("\n\n") + 2;
+    const std::string paragraph = usage.substr(first, usage.find("\n\n", first) - first);
+    EXPECT_NE(paragraph.find("screen reader"), std::string::npos) << paragraph;
+    EXPECT_NE(paragraph.find("cannot address the cursor"), std::string::npos) << paragraph;
+    EXPECT_NE(paragraph.find("--plain"), std::string::npos) << paragraph;
+    EXPECT_LT(paragraph.find("--plain"), paragraph.find("full-screen form")) << paragraph;
+    EXPECT_NE(usage.find("LOTTO_SETUP_PLAIN=1"), std::string::npos);
+    EXPECT_NE(usage.find("--form then shows the form"), std::string::npos);
+  }
+}
+
 TEST(UsageText, FitsEightyColumnsAndShowsEveryOptionWithAnExample) {
   for (const PlatformCase& c : PlatformCases()) {
     SCOPED_TRACE(c.platform);
@@ -351,9 +425,17 @@ TEST(UsageText, FitsEightyColumnsAndShowsEveryOptionWithAnExample) {
       EXPECT_LE(line.size(), 80U) << line;
       if (line.starts_with("  -")) optionLines.push_back(line);
     }
-    const std::vector<std::string> examples = {
-        "--state \"new york\"", "--numbers 49", "--picks 6", "--bonus yes", "--hits 3", "--plain",
-        c.directoryExample,     "--seed 42",    "--help",    "--version"};
+    const std::vector<std::string> examples = {"--state \"new york\"",
+                                               "--numbers 49",
+                                               "--picks 6",
+                                               "--bonus yes",
+                                               "--hits 3",
+                                               "--plain",
+                                               "--form",
+                                               c.directoryExample,
+                                               "--seed 42",
+                                               "--help",
+                                               "--version"};
     ASSERT_EQ(optionLines.size(), examples.size());
     for (std::size_t i = 0; i < examples.size(); ++i) {
       EXPECT_TRUE(optionLines[i].ends_with(examples[i])) << optionLines[i];

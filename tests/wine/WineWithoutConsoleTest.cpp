@@ -59,7 +59,8 @@ TEST_F(WineWithoutConsole, ThePlainDialogueTakesItsAnswersThroughAPipe) {
   const std::string& out = result.out;
   EXPECT_EQ(out.rfind("ZAV LOTTO SETUP\n", 0), 0U) << out;
   EXPECT_NE(out.find("ENTER STATE NAME FOR LOTTERY       : \n"), std::string::npos) << out;
-  EXPECT_NE(out.find("\aa number from 33 to 55\n"), std::string::npos) << "the refusal rings";
+  EXPECT_NE(out.find("\aNOT TAKEN: 56 IS NOT FROM 33 TO 55.\n"), std::string::npos)
+      << "the refusal rings";
   EXPECT_NE(out.find("CREATING FILES..\n"), std::string::npos) << out;
   EXPECT_EQ(out.find('\r'), std::string::npos) << "no CR added before a LF";
   EXPECT_EQ(golden::Contents(directory.String() + "/LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");

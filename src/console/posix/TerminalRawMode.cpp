@@ -186,12 +186,10 @@ void LeaveRawMode() noexcept {
   RestoreTerminal(Waiting::kAllowed);
 }
 
-bool LeaveRawModeForEnding() noexcept {
-  const bool held = gModesChanged != 0 || gTermiosChanged != 0;
+void LeaveRawModeForEnding() noexcept {
   gRawWanted = 0;
   Fence();
   RestoreTerminal(Waiting::kNever, Screen::kCleared);
-  return held;
 }
 
 void ResumeRawMode() {

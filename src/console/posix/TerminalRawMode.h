@@ -32,8 +32,8 @@ void LeaveRawMode() noexcept;
 // closing clear (the terminal's own colours, the cursor top left) goes before the resets. They
 // are written only as far as the terminal takes them at once and dropped otherwise, and the
 // settings are restored regardless, so that a terminal that reads no output cannot hold the end
-// up. True when raw mode was held. Async-signal-safe.
-bool LeaveRawModeForEnding() noexcept;
+// up. Async-signal-safe.
+void LeaveRawModeForEnding() noexcept;
 
 // Raw mode for as long as it lives: entered by the constructor, left by the destructor.
 class RawModeScope {

@@ -3,7 +3,6 @@
 #include "console/posix/TerminalSignals.h"
 
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +12,6 @@
 #include "console/posix/TerminalRawMode.h"
 #include "system/posix/EndingSignals.h"
 #include "system/posix/SystemMessage.h"
-#include "system/posix/TerminalOwner.h"
-#include "system/posix/WriteFully.h"
 
 namespace {
 
@@ -62,22 +59,14 @@ bool IsFault(int signal) noexcept {
          signal == SIGABRT || signal == SIGTRAP || signal == SIGSYS;
 }
 
-// Ctrl-C typed at a line read by the terminal itself (the plain dialogue) leaves its echo "^C"
-// on the line; the line is ended, so the shell's prompt starts on a line of its own.
-void EndInterruptedLine() noexcept {
-  termios settings{};
-  if (::isatty(STDIN_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &settings) != 0) return;
-  if ((settings.c_lflag & ECHO) == 0 || !OwnsTerminal(STDIN_FILENO)) return;
-  (void)WriteFully(STDIN_FILENO, "\n");
-}
-
 void EndBySignal(int signal) noexcept {
   const int savedErrno = errno;
-  const bool formShown = LeaveRawModeForEnding();
+  LeaveRawModeForEnding();
   if (gCleanup != nullptr) gCleanup();
   // An interrupt ends the process by SIGINT like every other ending signal, so that a shell
-  // running it in a loop or a script sees the interrupt and stops too.
-  if (signal == SIGINT && !formShown) EndInterruptedLine();
+  // running it in a loop or a script sees the interrupt and stops too. Nothing is written after
+  // the "^C" a line read by the terminal itself (the plain dialogue) echoes: the shell that
+  // sees the interrupt ends that line itself, as it does for cat.
   // Blocked while this handler runs: delivered with the default action as soon as it returns,
   // or at once for a fault, whose instruction runs again.
   SetHandler(signal, SIG_DFL);

@@ -7,8 +7,7 @@
 //   every ending signal           restore with the closing clear of a normal end, clean up,
 //                                 die by the same signal (EndingSignals.h: SIGINT, SIGTERM,
 //                                 SIGHUP, SIGQUIT, the faults, SIGUSR1, SIGALRM, ..., SIGRTMIN
-//                                 to SIGRTMAX); SIGINT without the form also ends the line its
-//                                 "^C" was echoed on
+//                                 to SIGRTMAX)
 //   SIGTSTP                       restore, stop; on SIGCONT raw mode again and a repaint,
 //                                 as at once when the stop is discarded (orphaned group)
 //   SIGWINCH                      a repaint at the new size
