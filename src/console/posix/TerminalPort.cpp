@@ -63,9 +63,10 @@ ConsoleEvent TerminalPort::NextEvent(std::optional<std::chrono::milliseconds> ti
   pollfd watched[2] = {{device_.Fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   int wait = timeout ? static_cast<int>(timeout->count()) : -1;
   // A key begun (a lone Esc, a sequence or a character cut short) is finished when no byte
-  // follows within the escape delay.
-  const bool escapeDelay = decoder_.Pending() && (wait < 0 || wait >= KeyDecoder::kEscapeDelayMs);
-  if (escapeDelay) wait = KeyDecoder::kEscapeDelayMs;
+  // follows within the wait the decoder asks for.
+  const int keyWait = decoder_.WaitMs();
+  const bool escapeDelay = keyWait > 0 && (wait < 0 || wait >= keyWait);
+  if (escapeDelay) wait = keyWait;
   const int ready = RetryInterrupted([&] { return ::poll(watched, 2, wait); });
   if (ready < 0) return Lost(WithSystemReason("cannot wait for the terminal", errno));
 
