@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "run/AnswerOptions.h"
+#include "text/ShownValue.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ std::variant<const Option*, std::string> FindLongOption(std::string_view name) {
     }
   }
   if (candidates.size() == 1) return candidates.front();
-  std::string complaint = PrintableValue(name);
+  std::string complaint = ShownValue(name);
   if (candidates.empty()) return complaint + ": no such option";
   complaint += ": ambiguous, it could be ";
   for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -194,7 +195,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
       // A short option: one letter, its value attached or in the next argument.
       name = argument.substr(0, 2);
       option = FindOption(name);
-      if (option == nullptr) return Misuse(PrintableValue(name) + ": no such option");
+      if (option == nullptr) return Misuse(ShownValue(name) + ": no such option");
       if (argument.size() > 2) attached = argument.substr(2);
     } else {
       return Misuse(QuotedValue(argument) + ": not an option; the program takes options only");
