@@ -1,8 +1,10 @@
 // The command line. Without options the form runs. --plain (or TERM=dumb) asks the same
 // questions as a plain line-by-line dialogue; the five answers given as options replace the form
-// altogether. -C/--directory and --seed go with any of these; --help and --version stand alone.
-// Every option may be given once: a second one is refused rather than silently winning, so a
-// script that builds a command line wrongly learns of it.
+// altogether. -C/--directory and --seed go with any of these. --help and --version are answered
+// where they stand, as GNU programs answer them: whatever follows is not looked at. Short options
+// that take no value may be bundled (-hV). Every option may be given once: a second one is
+// refused rather than silently winning, so a script that builds a command line wrongly learns of
+// it.
 #pragma once
 
 #include <cstdint>
