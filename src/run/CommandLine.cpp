@@ -15,9 +15,9 @@
 namespace {
 
 enum class Kind {
-  kAnswer,  // --help, --version: answered where it stands, nothing after it looked at
-  kFlag,    // --plain
-  kValue,   // everything else: the value follows, or comes after "=" in a long option
+  kShow,   // --help, --version: shown where it stands, nothing after it looked at
+  kFlag,   // --plain
+  kValue,  // everything else: the value follows, or comes after "=" in a long option
 };
 
 // What an option is about; -C and --directory are one option spelt two ways.
@@ -32,10 +32,10 @@ struct Option {
 
 // The options that answer no question; each question's row names its own.
 constexpr std::array<Option, 8> kOtherOptions = {{
-    {"--help", Kind::kAnswer, Slot::kHelp},
-    {"-h", Kind::kAnswer, Slot::kHelp},
-    {"--version", Kind::kAnswer, Slot::kVersion},
-    {"-V", Kind::kAnswer, Slot::kVersion},
+    {"--help", Kind::kShow, Slot::kHelp},
+    {"-h", Kind::kShow, Slot::kHelp},
+    {"--version", Kind::kShow, Slot::kVersion},
+    {"-V", Kind::kShow, Slot::kVersion},
     {"--plain", Kind::kFlag, Slot::kPlain},
     {"-C", Kind::kValue, Slot::kDirectory},
     {"--directory", Kind::kValue, Slot::kDirectory},
@@ -216,7 +216,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
 
       if (option->kind != Kind::kValue) {
         if (attached) return Misuse(spelt + ": takes no value");
-        if (option->kind == Kind::kAnswer) {
+        if (option->kind == Kind::kShow) {
           // As GNU programs do: the help or the version, whatever follows.
           line.action =
               option->slot == Slot::kHelp ? CommandLineAction::kHelp : CommandLineAction::kVersion;
