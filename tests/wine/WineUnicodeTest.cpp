@@ -81,8 +81,7 @@ TEST_F(WineUnicode, DashCReachesEveryFolderNameAndNoLookAlike) {
   // A folder that is not there is named back in its own letters, no look-alike.
   const ProcessResult missing = RunSetup(Into(scratch.Path() / "\xC5\x81ukasz2", {"--plain"}));
   EXPECT_EQ(missing.exitStatus, 2);
-  EXPECT_NE(missing.err.find("\xC5\x81ukasz2\": File not found"), std::string::npos)
-      << missing.err;
+  EXPECT_NE(missing.err.find("\xC5\x81ukasz2\": File not found"), std::string::npos) << missing.err;
 }
 
 TEST_F(WineUnicode, AFolderWhosePathIs250CharactersLongTakesTheWholeSet) {
