@@ -16,6 +16,7 @@ namespace {
 
 struct Singleton {
   char32_t from;
+  // cppcheck-suppress unusedStructMember ; read through the iterator find_if gives
   char32_t to;
 };
 
@@ -41,6 +42,7 @@ constexpr char32_t kCedilla = 0x0327;
 struct Composition {
   char base;
   char32_t mark;
+  // cppcheck-suppress unusedStructMember ; read through the iterator find_if gives
   char32_t composed;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/ColourAndBell.h"
@@ -22,8 +23,8 @@ class ScreenRenderer {
  public:
   // `glyphs`: what the terminal is sent for each PC byte (UTF-8 unless the locale says otherwise).
   explicit ScreenRenderer(TerminalTraits traits = {},
-                          const cp437::TerminalGlyphs& glyphs = cp437::Utf8Glyphs())
-      : traits_(traits), glyphs_(glyphs) {}
+                          cp437::TerminalGlyphs glyphs = cp437::Utf8Glyphs())
+      : traits_(traits), glyphs_(std::move(glyphs)) {}
 
   // The bytes that bring a terminal showing the frame last rendered to show `screen`, its cells
   // (characters as their glyphs) and its cursor, ending in the model's current attribute.

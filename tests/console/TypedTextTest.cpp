@@ -123,16 +123,17 @@ TEST(UntypedCharacter, NamesTheCharacterInTheUsersOwnLetters) {
        "a",
        "\"\xcc\x81\"" + kNotPc},
       {"the smiley, a control byte's glyph", "\xe2\x98\xba", "\"\xe2\x98\xba\"" + kNotPc},
-      {"a tab", "NEW\tYORK", "\"\\x09\"" + kControl},
-      {"Esc", "\x1b[2J", "\"\\x1b\"" + kControl},
-      {"DEL", "OHIO\x7f", "\"\\x7f\"" + kControl},
+      {"a tab", "NEW\tYORK", std::string(R"("\x09")") + kControl},
+      {"Esc", "\x1b[2J", std::string(R"("\x1b")") + kControl},
+      {"DEL", "OHIO\x7f", std::string(R"("\x7f")") + kControl},
       {"an 8-bit control",
        "\xc2\x9b"
        "1m",
-       "\"\\u009b\"" + kControl},
-      {"a byte that is never UTF-8", "OH\xffIO", "\"\\xff\"" + kNotText},
-      {"a cut character", "OHIO\xc3", "\"\\xc3\"" + kNotText},
-      {"an escaped byte the locale's set lacks", "OH\xed\xb3\xa9IO", "\"\\xe9\"" + kNotText},
+       std::string(R"("\u009b")") + kControl},
+      {"a byte that is never UTF-8", "OH\xffIO", std::string(R"("\xff")") + kNotText},
+      {"a cut character", "OHIO\xc3", std::string(R"("\xc3")") + kNotText},
+      {"an escaped byte the locale's set lacks", "OH\xed\xb3\xa9IO",
+       std::string(R"("\xe9")") + kNotText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

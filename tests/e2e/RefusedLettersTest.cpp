@@ -140,12 +140,12 @@ TEST_F(RefusedLetters, ALatin1LettersThePcHasAreTaken) {
   options.directory = scratch_.String();
   options.environment = LocaleEnvironment(kLatin1Locale);
   options.withoutTerminal = true;
-  const ProcessResult result =
-      RunProcess({LOTTO_SETUP_PATH, "--state",
-                  "Qu\xe9"
-                  "bec",
-                  "--numbers", "49", "--picks", "6", "--bonus", "n", "--hits", "3"},
-                 options);
+  const std::string quebec =
+      "Qu\xe9"
+      "bec";
+  const ProcessResult result = RunProcess({LOTTO_SETUP_PATH, "--state", quebec, "--numbers", "49",
+                                           "--picks", "6", "--bonus", "n", "--hits", "3"},
+                                          options);
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "");
 }

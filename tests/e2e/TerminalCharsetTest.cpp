@@ -79,7 +79,7 @@ class TerminalCharset : public FormTest {
     session.SendBytes(typed);
     const std::string row =
         std::string(kPromptColumn - 1, ' ') + std::string(kQuestions[0].prompt) + shown;
-    if (!session.WaitUntil([&] { return session.Row(kQuestions[0].row - 1) == row; })) {
+    if (!TmuxSession::WaitUntil([&] { return session.Row(kQuestions[0].row - 1) == row; })) {
       return ::testing::AssertionFailure() << "the row never showed \"" << row << "\"; it shows \""
                                            << session.Row(kQuestions[0].row - 1) << "\"";
     }

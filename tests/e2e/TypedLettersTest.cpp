@@ -84,7 +84,7 @@ TEST_F(TypedLetters, ADecomposedLetterIsThePcsPrecomposedByteAtTheForm) {
   const std::string row = std::string(kPromptColumn - 1, ' ') + std::string(kQuestions[0].prompt) +
                           "qu\xc3\xa9"
                           "bec";
-  ASSERT_TRUE(session.WaitUntil([&] {
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] {
     return session.Row(kQuestions[0].row - 1) == row && CursorAt(kAnswerColumn + 6, 6);
   })) << Where();
   session.SendBytes("\r");

@@ -184,7 +184,7 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
        "--state: \"IOWA" + std::string(53, ' ') + "...\" is longer than 126 characters"},
       {"a long value of escapes is cut between two of them, never inside one",
        {"--state", kOverlongEscapes},
-       "--state: \"" + kShownEscapes + "...\": \"\\x01\" is a control character"},
+       "--state: \"" + kShownEscapes + R"(...": "\x01" is a control character)"},
       {"a negative seed",
        {"--seed", "-1"},
        "--seed: \"-1\" is not a number from 0 to 18446744073709551615"},
