@@ -177,6 +177,9 @@ void KeyDecoder::AfterEscape(unsigned char byte, std::vector<Key>& keys) {
     csiLength_ = 0;
   } else if (OpensControlString(byte)) {
     StartString();
+  } else if (byte == kStringTerminatorFinal) {
+    // A string terminator whose string was given up (at its bound, or after the long pause).
+    EndSequence(keys);
   } else {
     // The first Esc was the key; what follows it (a letter, another Esc that may start a
     // sequence of its own) is decoded afresh.

@@ -13,7 +13,8 @@
 // keys, mouse and focus reports) makes the sequence one key without a code. A control string
 // (OSC, DCS, SOS, PM, APC: a terminal's late reply to some program's query) is swallowed whole
 // up to its BEL or ST and is one key without a code as well. The 8-bit forms of these
-// introducers (as UTF-8 characters U+0080-U+009F) act as their 7-bit forms. An Esc followed by
+// introducers (as UTF-8 characters U+0080-U+009F) act as their 7-bit forms, and a string
+// terminator left over from a string given up is one key without a code. An Esc followed by
 // anything else is the Esc key, and what follows is decoded afresh: the form has no use for
 // Alt, so Esc typed quickly before a letter (or sent in one piece with it, as tmux and mosh do)
 // clears the line and keeps the letter. An Esc followed by nothing within kEscapeDelayMs is the

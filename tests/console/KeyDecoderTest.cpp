@@ -145,6 +145,9 @@ TEST(KeyDecoder, ControlStringsAreSwallowedWhole) {
       {"an Esc inside starts a sequence of its own", "\x1b]11;rgb\x1b[Ax", {N, N, C('x')}},
       {"cut short by the pause", "\x1b]11;rgb:00", {N}},
       {"runaway string ends at its bound", runaway + "ab", {N, C('a'), C('b')}},
+      {"the terminator of a string given up is no key",
+       runaway + "\x1b\\ab",
+       {N, N, C('a'), C('b')}},
       {"keys around a reply",
        "ab\x1b]11;rgb:1/2/3\x07"
        "cd",
