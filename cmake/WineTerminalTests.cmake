@@ -11,6 +11,7 @@ ExternalProject_Add(wine_terminal_tests
              -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
              -DLOTTO_WINDOWS_SETUP=${CMAKE_BINARY_DIR}/lotto-setup.exe
              -DLOTTO_HOLD_FILE=${CMAKE_BINARY_DIR}/hold-file.exe
+             -DLOTTO_OWN_CONSOLE=${CMAKE_BINARY_DIR}/own-console.exe
              -DLOTTO_WINE_RUNNER=${CMAKE_SOURCE_DIR}/cmake/run-under-wine.sh
              -DLOTTO_WINE_PREFIX=${CMAKE_BINARY_DIR}/wine
   BUILD_ALWAYS ON

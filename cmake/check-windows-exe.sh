@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks what a Windows user is handed: lotto-setup.exe carries its manifest (long-path aware,
 # the supported Windows versions) and its version resource with the project's version, and the
-# zip holds the exe, the README and the licence.
+# zip holds the exe, the README and the licence, both as Notepad reads them (a UTF-8 byte-order
+# mark, CR LF line ends), the README's title underlined to its length.
 #   check-windows-exe.sh OBJDUMP EXE VERSION ZIP
 set -eu
 objdump=$1 exe=$2 version=$3 zip=$4
@@ -19,6 +20,24 @@ strings -el "$exe" | grep -qx "$version" || fail "the version resource lacks ver
 listing=$(unzip -Z1 "$zip") || fail "$zip cannot be read"
 [ "$(echo "$listing" | sort | tr '\n' ' ')" = "LICENSE.txt README.txt lotto-setup.exe " ] ||
   fail "$zip holds: $listing"
-unzip -p "$zip" LICENSE.txt | grep -q '^MIT License' || fail "the licence in $zip is not MIT's"
-unzip -p "$zip" README.txt | grep -q "lotto-setup $version for Windows" || fail "README is not $version's"
+mark=$(printf '\357\273\277')
+texts=$(mktemp -d)
+trap 'rm -rf "$texts"' EXIT
+for text in README.txt LICENSE.txt; do
+  unzip -p "$zip" "$text" > "$texts/$text"
+  # Notepad's text: a UTF-8 byte-order mark first, every line ended with CR LF, the last one too.
+  [ "$(head -c 3 "$texts/$text")" = "$mark" ] || fail "$text in $zip has no UTF-8 byte-order mark"
+  [ "$(tail -c 2 "$texts/$text" | od -An -c | tr -d ' ')" = '\r\n' ] ||
+    fail "$text in $zip does not end with CR LF"
+  if tr -d '\r' < "$texts/$text" | cmp -s - "$texts/$text" ||
+    [ "$(grep -c "$(printf '\r')\$" "$texts/$text")" != "$(wc -l < "$texts/$text")" ]; then
+    fail "$text in $zip has a line not ended with CR LF"
+  fi
+done
+sed "1s/^$mark//" "$texts/LICENSE.txt" | grep -q '^MIT License' || fail "the licence in $zip is not MIT's"
+title=$(sed -n "1s/^$mark//; 1s/\r\$//p" "$texts/README.txt")
+underline=$(sed -n '2s/\r$//p' "$texts/README.txt")
+[ "$title" = "lotto-setup $version for Windows" ] || fail "README is not $version's: $title"
+[ "$underline" = "$(echo "$title" | tr -c '\n' '=')" ] ||
+  fail "the README's title is underlined with \"$underline\""
 echo "check-windows-exe: $exe and $zip are complete"

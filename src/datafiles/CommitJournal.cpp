@@ -2,7 +2,8 @@
 // whose failure carries its own location.
 #include "datafiles/CommitJournal.h"
 
-#include "datafiles/CommitRecord.h"
+#include <algorithm>
+
 #include "datafiles/FileFailure.h"
 #include "datafiles/RunFileNames.h"
 #include "datafiles/UnplacedFiles.h"
@@ -33,35 +34,150 @@ class EndingDeferred {
   FilePort& port_;
 };
 
+bool Present(const NameInfo& info) {
+  return info.kind != NameInfo::Kind::kAbsent;
+}
+
+bool HoldsNew(CommitJournal::Holds holds) {
+  return holds == CommitJournal::Holds::kNew || holds == CommitJournal::Holds::kBoth;
+}
+
+bool HoldsOld(CommitJournal::Holds holds) {
+  return holds == CommitJournal::Holds::kOld || holds == CommitJournal::Holds::kBoth;
+}
+
 }  // namespace
 
-CommitJournal::CommitJournal(FilePort& port, PortDirectory& directory, std::uint64_t runNumber)
-    : port_(port), directory_(directory), runNumber_(runNumber) {}
+CommitJournal::CommitJournal(FilePort& port, PortDirectory& directory, std::string runNumber)
+    : port_(port), directory_(directory), runNumber_(std::move(runNumber)) {}
 
-CommitJournal::Standing CommitJournal::Look(const std::string& name, std::optional<DataFile> file,
-                                            FileOperation operation, bool backup) {
-  NameInfo info;
-  Require(directory_.LookUp(name, info), file, operation, name);
-  if (info.kind == NameInfo::Kind::kAbsent) return Standing::kAbsent;
-  // A backup is a hard link to the old data file (of the symbolic link itself, where the data file
-  // was one), with the data file's own name beside it until the new file takes that.
-  const bool kindFits =
-      info.kind == NameInfo::Kind::kFile || (backup && info.kind == NameInfo::Kind::kLink);
-  if (!kindFits || info.links > (backup ? 2U : 1U)) return Standing::kForeign;
-  if (info.yours) return Standing::kOwn;
+std::string CommitJournal::NameNumber() {
+  return std::to_string(port_.UnguessableNumber());
+}
+
+std::optional<std::uint64_t> CommitJournal::ChecksumOf(const std::string& name,
+                                                       const NameInfo& info) {
+  if (info.kind != NameInfo::Kind::kFile && info.kind != NameInfo::Kind::kLink) {
+    return std::nullopt;
+  }
+  std::string contents;
+  // Unreadable, or no longer the file looked at: its bytes vouch for nothing.
+  if (directory_.ReadContents(name, info, kMaxCheckedFileSize, contents).Failed() ||
+      contents.size() > kMaxCheckedFileSize) {
+    return std::nullopt;
+  }
+  return ContentChecksum(contents);
+}
+
+bool CommitJournal::OwnedAsRunsMake(const NameInfo& info, const NameInfo& data, bool backup) {
+  if (info.yours) return true;
   // Not the user's: only root's run makes such a file, a temporary given the owner (and bits) of
   // the data file it replaces, or the backup of another user's data file. Anyone else's file
   // carries nothing into a data file that was not theirs already.
-  if (!file) return Standing::kForeign;
-  NameInfo data;
-  Require(directory_.LookUp(DataFileName(*file), data), file, operation, name);
   if (data.kind != NameInfo::Kind::kFile || data.attributes.owner != info.attributes.owner) {
+    return false;
+  }
+  return backup || data.attributes.permissions == info.attributes.permissions;
+}
+
+CommitJournal::Standing CommitJournal::LookAtTemporary(const RecordedFile& recorded,
+                                                       const NameInfo& data,
+                                                       FileOperation operation) {
+  NameInfo info;
+  Require(directory_.LookUp(recorded.temporary, info), recorded.file, operation,
+          recorded.temporary);
+  if (!Present(info)) return Standing::kAbsent;
+  if (info.kind != NameInfo::Kind::kFile || info.links != 1 ||
+      !OwnedAsRunsMake(info, data, false)) {
     return Standing::kForeign;
   }
-  if (!backup && data.attributes.permissions != info.attributes.permissions) {
-    return Standing::kForeign;
+  if (!recorded.newChecksum) return Standing::kOwn;  // the earlier format says no more
+  // Its bytes, whatever its number: a file system may number its files anew after a crash.
+  const std::optional<std::uint64_t> checksum = ChecksumOf(recorded.temporary, info);
+  return checksum == recorded.newChecksum ? Standing::kOwn : Standing::kForeign;
+}
+
+CommitJournal::Standing CommitJournal::LookAtBackup(const RecordedFile& recorded,
+                                                    const NameInfo& data, FileOperation operation,
+                                                    NameInfo& backup) {
+  backup = NameInfo{};
+  if (!recorded.backup) return Standing::kAbsent;
+  Require(directory_.LookUp(*recorded.backup, backup), recorded.file, operation, *recorded.backup);
+  if (!Present(backup)) return Standing::kAbsent;
+  // A hard link of the old data file (of the symbolic link itself, where the data file was one),
+  // or the old file renamed aside.
+  const bool kindFits =
+      backup.kind == NameInfo::Kind::kFile || backup.kind == NameInfo::Kind::kLink;
+  if (!kindFits || !OwnedAsRunsMake(backup, data, true)) return Standing::kForeign;
+  if (!recorded.oldIdentity) return backup.links <= 2 ? Standing::kOwn : Standing::kForeign;
+  if (SameFile(backup.identity, *recorded.oldIdentity)) return Standing::kOwn;
+  // Numbered anew since: still a second name of the data file, or the old bytes with no other
+  // name. A file planted under the name (a hard link to a file elsewhere) is neither.
+  if (backup.links == 2 && Present(data) && SameFile(backup.identity, data.identity)) {
+    return Standing::kOwn;
   }
-  return Standing::kOwn;
+  if (backup.links == 1 && recorded.oldChecksum &&
+      ChecksumOf(*recorded.backup, backup) == recorded.oldChecksum) {
+    return Standing::kOwn;
+  }
+  return Standing::kForeign;
+}
+
+CommitJournal::Look CommitJournal::LookAt(const RecordedFile& recorded, bool back,
+                                          FileOperation operation) {
+  const std::string name = DataFileName(recorded.file);
+  NameInfo data;
+  Require(directory_.LookUp(name, data), recorded.file, operation);
+  Look look;
+  look.temporary = LookAtTemporary(recorded, data, operation);
+  NameInfo backup;
+  look.backup = LookAtBackup(recorded, data, operation, backup);
+  look.backupLinked =
+      look.backup == Standing::kOwn && Present(data) && SameFile(backup.identity, data.identity);
+
+  bool isNew = false;
+  bool isOld = false;
+  const std::optional<std::uint64_t> checksum =
+      Present(data) ? ChecksumOf(name, data) : std::nullopt;
+  if (!recorded.newChecksum) {
+    // The earlier format, which says nothing of the bytes: each name is taken for what that
+    // version's steps left it. Forward, a temporary there is a file not yet placed; back, a
+    // backup there is an old file not yet restored (or a second name of one never replaced).
+    if (!back) {
+      isNew = look.temporary != Standing::kOwn && Present(data);
+      isOld = look.temporary == Standing::kOwn;
+    } else if (recorded.backup) {
+      isNew = look.backup == Standing::kOwn && !look.backupLinked;
+      isOld = !isNew;
+    } else {
+      isNew = look.temporary != Standing::kOwn && Present(data);
+      isOld = !isNew;
+    }
+  } else {
+    isNew = data.kind == NameInfo::Kind::kFile && checksum == recorded.newChecksum;
+    if (!Present(data)) {
+      // Nothing was there, or the old file is at its backup, moved aside.
+      isOld = !recorded.backup || look.backup == Standing::kOwn;
+    } else if (!recorded.backup) {
+      isOld = false;
+    } else if (look.backupLinked) {
+      isOld = true;
+    } else if (recorded.oldChecksum && checksum) {
+      // The bytes decide where they are known: numbers may have been given anew.
+      isOld = checksum == recorded.oldChecksum;
+    } else {
+      isOld = recorded.oldIdentity && SameFile(data.identity, *recorded.oldIdentity);
+    }
+  }
+  look.data = isNew && isOld ? Holds::kBoth
+              : isNew        ? Holds::kNew
+              : isOld        ? Holds::kOld
+                             : Holds::kNeither;
+  // The new file this commit put there, and no other: another user's file of the same bytes
+  // stays.
+  look.dataRemovable = isNew && data.kind == NameInfo::Kind::kFile && data.links == 1 &&
+                       data.yours && look.temporary != Standing::kOwn;
+  return look;
 }
 
 void CommitJournal::SkipForeign(const std::string& name) {
@@ -74,43 +190,47 @@ std::string CommitJournal::Unfinished() {
 }
 
 void CommitJournal::KeepBackup(Entry& entry) {
-  const std::string name = DataFileName(entry.file);
+  const std::string name = DataFileName(entry.recorded.file);
+  const DataFile file = entry.recorded.file;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string backup = BackupName(entry.file, RunNumber(runNumber_, attempt));
+    const std::string backup = BackupName(file, attempt == 0 ? runNumber_ : NameNumber());
     bool linked = false;
     const FileOutcome outcome = directory_.Link(name, backup, linked);
     if (outcome.Failed()) {
       if (outcome.Error().nameTaken && attempt + 1 < kNameAttempts) continue;
-      ThrowFileFailure(entry.file, FileOperation::kKeepBackup, outcome.Error());
+      ThrowFileFailure(file, FileOperation::kKeepBackup, outcome.Error());
     }
     if (!linked) {
       // The old file itself is moved to the backup name when its turn comes: that name must be
       // free, for a rename would replace what holds it.
       NameInfo info;
-      Require(directory_.LookUp(backup, info), entry.file, FileOperation::kKeepBackup, backup);
-      if (info.kind != NameInfo::Kind::kAbsent) continue;
+      Require(directory_.LookUp(backup, info), file, FileOperation::kKeepBackup, backup);
+      if (Present(info)) continue;
       entry.moveAside = true;
     }
-    entry.backup = backup;
+    entry.recorded.backup = backup;
     entry.backedUp = linked;
+    // The old file as it stands now, through its new name where it has one.
+    const std::string& old = linked ? backup : name;
+    NameInfo info;
+    Require(directory_.LookUp(old, info), file, FileOperation::kKeepBackup);
+    entry.recorded.oldIdentity = info.identity;
+    entry.recorded.oldChecksum = ChecksumOf(old, info);
     return;
   }
-  ThrowRefusal(entry.file, FileOperation::kKeepBackup, kGeneralFailure,
+  ThrowRefusal(file, FileOperation::kKeepBackup, kGeneralFailure,
                "every backup name is taken by a file that may not be removed");
 }
 
 std::string CommitJournal::WriteRecord(const std::vector<Entry>& entries) {
   CommitRecord record;
-  for (const Entry& entry : entries) {
-    record.files.push_back({entry.file, entry.temporary, entry.backup});
-  }
+  for (const Entry& entry : entries) record.files.push_back(entry.recorded);
   const std::string text = FormatCommitRecord(record);
   for (int attempt = 0; attempt < kNameAttempts + 1; ++attempt) {
     // The plain name, which a later run finds even where it cannot list the directory; a
     // numbered one only where a record that may not be removed holds it.
     std::string name =
-        NameOfRecord({RecordDirection::kForward,
-                      attempt == 0 ? std::string() : RunNumber(runNumber_, attempt - 1)});
+        NameOfRecord({RecordDirection::kForward, attempt == 0 ? std::string() : NameNumber()});
     std::unique_ptr<PortFile> file;
     // Writable by nobody else whatever the mask, as a record that is trusted must be.
     const FileOutcome created = directory_.CreateExclusive(name, kRecordPermissions, file);
@@ -132,12 +252,11 @@ std::string CommitJournal::WriteRecord(const std::vector<Entry>& entries) {
   return {};  // not reached: the last attempt throws
 }
 
-void CommitJournal::UndoBeforeRecord(const std::vector<Entry>& entries, const std::string* record) {
+void CommitJournal::UndoBeforeRecord(const std::vector<Entry>& entries) {
   // Nothing was renamed: what is left here is only in the way, and the next run removes what a
   // failure leaves of it.
-  if (record != nullptr) (void)directory_.Remove(*record);
   for (const Entry& entry : entries) {
-    if (entry.backup && entry.backedUp) (void)directory_.Remove(*entry.backup);
+    if (entry.recorded.backup && entry.backedUp) (void)directory_.Remove(*entry.recorded.backup);
   }
 }
 
@@ -146,62 +265,70 @@ void CommitJournal::Commit(std::span<const CommitFile> files) {
   entries.reserve(files.size());
   for (const CommitFile& file : files) {
     Entry entry;
-    entry.file = file.file;
-    entry.temporary = file.temporary;
+    entry.recorded.file = file.file;
+    entry.recorded.temporary = file.temporary;
+    entry.recorded.temporaryIdentity = file.temporaryIdentity;
+    entry.recorded.newChecksum = file.checksum;
     entries.push_back(entry);
   }
   const EndingDeferred deferred(port_);
+  std::string record;
   try {
     for (std::size_t i = 0; i < files.size(); ++i) {
       if (files[i].hasOld) KeepBackup(entries[i]);
     }
+    // Every temporary and backup named on the disk before a record can name them: a record whose
+    // files were lost with a power cut would finish nothing.
+    Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
+    record = WriteRecord(entries);
   } catch (FileFailure& failure) {
-    UndoBeforeRecord(entries, nullptr);
+    UndoBeforeRecord(entries);
     failure.aftermath = kOldSet;
     throw;
   } catch (...) {
-    UndoBeforeRecord(entries, nullptr);
+    UndoBeforeRecord(entries);
     throw;
   }
-  std::string record;
+  // From here the temporaries are the record's, which finishes the set with them: a stop for a
+  // fault or for lack of memory must leave them.
+  for (const CommitFile& file : files) ForgetUnplacedFile(file.file);
   try {
-    record = WriteRecord(entries);
     Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
   } catch (FileFailure& failure) {
-    UndoBeforeRecord(entries, record.empty() ? nullptr : &record);
-    failure.aftermath = kOldSet;
+    // Whether the record is on the disk nobody can tell: it stays, with its temporaries, and the
+    // next run finishes the set, forward or back.
+    keepsTemporaries_ = true;
+    failure.aftermath = Unfinished();
     throw;
   } catch (...) {
-    UndoBeforeRecord(entries, record.empty() ? nullptr : &record);
+    keepsTemporaries_ = true;
     throw;
   }
-  // From the first rename on the temporaries are the record's, which finishes the set forward
-  // with them: a stop for a fault or for lack of memory must leave them. Before it, removing
-  // them costs nothing, for a record whose temporaries are gone leaves the set old.
-  for (const CommitFile& file : files) ForgetUnplacedFile(file.file);
   RollForward(record, entries);
 }
 
 void CommitJournal::RollForward(const std::string& record, std::vector<Entry>& entries) {
   try {
     for (Entry& entry : entries) {
-      if (entry.placed || entry.foreign) continue;
-      const std::string name = DataFileName(entry.file);
-      if (entry.backup && !entry.backedUp) {
+      if (entry.placed) continue;
+      const DataFile file = entry.recorded.file;
+      const std::string name = DataFileName(file);
+      if (entry.recorded.backup && !entry.backedUp) {
         if (!entry.moveAside) {
           // Taken up from a record: the backup this commit had not made yet.
           bool linked = false;
-          Require(directory_.Link(name, *entry.backup, linked), entry.file,
+          Require(directory_.Link(name, *entry.recorded.backup, linked), file,
                   FileOperation::kKeepBackup);
           entry.backedUp = linked;
           entry.moveAside = !linked;
         }
         if (entry.moveAside) {
-          Require(directory_.Replace(name, *entry.backup), entry.file, FileOperation::kKeepBackup);
+          Require(directory_.Replace(name, *entry.recorded.backup), file,
+                  FileOperation::kKeepBackup);
           entry.backedUp = true;
         }
       }
-      Require(directory_.Replace(entry.temporary, name), entry.file, FileOperation::kRename);
+      Require(directory_.Replace(entry.recorded.temporary, name), file, FileOperation::kRename);
       entry.placed = true;
     }
   } catch (FileFailure& failure) {
@@ -213,14 +340,21 @@ void CommitJournal::RollForward(const std::string& record, std::vector<Entry>& e
   }
   try {
     Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
+  } catch (FileFailure& failure) {
+    // The renames may not be on the disk yet: the record stays for the next run.
+    failure.aftermath = Unfinished();
+    throw;
+  }
+  try {
     for (const Entry& entry : entries) {
-      if (entry.backup && !entry.foreign) {
-        Require(directory_.Remove(*entry.backup), entry.file, FileOperation::kRemoveBackup,
-                *entry.backup);
+      if (entry.recorded.backup && entry.backedUp) {
+        Require(directory_.Remove(*entry.recorded.backup), entry.recorded.file,
+                FileOperation::kRemoveBackup, *entry.recorded.backup);
       }
     }
+    // Not flushed: should the removals be lost, the next run finds the record with every file
+    // new, and removes what is left.
     Require(directory_.Remove(record), kNoDataFile, FileOperation::kRemoveRecord, record);
-    Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
   } catch (FileFailure& failure) {
     // Every new file is in place; what is left over the next run removes.
     failure.aftermath = kNewSet;
@@ -228,62 +362,69 @@ void CommitJournal::RollForward(const std::string& record, std::vector<Entry>& e
   }
 }
 
+std::string CommitJournal::TurnBack(const std::string& record) {
+  // The record's own twin first (".lotto-setup-commit" -> ".lotto-setup-rollback"), then
+  // numbered names: never one that is taken, which the rename would replace.
+  const std::optional<RecordName> forward = RecordNameOf(record);
+  for (int attempt = 0; attempt <= kNameAttempts; ++attempt) {
+    const std::string number = attempt == 0 && forward ? forward->number : NameNumber();
+    std::string candidate = NameOfRecord({RecordDirection::kBack, number});
+    NameInfo info;
+    Require(directory_.LookUp(candidate, info), kNoDataFile, FileOperation::kRollBackRecord,
+            candidate);
+    if (Present(info)) continue;
+    Require(directory_.Replace(record, candidate), kNoDataFile, FileOperation::kRollBackRecord,
+            record);
+    // Nothing is restored before the direction is on the disk.
+    Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
+    return candidate;
+  }
+  ThrowRefusal(kNoDataFile, FileOperation::kRollBackRecord, kGeneralFailure,
+               "every name for the rollback record is taken by a file that may not be removed");
+}
+
 bool CommitJournal::RollBack(const std::string& record, const std::vector<Entry>& entries) {
-  bool turned = false;
+  bool restored = false;
   try {
-    // The record's own twin first (".lotto-setup-commit" -> ".lotto-setup-rollback"), then
-    // numbered names: never one that is taken, which the rename would replace.
-    const std::optional<RecordName> forward = RecordNameOf(record);
-    std::string back;
-    for (int attempt = 0; attempt <= kNameAttempts && back.empty(); ++attempt) {
-      const std::string number =
-          attempt == 0 && forward ? forward->number : RunNumber(runNumber_, attempt);
-      const std::string candidate = NameOfRecord({RecordDirection::kBack, number});
-      NameInfo info;
-      if (directory_.LookUp(candidate, info).Failed()) break;
-      if (info.kind == NameInfo::Kind::kAbsent) back = candidate;
-    }
-    if (back.empty() || directory_.Replace(record, back).Failed()) {
-      // Still forward: the next run finishes the set that way, and needs the temporaries.
-      keepsTemporaries_ = true;
-      return false;
-    }
-    turned = true;
-    (void)directory_.Sync();
-    RestoreOldFiles(back, entries);
+    const std::string back = TurnBack(record);
+    RestoreOldFiles(back, entries, restored);
     return true;
   } catch (...) {
     // The failure that made the commit roll back is the one reported; what is left undone here
-    // the next run finishes, the same way.
-    keepsTemporaries_ = !turned;
-    return false;
+    // the next run finishes. While the record may still say forward, it needs the temporaries.
+    keepsTemporaries_ = true;
+    return restored;
   }
 }
 
-void CommitJournal::RestoreOldFiles(const std::string& record, const std::vector<Entry>& entries) {
+void CommitJournal::RestoreOldFiles(const std::string& record, const std::vector<Entry>& entries,
+                                    bool& restored) {
   // Every file is tried, whatever fails before it; the first failure is the one reported, and
   // the record stays for the next run while any file is not back.
   std::optional<FileFailure> first;
   for (const Entry& entry : entries) {
-    if (entry.foreign) continue;
+    const DataFile file = entry.recorded.file;
     try {
-      const std::string name = DataFileName(entry.file);
-      const bool temporaryThere =
-          Look(entry.temporary, entry.file, FileOperation::kRestore, false) == Standing::kOwn;
-      if (entry.backup) {
-        if (Look(*entry.backup, entry.file, FileOperation::kRestore, true) == Standing::kOwn) {
-          Require(directory_.Replace(*entry.backup, name), entry.file, FileOperation::kRestore);
-          // Still there where the backup was a link of a file never replaced.
-          Require(directory_.Remove(*entry.backup), entry.file, FileOperation::kRestore,
-                  *entry.backup);
+      const std::string name = DataFileName(file);
+      const Look look = LookAt(entry.recorded, true, FileOperation::kRestore);
+      if (entry.recorded.backup && look.backup == Standing::kOwn) {
+        if (look.backupLinked) {
+          // A second name of a file never replaced.
+          Require(directory_.Remove(*entry.recorded.backup), file, FileOperation::kRestore,
+                  *entry.recorded.backup);
+        } else {
+          Require(directory_.Replace(*entry.recorded.backup, name), file, FileOperation::kRestore);
         }
-      } else if (!temporaryThere) {
-        // There was no old file, and the temporary went into its place.
-        Require(directory_.Remove(name), entry.file, FileOperation::kRestore);
+      } else if (entry.recorded.backup && !HoldsOld(look.data)) {
+        ThrowRefusal(file, FileOperation::kRestore, kGeneralFailure,
+                     "its backup is no longer there");
+      } else if (!entry.recorded.backup && look.dataRemovable) {
+        // There was no old file, and the new one went into its place.
+        Require(directory_.Remove(name), file, FileOperation::kRestore);
       }
-      if (temporaryThere) {
-        Require(directory_.Remove(entry.temporary), entry.file, FileOperation::kRemoveLeftover,
-                entry.temporary);
+      if (look.temporary == Standing::kOwn) {
+        Require(directory_.Remove(entry.recorded.temporary), file, FileOperation::kRemoveLeftover,
+                entry.recorded.temporary);
       }
     } catch (const FileFailure& failure) {
       if (!first) first.emplace(failure);
@@ -291,72 +432,135 @@ void CommitJournal::RestoreOldFiles(const std::string& record, const std::vector
   }
   if (first) throw *first;
   Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
+  restored = true;
+  // Not flushed: a record found again with every file old is finished at once.
   Require(directory_.Remove(record), kNoDataFile, FileOperation::kRemoveRecord, record);
-  Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
 }
 
-void CommitJournal::RecoverRecord(const std::string& name) {
+void CommitJournal::RemoveCutOffRecord(const std::string& name,
+                                       const std::vector<std::string>& leftovers) {
+  // Cut off while it was written: nothing was renamed yet, so its backups are second names of
+  // files still in place, and its temporaries are not needed.
+  for (const std::string& leftover : leftovers) {
+    const std::optional<DataFile> temporary = TemporaryOf(leftover);
+    const DataFile file = temporary ? *temporary : BackupOf(leftover).value();
+    NameInfo data;
+    Require(directory_.LookUp(DataFileName(file), data), file, FileOperation::kRemoveLeftover);
+    NameInfo info;
+    Require(directory_.LookUp(leftover, info), file, FileOperation::kRemoveLeftover, leftover);
+    if (!Present(info)) continue;
+    const bool own =
+        temporary ? info.kind == NameInfo::Kind::kFile && info.links == 1 &&
+                        OwnedAsRunsMake(info, data, false)
+                  : (info.kind == NameInfo::Kind::kFile || info.kind == NameInfo::Kind::kLink) &&
+                        OwnedAsRunsMake(info, data, true) && Present(data) &&
+                        SameFile(info.identity, data.identity);
+    if (!own) {
+      SkipForeign(leftover);
+      continue;
+    }
+    Require(directory_.Remove(leftover), file, FileOperation::kRemoveLeftover, leftover);
+  }
+  Require(directory_.Remove(name), kNoDataFile, FileOperation::kRemoveRecord, name);
+}
+
+void CommitJournal::DropSuperseded(const std::string& name, const std::vector<Entry>& entries) {
+  port_.Notice("dropped " + name + ": the data files have changed since it was written");
+  const bool back = RecordNameOf(name)->direction == RecordDirection::kBack;
+  for (const Entry& entry : entries) {
+    const DataFile file = entry.recorded.file;
+    const Look look = LookAt(entry.recorded, back, FileOperation::kRemoveLeftover);
+    if (look.temporary == Standing::kOwn) {
+      Require(directory_.Remove(entry.recorded.temporary), file, FileOperation::kRemoveLeftover,
+              entry.recorded.temporary);
+    }
+    // A backup goes where the data file's name holds something: never the one copy of a file
+    // whose name is empty.
+    NameInfo data;
+    Require(directory_.LookUp(DataFileName(file), data), file, FileOperation::kRemoveLeftover);
+    if (look.backup == Standing::kOwn && Present(data)) {
+      Require(directory_.Remove(*entry.recorded.backup), file, FileOperation::kRemoveLeftover,
+              *entry.recorded.backup);
+    }
+  }
+  Require(directory_.Remove(name), kNoDataFile, FileOperation::kRemoveRecord, name);
+}
+
+bool CommitJournal::RecoverRecord(const std::string& name) {
   NameInfo info;
   Require(directory_.LookUp(name, info), kNoDataFile, FileOperation::kReadRecord, name);
-  if (info.kind == NameInfo::Kind::kAbsent) return;
+  if (!Present(info)) return false;
   // A directory, a pipe, a device or another user's file of that name is no record of this
   // user's runs: neither it nor anything it names is acted on.
   if (info.kind != NameInfo::Kind::kFile || !info.yours || info.othersMayWrite || info.links != 1) {
     SkipForeign(name);
-    return;
+    return false;
   }
-  Replaceability verdict = Replaceability::kYes;
-  Require(directory_.CheckReplaceable(name, verdict), kNoDataFile, FileOperation::kReadRecord,
-          name);
-  if (BlocksRemoval(verdict)) return;  // left alone, as is all the user may not remove
-  std::string text;
-  Require(directory_.ReadSmallFile(name, kMaxRecordSize, text), kNoDataFile,
-          FileOperation::kReadRecord, name);
-  const ParsedRecord parsed = ParseCommitRecord(text);
+  try {
+    Replaceability verdict = Replaceability::kYes;
+    Require(directory_.CheckReplaceable(name, verdict), kNoDataFile, FileOperation::kReadRecord,
+            name);
+    if (BlocksRemoval(verdict)) return false;  // left alone, as is all the user may not remove
+    std::string text;
+    Require(directory_.ReadContents(name, info, kMaxRecordSize, text), kNoDataFile,
+            FileOperation::kReadRecord, name);
+    const ParsedRecord parsed = ParseCommitRecord(text);
+    if (!parsed.complete) {
+      try {
+        RemoveCutOffRecord(name, parsed.leftovers);
+      } catch (FileFailure& failure) {
+        // Nothing was renamed under such a record: whatever is left of it, the set is old.
+        failure.aftermath = kOldSet;
+        throw;
+      }
+      return true;
+    }
 
-  if (!parsed.complete) {
-    // Cut off while it was written: nothing was renamed yet, so its backups are hard links to
-    // files still in place, and its temporaries are not needed.
-    for (const std::string& leftover : parsed.leftovers) {
-      std::optional<DataFile> file = TemporaryOf(leftover);
-      const bool backup = !file;
-      if (!file) file = BackupOf(leftover);
-      const Standing standing = Look(leftover, file, FileOperation::kRemoveLeftover, backup);
-      if (standing == Standing::kForeign) SkipForeign(leftover);
-      if (standing == Standing::kOwn) {
-        Require(directory_.Remove(leftover), file, FileOperation::kRemoveLeftover, leftover);
+    const bool forwardRecord = RecordNameOf(name)->direction == RecordDirection::kForward;
+    std::vector<Entry> entries;
+    bool superseded = false;
+    bool forward = true;
+    bool back = true;
+    for (const RecordedFile& recorded : parsed.complete->files) {
+      Entry entry;
+      entry.recorded = recorded;
+      const Look look = LookAt(recorded, !forwardRecord, FileOperation::kReadRecord);
+      if (look.temporary == Standing::kForeign) SkipForeign(recorded.temporary);
+      if (look.backup == Standing::kForeign) SkipForeign(*recorded.backup);
+      entry.placed = HoldsNew(look.data) && look.temporary != Standing::kOwn;
+      entry.backedUp = look.backup == Standing::kOwn;
+      superseded = superseded || look.data == Holds::kNeither;
+      forward = forward && (HoldsNew(look.data) || look.temporary == Standing::kOwn);
+      back = back && (HoldsOld(look.data) ||
+                      (recorded.backup ? look.backup == Standing::kOwn : look.dataRemovable));
+      entries.push_back(entry);
+    }
+    if (superseded || !(forwardRecord ? forward || back : back)) {
+      DropSuperseded(name, entries);
+    } else if (forwardRecord && forward) {
+      RollForward(name, entries);
+    } else if (forwardRecord) {
+      // A temporary is gone that was never put in place: the new set cannot be made whole, and
+      // the old one is restored.
+      bool restored = false;
+      RestoreOldFiles(TurnBack(name), entries, restored);
+    } else {
+      bool restored = false;
+      try {
+        RestoreOldFiles(name, entries, restored);
+      } catch (FileFailure& failure) {
+        if (restored) failure.aftermath = kOldSet;
+        throw;
       }
     }
-    Require(directory_.Remove(name), kNoDataFile, FileOperation::kRemoveRecord, name);
-    Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
-    return;
+  } catch (FileFailure& failure) {
+    if (failure.aftermath.empty()) failure.aftermath = Unfinished();
+    throw;
   }
-  std::vector<Entry> entries;
-  for (const RecordedFile& recorded : parsed.complete->files) {
-    Entry entry;
-    entry.file = recorded.file;
-    entry.temporary = recorded.temporary;
-    entry.backup = recorded.backup;
-    const Standing temporary =
-        Look(recorded.temporary, recorded.file, FileOperation::kReadRecord, false);
-    const Standing backup =
-        recorded.backup ? Look(*recorded.backup, recorded.file, FileOperation::kReadRecord, true)
-                        : Standing::kAbsent;
-    entry.placed = temporary == Standing::kAbsent;
-    entry.backedUp = backup == Standing::kOwn;
-    entry.foreign = temporary == Standing::kForeign || backup == Standing::kForeign;
-    if (temporary == Standing::kForeign) SkipForeign(recorded.temporary);
-    if (backup == Standing::kForeign) SkipForeign(*recorded.backup);
-    entries.push_back(entry);
-  }
-  if (RecordNameOf(name)->direction == RecordDirection::kForward) {
-    RollForward(name, entries);
-  } else {
-    RestoreOldFiles(name, entries);
-  }
+  return true;
 }
 
-void CommitJournal::Recover(const std::vector<std::string>* listing) {
+bool CommitJournal::Recover(const std::vector<std::string>* listing) {
   const EndingDeferred deferred(port_);
   std::vector<std::string> names = {NameOfRecord({RecordDirection::kForward, ""}),
                                     NameOfRecord({RecordDirection::kBack, ""})};
@@ -366,12 +570,7 @@ void CommitJournal::Recover(const std::vector<std::string>* listing) {
       if (record && !record->number.empty()) names.push_back(name);
     }
   }
-  for (const std::string& name : names) {
-    try {
-      RecoverRecord(name);
-    } catch (FileFailure& failure) {
-      if (failure.aftermath.empty()) failure.aftermath = Unfinished();
-      throw;
-    }
-  }
+  bool acted = false;
+  for (const std::string& name : names) acted = RecoverRecord(name) || acted;
+  return acted;
 }

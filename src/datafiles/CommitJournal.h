@@ -1,55 +1,74 @@
 // CommitJournal: puts a staged set of data files in place as one commit, so that the set in the
-// directory is wholly the old one or wholly the new one after a failure, a signal or a crash at
-// any moment (at the latest once the next run has looked), and finishes what a run that was
-// stopped left half done. The lottery program reads the files together: a new LOTTO.SET beside
-// old tickets is a set it cannot use.
+// directory is wholly the old one or wholly the new one after a failure, a signal, a crash or a
+// power loss at any moment (at the latest once the next run has looked), and finishes what a run
+// that was stopped left half done. The lottery program reads the files together: a new LOTTO.SET
+// beside old tickets is a set it cannot use.
 //
 // For each file F of the set there is its temporary T (written in full, flushed and closed by
 // StagedFileSet before anything here) and, where an old F was there, a backup name B
-// (RunFileNames.h). The commit record R lists them; its name says which way the set is going.
+// (RunFileNames.h). The commit record R lists them with what tells each file from any other
+// (CommitRecord.h): T's identity and the new bytes' checksum, the old file's identity and its
+// bytes' checksum. Its name says which way the set is going. Each step is on the disk before the
+// next relies on it; "flushed" is fsync, of a file or of the directory (which makes the names
+// made, renamed and removed in it durable; a file's own fsync need not).
 //
-//   step  what is done                                              the set if stopped after it
-//   1     each old F hard-linked as its backup B                    old: no record, the links
-//                                                                   are stale leftovers
-//   2     R (".lotto-setup-commit") created, written, flushed,      old while R is cut off;
-//         closed; the directory flushed                             once whole, new (forward)
-//   3     for each F in order: T renamed over F; where the file     new (forward)
+//   step  what is done                                             the set if stopped after it
+//   1     each old F hard-linked as its backup B (where the file   old: no record; the links
+//         system has no links, a free name is chosen for it)       are leftovers
+//   2     the directory flushed: every T and B named on the disk   old
+//   3     R (".lotto-setup-commit") created, written, flushed,     old while R is cut off or
+//         closed                                                   its name not yet durable;
+//                                                                  once whole, new (forward)
+//   4     the directory flushed: R named on the disk               new (forward)
+//   5     for each F in order: T renamed over F; where the file    new (forward)
 //         system has no links, the old F is renamed to B first
-//   4     the directory flushed
-//   5     every B removed, R removed, the directory flushed         new
+//   6     the directory flushed: the renames on the disk           new
+//   7     every B removed, then R                                  new
 //
-// A failure at 1 or 2 changes nothing: the links and R are removed, and the run ends with the
-// failure, the set old. A failure at 3 (a refused rename) rolls the commit back:
+// A failure at 1 or 2 changes nothing: the links are removed, and the run ends with the failure,
+// the set old. A failure at 3 removes R and leaves the set old. A failure to flush at 4 leaves R
+// with its temporaries for the next run, which finishes the set (forward if every T is there,
+// else back), and says so. A failure at 5 (a refused rename) rolls the commit back:
 //
-//   6     R renamed to ".lotto-setup-rollback" (Rb), the directory  old (back)
+//   8     R renamed to ".lotto-setup-rollback" (Rb), the directory  old (back)
 //         flushed: from here on the set rolls back
-//   7     for each F: B, where it exists, renamed over F (and       old (back)
-//         removed if still there: a link of an F never replaced);
-//         where there was no old F, F removed if T is gone (it was
-//         put in place); then T removed; the directory flushed
-//   8     Rb removed, the directory flushed                         old
+//   9     for each F: B renamed over F (or removed, where it is     old (back)
+//         still a second name of an F never replaced); where there
+//         was no old F, F removed where it holds this commit's new
+//         file; every T still there removed
+//   10    the directory flushed, then Rb removed                    old
 //
-// and the run ends with the failure of 3, the set old. A failure at 4 or 5 leaves the set new; the
-// run reports it and leaves R for the next run to finish. Should 6 itself fail, R still says
-// forward, and the next run finishes the set forward.
+// and the run ends with the failure of 5, the set old. A failure at 6 leaves R for the next run
+// and says that it must be run again; one at 7 leaves the set new and leftovers the next run
+// removes. Should 8 fail, R still says forward, and the next run finishes the set.
 //
-// Every run, under the directory's lock and before anything else, finishes each record it finds
-// (the plain names by name, numbered ones in the listing):
+// Every run, under the directory's lock, once every data file's name has passed its checks and
+// before anything else is written, finishes each record of its user's that it finds (the plain
+// names by name, numbered ones in the listing). What each name holds is looked at first, and a
+// name counts as holding what the record says only while it does: T is this user's file with one
+// name and the recorded identity or the new bytes; F is "new" when it holds the new bytes, "old"
+// when it is the old file (the recorded identity, a second name of B, or the old bytes), or
+// absent where there was no old file or the old one is at B; B is this user's file with the old
+// identity, or a second name of F, or the old bytes under one name. Then:
 //
-//   R whole       forward from where it stands: for each F whose T is still there, B is made if
-//                 it is missing, then T goes in place (3); then 4 and 5. Should that fail, it
-//                 rolls back (6 to 8) as the run itself does.
-//   Rb whole      back: 7 and 8, which skip what is done already.
-//   not whole     cut off while it was written (2), so nothing was renamed: the temporaries and
-//                 backups its whole lines name are removed, then the record.
+//   R whole        forward when every F is new, or old with its T there: for each F still old,
+//                  B is made if it is missing, T goes in place (5); then 6 and 7. Otherwise (a T
+//                  lost, which a crash can do only before 4 made the names durable) back: 8 to
+//                  10, which restores every F that is new from B.
+//   Rb whole       back: 9 and 10, which skip what is done already.
+//   not whole      cut off while it was written (3), so nothing was renamed: the temporaries its
+//                  whole lines name, and the backups that are still second names of their data
+//                  files, are removed, then the record.
+//   superseded     a whole record whose files are neither old nor new (a newer set was written
+//                  since, by another user's run, say), or one that can go neither way: dropped
+//                  with a notice, after only its own temporaries and backups are removed. Nothing
+//                  under a data file's name is ever moved or removed then.
 //
 // Each of these may be stopped anywhere and goes the same way when the next run takes it up again,
-// so a crash during a recovery is recovered in turn. The direction changes only by the one rename
-// at 6, before which nothing has been rolled back and after which nothing rolls forward again.
-// Ending signals are deferred while a commit or a recovery runs, so a signal never stops one
-// halfway: it takes effect once the set is whole. Only a crash can stop one, and that is what R is
-// for; from 3 on, the stops that remove the run's temporaries (a fault, memory running out) leave
-// them to R, while before it a record whose temporaries are gone leaves the set old.
+// so a crash during a recovery is recovered in turn. Ending signals are deferred while a commit or
+// a recovery runs, so a signal never stops one halfway: it takes effect once the set is whole.
+// Only a crash can stop one, and that is what R is for; from 3 on, the stops that remove the
+// run's temporaries (a fault, memory running out) leave them to R.
 //
 // A record the user may not remove (another user's in a sticky directory, or marked immutable) is
 // left alone, and this run's own record then takes a numbered name. Of the names in a record only
@@ -58,10 +77,11 @@
 // Nothing this user's runs could not have made is acted on, whoever runs, root above all (the
 // sticky bit keeps nobody from planting a file, only from removing another's): a record is
 // carried out only when it is a file of the user's own, writable by nobody else, with one name;
-// and of its entries only those whose temporary and backup are such files too (a backup may have
-// the data file's name beside its own). Any other record is skipped with a notice and the run
-// goes on as if it were not there: the run writes every file of its set anew in any case, so
-// nothing such a record names is left as it said.
+// and of its entries only the temporaries and backups that hold what it says, as above. A file
+// planted under a backup's name (a hard link to a file outside, say) is neither that file's
+// identity nor a second name of the data file, and is left alone. Any other record is skipped
+// with a notice and the run goes on as if it were not there: the run writes every file of its
+// set anew in any case, so nothing such a record names is left as it said.
 //
 // A rollback tries every file even when one fails, and keeps the record until all are back; a
 // failure then says what it leaves: the old set, or one the next run finishes.
@@ -73,6 +93,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/CommitRecord.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/FileOperations.h"
 #include "datafiles/FilePort.h"
@@ -80,63 +101,102 @@
 // One file of a commit, as the staged set hands it over.
 struct CommitFile {
   DataFile file = DataFile::kSettings;
-  std::string temporary;  // written in full, flushed, closed
-  bool hasOld = false;    // a file (or symbolic link) of its name is there, to be kept until done
+  std::string temporary;           // written in full, flushed, closed
+  FileIdentity temporaryIdentity;  // the temporary's, taken while it was open
+  std::uint64_t checksum = 0;      // of its bytes
+  bool hasOld = false;  // a file (or symbolic link) of its name is there, to be kept until done
 };
+
+// The largest old file whose bytes are read for the record's checksum; a longer one is known by
+// its identity alone. Every data file the program writes is far smaller.
+inline constexpr std::size_t kMaxCheckedFileSize = 65536;
 
 class CommitJournal {
  public:
-  // `directory` is open and locked; `runNumber` makes the run's own names (its random number).
-  CommitJournal(FilePort& port, PortDirectory& directory, std::uint64_t runNumber);
+  // `directory` is open and locked; `runNumber` is the number in the run's first names, drawn
+  // from the port (FilePort::UnguessableNumber), as every further one is.
+  CommitJournal(FilePort& port, PortDirectory& directory, std::string runNumber);
 
   // Finishes every record in the directory that the user may remove, as above. `listing` is the
   // directory's names, or none where it cannot be listed (only the plain names are found then).
-  // Throws FileFailure.
-  void Recover(const std::vector<std::string>* listing);
+  // True when it found a record and acted on it. Throws FileFailure.
+  bool Recover(const std::vector<std::string>* listing);
 
   // Puts `files` in place as one commit, in their order. Throws FileFailure: the set is old then,
-  // unless every file was in place already (4, 5).
+  // unless the failure says otherwise (FileFailure::aftermath).
   void Commit(std::span<const CommitFile> files);
 
-  // True after a commit that could not be rolled back: its record needs the temporaries still.
+  // True after a commit that left its record for the next run: the record needs the temporaries.
   [[nodiscard]] bool KeepsTemporaries() const { return keepsTemporaries_; }
-
-  // Where one file of a commit stands.
-  struct Entry {
-    DataFile file = DataFile::kSettings;
-    std::string temporary;
-    std::optional<std::string> backup;  // none: there was no old file
-    bool placed = false;                // T is in place under F
-    bool backedUp = false;              // B exists
-    bool moveAside = false;             // no links here: B is made by renaming the old F
-    // Taken from a record: T or B holds a file this user's runs never made, so nothing of the
-    // entry is carried out.
-    bool foreign = false;
-  };
 
   // What a name a record lists holds.
   enum class Standing {
     kAbsent,
-    kOwn,      // a file of the user's own, with the names the commit would have left it
-    kForeign,  // anything else: planted, and never acted on
+    kOwn,      // what the record says: a file the user's run made, or the old file it kept
+    kForeign,  // anything else: planted, or changed since, and never acted on
+  };
+
+  // What a data file's name holds, against a record.
+  enum class Holds {
+    kNew,      // the new bytes
+    kOld,      // the old file, or nothing where there was none (or it is at its backup)
+    kBoth,     // both at once: the new bytes are the old ones
+    kNeither,  // something else
+  };
+
+  // One file of a commit, and where it stands.
+  struct Entry {
+    RecordedFile recorded;
+    bool placed = false;     // T is in place under F
+    bool backedUp = false;   // B exists
+    bool moveAside = false;  // no links here: B is made by renaming the old F
   };
 
  private:
+  // What one entry's three names hold, looked at together.
+  struct Look {
+    Standing temporary = Standing::kAbsent;
+    Standing backup = Standing::kAbsent;
+    Holds data = Holds::kNeither;
+    bool dataRemovable = false;  // F holds this commit's new file, of the user's own
+    bool backupLinked = false;   // B is a second name of F
+  };
+
   void KeepBackup(Entry& entry);
   std::string WriteRecord(const std::vector<Entry>& entries);
-  void UndoBeforeRecord(const std::vector<Entry>& entries, const std::string* record);
+  void UndoBeforeRecord(const std::vector<Entry>& entries);
   void RollForward(const std::string& record, std::vector<Entry>& entries);
+  // Renames the forward record `record` to a rollback record, on the disk; returns its name.
+  std::string TurnBack(const std::string& record);
   // True when the set is wholly the old one again.
   bool RollBack(const std::string& record, const std::vector<Entry>& entries);
-  void RestoreOldFiles(const std::string& record, const std::vector<Entry>& entries);
-  void RecoverRecord(const std::string& name);
-  [[nodiscard]] Standing Look(const std::string& name, std::optional<DataFile> file,
-                              FileOperation operation, bool backup);
+  // `restored` is raised once every old file is back on the disk, whatever fails after.
+  void RestoreOldFiles(const std::string& record, const std::vector<Entry>& entries,
+                       bool& restored);
+  // True when there was a record of the user's to act on.
+  bool RecoverRecord(const std::string& name);
+  void RemoveCutOffRecord(const std::string& name, const std::vector<std::string>& leftovers);
+  void DropSuperseded(const std::string& name, const std::vector<Entry>& entries);
+
+  // `back`: the record says the set rolls back (which only a record of the earlier format, with
+  // no checksums, needs to be told).
+  [[nodiscard]] Look LookAt(const RecordedFile& recorded, bool back, FileOperation operation);
+  [[nodiscard]] Standing LookAtTemporary(const RecordedFile& recorded, const NameInfo& data,
+                                         FileOperation operation);
+  [[nodiscard]] Standing LookAtBackup(const RecordedFile& recorded, const NameInfo& data,
+                                      FileOperation operation, NameInfo& backup);
+  // Whether `info` is of a file this user's runs make, or (for root) the data file's owner's.
+  [[nodiscard]] static bool OwnedAsRunsMake(const NameInfo& info, const NameInfo& data,
+                                            bool backup);
+  // The checksum of what `name` holds, where it could be read in full.
+  [[nodiscard]] std::optional<std::uint64_t> ChecksumOf(const std::string& name,
+                                                        const NameInfo& info);
+  [[nodiscard]] std::string NameNumber();
   void SkipForeign(const std::string& name);
   [[nodiscard]] std::string Unfinished();
 
   FilePort& port_;
   PortDirectory& directory_;
-  std::uint64_t runNumber_;
+  std::string runNumber_;  // the number of the run's first names
   bool keepsTemporaries_ = false;
 };

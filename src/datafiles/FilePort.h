@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "datafiles/FileIdentity.h"
+
 // A failed operation as the system reported it.
 struct SystemError {
   int number = 0;       // the system's own error number (errno on POSIX)
@@ -73,6 +75,7 @@ struct NameInfo {
   bool yours = false;
   bool othersMayWrite = false;  // kFile: a group or any user besides the owner may write it
   std::uint64_t links = 1;      // kFile or kLink: how many names the file has
+  FileIdentity identity;        // kFile or kLink: which file it is
 };
 
 // Whether the user may put another file in the place of a name (or remove it), and if not, why,
@@ -116,6 +119,8 @@ class PortFile {
   virtual FileOutcome Flush() = 0;
   // Closes the file, which is closed afterwards whatever the outcome.
   virtual FileOutcome Close() = 0;
+  // Which file it is, as LookUp names it (while it is open).
+  virtual FileOutcome Identify(FileIdentity& identity) = 0;
 };
 
 // The directory the data files are written into, open.
@@ -127,10 +132,11 @@ class PortDirectory {
   // Closes the directory, which lets its lock go; a failure goes unheard.
   virtual ~PortDirectory() = default;
 
-  // Holds the directory against every other run that locks it, waiting while one holds it (with
-  // a notice after a second), until the directory is closed; nothing of the lock stays behind
-  // then. A file system that offers no lock is no failure: the run goes on without one. A lock
-  // file that is not the user's own, or not a file at all, is refused as not permitted.
+  // Holds the directory against every other run that locks it, whoever runs it, waiting while
+  // one holds it (with a notice after a second), until the directory is closed; nothing of the
+  // lock stays behind then, whatever ends the run. A file system that offers no lock is no
+  // failure: the run goes on without one. Where the platform needs a lock file and finds one
+  // that it may not use, the lock is refused as not permitted.
   virtual FileOutcome Lock() = 0;
   // Whether the file system the directory lies on takes no writing at all.
   virtual FileOutcome TestReadOnly(bool& readOnly) = 0;
@@ -142,12 +148,13 @@ class PortDirectory {
   virtual FileOutcome LookUp(const std::string& name, NameInfo& info) = 0;
   // Whether the user may replace or remove `name`, a file or a symbolic link, and why not.
   virtual FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) = 0;
-  // Reads the small ordinary file `name` whole into `contents`; of a longer one, the first
-  // `limit` + 1 bytes, so that the caller sees it is too long. The open never waits (a pipe of
-  // that name), and what it opened must be an ordinary file of the user's own with one name that
-  // nobody else may write, else the read is refused as not permitted.
-  virtual FileOutcome ReadSmallFile(const std::string& name, std::size_t limit,
-                                    std::string& contents) = 0;
+  // Reads what `name` holds into `contents`: an ordinary file's bytes, a symbolic link's target;
+  // of a longer one, the first `limit` + 1 bytes, so that the caller sees it is too long.
+  // `expected` is what a LookUp found under the name, and nothing but that very file (by its
+  // identity) is read: should the name hold anything else now (a pipe or a device put there
+  // since, above all), it is not even opened, and the read is refused as not permitted.
+  virtual FileOutcome ReadContents(const std::string& name, const NameInfo& expected,
+                                   std::size_t limit, std::string& contents) = 0;
   // Creates `name` as a new, empty ordinary file, never one that is there already (the failure
   // then says the name is taken), and opens it for writing. It gets `permissions` (those of the
   // file it is to replace; without, what any new file gets) as far as the process's mask lets
@@ -165,9 +172,9 @@ class PortDirectory {
   virtual FileOutcome Replace(const std::string& from, const std::string& to) = 0;
   // Removes `name`; a name that is gone already counts as removed.
   virtual FileOutcome Remove(const std::string& name) = 0;
-  // Makes the changes to the directory's names reach the disk; as for a file, a file system that
-  // cannot do so is no failure, and neither is a directory the user may not list, which the
-  // platform cannot open to flush.
+  // Makes every change to the directory's names so far reach the disk, before it returns; as for
+  // a file, a file system that cannot do so is no failure. A directory the user may not list is
+  // flushed some other way (its whole file system, say).
   virtual FileOutcome Sync() = 0;
 };
 
@@ -180,8 +187,9 @@ class FilePort {
 
   // Opens the current directory, the one the data files go into.
   virtual FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) = 0;
-  // The number that tells this run's temporaries and backups from those of any other run, drawn
-  // from the system's random source so that nobody can take the names in advance.
+  // A number that tells a run's temporaries and backups from those of any other run, drawn anew
+  // from the system's random source at each call, so that nobody can take the names in advance,
+  // not even from the names the run has used already.
   [[nodiscard]] virtual std::uint64_t UnguessableNumber() = 0;
   // The directory's path, for messages that tell the user where to run again.
   [[nodiscard]] virtual std::string DirectoryPath() = 0;

@@ -8,11 +8,6 @@ constexpr std::string_view kBackupPrefix = ".lotto-setup-old.";
 constexpr std::string_view kForwardRecord = ".lotto-setup-commit";
 constexpr std::string_view kBackRecord = ".lotto-setup-rollback";
 
-// Above every process number there is (a Windows one is below 2^32): the numbers of further
-// attempts never meet an older, process-numbered run's first one. The base is below 10^19, so
-// sixteen attempts stay within 64 bits.
-constexpr std::uint64_t kAttemptStride = 10'000'000'000ULL;
-
 bool IsNumber(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -40,10 +35,6 @@ std::string Joined(std::string_view prefix, DataFile file, std::string_view numb
 }
 
 }  // namespace
-
-std::string RunNumber(std::uint64_t base, int attempt) {
-  return std::to_string(base + static_cast<std::uint64_t>(attempt) * kAttemptStride);
-}
 
 std::string TemporaryName(DataFile file, std::string_view number) {
   return Joined(kTemporaryPrefix, file, number);

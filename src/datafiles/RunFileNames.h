@@ -1,8 +1,8 @@
 // The names of the program's own files beside the data files, and the exact patterns by which
 // any run knows them again. A run's names carry a number of its own, drawn from the system's
 // random source so that nobody can take them in advance (older runs used their process number,
-// and those names are known all the same), or another where a stale file that may not be removed
-// holds that name already.
+// and those names are known all the same), and a number drawn anew for every further attempt
+// where a stale file that may not be removed holds a name already.
 //
 //   .lotto-setup-tmp.LOTTO.SET.4711   the new LOTTO.SET, written in full, not yet in place
 //   .lotto-setup-old.LOTTO.SET.4711   the old LOTTO.SET, kept while the set is put in place
@@ -16,16 +16,11 @@
 // run, whatever a record in the directory may list.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "datafiles/DataFileNames.h"
-
-// The run's number for its names: `base` (the run's random number) at the first attempt, then
-// others apart from it, for a name a stale file holds.
-[[nodiscard]] std::string RunNumber(std::uint64_t base, int attempt);
 
 [[nodiscard]] std::string TemporaryName(DataFile file, std::string_view number);
 [[nodiscard]] std::string BackupName(DataFile file, std::string_view number);

@@ -18,9 +18,6 @@ constexpr int kNameAttempts = 16;
 
 constexpr int kAccessDenied = 5;
 
-// The lock file's name on every platform.
-constexpr const char* kLockName = ".lotto-setup-lock";
-
 struct Refusal {
   Replaceability verdict;
   FileOperation operation;
@@ -44,15 +41,21 @@ bool StagedFileSet::IsTemporaryName(std::string_view name) {
 
 StagedFileSet::StagedFileSet(FilePort& port, std::span<const DataFile> files) : port_(port) {
   Require(port_.OpenDirectory(directory_), kTheDirectory, FileOperation::kOpenDirectory);
+  // Nothing is touched before the lock is held: a run that cannot have it changes nothing, not
+  // even a set its own user's earlier run left unfinished, which another run may be finishing.
+  Require(directory_->Lock(), kTheDirectory, FileOperation::kLockDirectory);
   CheckFileSystem();
-  runNumber_ = port_.UnguessableNumber();
+  runNumber_ = std::to_string(port_.UnguessableNumber());
   journal_.emplace(port_, *directory_, runNumber_);
-  if (const FileOutcome locked = directory_->Lock(); locked.Failed()) {
-    // No run of this user's holds a lock that could not be taken (one refused as another's, a
-    // lock that failed): a record of its own under the plain names is finished all the same.
-    journal_->Recover(nullptr);
-    Require(locked, kTheDirectory, FileOperation::kLockDirectory, kLockName);
+  entries_.reserve(files.size());
+  for (const DataFile file : files) {
+    Entry entry;
+    entry.file = file;
+    entries_.push_back(entry);
   }
+  // Every name is checked before anything is changed, an earlier run's record carried out
+  // included: a run that one of them stops changes nothing.
+  for (Entry& entry : entries_) CheckName(entry);
   std::vector<std::string> names;
   bool listed = false;
   if (const FileOutcome listing = directory_->ListNames(names, listed); listing.Failed()) {
@@ -61,13 +64,9 @@ StagedFileSet::StagedFileSet(FilePort& port, std::span<const DataFile> files) : 
     journal_->Recover(nullptr);
     Require(listing, kTheDirectory, FileOperation::kReadDirectory);
   }
-  journal_->Recover(listed ? &names : nullptr);
-  entries_.reserve(files.size());
-  for (const DataFile file : files) {
-    Entry entry;
-    entry.file = file;
-    entries_.push_back(entry);
-    CheckName(entries_.back());
+  // What the names hold now, where a recovery changed them.
+  if (journal_->Recover(listed ? &names : nullptr)) {
+    for (Entry& entry : entries_) CheckName(entry);
   }
   // Where the directory cannot be listed, other runs' leftovers cannot be found; the run's own
   // names are reached all the same.
@@ -97,6 +96,8 @@ void StagedFileSet::CheckName(Entry& entry) {
   const std::string name = DataFileName(entry.file);
   NameInfo found;
   Require(directory_->LookUp(name, found), entry.file, FileOperation::kTestName);
+  entry.hasOld = false;
+  entry.attributes.reset();
   switch (found.kind) {
     case NameInfo::Kind::kAbsent:
       return;
@@ -136,10 +137,21 @@ void StagedFileSet::RemoveLeftovers(const std::vector<std::string>& names) {
     // Another user's in a sticky directory, say: left alone, and the run's own names pass it by.
     if (BlocksRemoval(verdict)) continue;
     // Only what a run of this user's could have left: a file of the user's own, a temporary with
-    // its one name, a backup with at most the data file's name beside its own.
-    if (!found.yours || found.links > (TemporaryOf(name) ? 1U : 2U)) continue;
+    // its one name, a backup with no other name or with the data file's beside its own. A name
+    // planted for another file (a hard link to one elsewhere) is none of these.
+    if (!found.yours) continue;
+    if (TemporaryOf(name) ? found.links != 1 : found.links != 1 && !SecondNameOf(*file, found)) {
+      continue;
+    }
     Require(directory_->Remove(name), file, FileOperation::kRemoveLeftover, name);
   }
+}
+
+bool StagedFileSet::SecondNameOf(DataFile file, const NameInfo& found) {
+  NameInfo data;
+  Require(directory_->LookUp(DataFileName(file), data), file, FileOperation::kRemoveLeftover);
+  return found.links == 2 && data.kind != NameInfo::Kind::kAbsent &&
+         SameFile(data.identity, found.identity);
 }
 
 StagedFileSet::Entry& StagedFileSet::EntryFor(DataFile file) {
@@ -153,7 +165,10 @@ std::unique_ptr<PortFile> StagedFileSet::CreateTemporary(Entry& entry) {
   std::optional<FilePermissions> permissions;
   if (entry.attributes) permissions = entry.attributes->permissions;
   for (int attempt = 0;; ++attempt) {
-    entry.temporary = TemporaryName(entry.file, RunNumber(runNumber_, attempt));
+    // A number of its own for every further attempt, so that nobody who saw one name can take
+    // the next in advance.
+    entry.temporary = TemporaryName(
+        entry.file, attempt == 0 ? runNumber_ : std::to_string(port_.UnguessableNumber()));
     // Registered before it exists, so that a signal arriving during the create still removes it.
     if (!RegisterUnplacedFile(entry.file, entry.temporary.c_str())) {
       throw std::logic_error("temporary name too long: " + entry.temporary);
@@ -176,6 +191,9 @@ void StagedFileSet::Stage(DataFile file, std::string_view contents) {
   const std::unique_ptr<PortFile> output = CreateTemporary(entry);
   entry.created = true;
   stageOrder_.push_back(&entry);
+  // What the commit record says of it: which file it is, and its bytes.
+  Require(output->Identify(entry.identity), file, FileOperation::kCreate);
+  entry.checksum = ContentChecksum(contents);
 
   // The creation's permissions went through the process's mask; the old file's are restored
   // exactly, and its owner where the user may give files away.
@@ -197,7 +215,11 @@ void StagedFileSet::PlaceAll() {
   }
   std::vector<CommitFile> files(stageOrder_.size());
   std::transform(stageOrder_.begin(), stageOrder_.end(), files.begin(), [](const Entry* entry) {
-    return CommitFile{entry->file, entry->temporary, entry->hasOld};
+    return CommitFile{.file = entry->file,
+                      .temporary = entry->temporary,
+                      .temporaryIdentity = entry->identity,
+                      .checksum = entry->checksum,
+                      .hasOld = entry->hasOld};
   });
   journal_->Commit(files);
   for (Entry* entry : stageOrder_) entry->placed = true;

@@ -6,11 +6,11 @@
 // every old file exactly as it was.
 //
 // For the whole writing the set holds the directory's lock, so two runs in one directory wait for
-// each other instead of mixing their files. Under the lock, before anything else, it finishes
-// whatever commit a run that was stopped left in the directory, checks every name (so that what
-// can be known to fail is refused before anything is written), and removes the temporaries and
-// backups runs that were killed left behind (RunFileNames.h), except those the user may not
-// remove, which are left alone.
+// each other, whoever runs them, instead of mixing their files. Under the lock, before anything
+// else, it checks every name (so that what can be known to fail is refused before anything is
+// changed), finishes whatever commit a run that was stopped left in the directory, and removes
+// the temporaries and backups runs that were killed left behind (RunFileNames.h), except those
+// the user may not remove or did not make, which are left alone.
 //
 // The rules are all here and in CommitJournal; the platform's FilePort only carries them out,
 // one operation at a time.
@@ -30,10 +30,11 @@
 
 class StagedFileSet {
  public:
-  // Opens and locks the current directory, finishes what an earlier run left half done, checks
-  // every name in `files` (a file the user may not replace, a directory or device of that name,
-  // or a read-only file system refuses the run), then removes the leftovers of killed runs.
-  // Throws FileFailure; no data file is changed then, unless by finishing an earlier commit.
+  // Opens and locks the current directory, checks every name in `files` (a file the user may not
+  // replace, a directory or device of that name, or a read-only file system refuses the run),
+  // finishes what an earlier run left half done, then removes the leftovers of killed runs.
+  // Throws FileFailure; nothing is changed then, unless by finishing an earlier commit after
+  // every check passed.
   StagedFileSet(FilePort& port, std::span<const DataFile> files);
   StagedFileSet(const StagedFileSet&) = delete;
   StagedFileSet& operator=(const StagedFileSet&) = delete;
@@ -56,7 +57,9 @@ class StagedFileSet {
     bool hasOld = false;  // a file or symbolic link of its name is there
     // Those of the old ordinary file it replaces, which the new one takes.
     std::optional<FileAttributes> attributes;
-    std::string temporary;  // empty until registered for creation
+    std::string temporary;       // empty until registered for creation
+    FileIdentity identity;       // the temporary's
+    std::uint64_t checksum = 0;  // of the temporary's bytes
     bool created = false;
     bool staged = false;
     bool placed = false;
@@ -65,12 +68,14 @@ class StagedFileSet {
   void CheckFileSystem();
   void CheckName(Entry& entry);
   void RemoveLeftovers(const std::vector<std::string>& names);
+  // Whether `found` is a second name of `file`'s data file, as a backup not yet done with is.
+  bool SecondNameOf(DataFile file, const NameInfo& found);
   std::unique_ptr<PortFile> CreateTemporary(Entry& entry);
   Entry& EntryFor(DataFile file);
 
   FilePort& port_;
   std::unique_ptr<PortDirectory> directory_;
-  std::uint64_t runNumber_ = 0;  // the run's own unguessable part of its names
+  std::string runNumber_;  // the run's own unguessable part of its first names
   std::optional<CommitJournal> journal_;
   std::vector<Entry> entries_;      // in the order given
   std::vector<Entry*> stageOrder_;  // in the order staged, which is the order they are placed

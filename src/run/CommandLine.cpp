@@ -278,56 +278,74 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
   return line;
 }
 
+const HelpWords kPosixHelpWords = {"-h | --help", "/srv/lotto", "; it is also what TERM=dumb gets",
+                                   "LICENSE or /usr/share/doc/lotto-setup/copyright"};
+// TERM=dumb still asks for the plain dialogue there (Cygwin's Emacs sets it), but a console has
+// no TERM, and a Windows user has no use for the word.
+const HelpWords kWindowsHelpWords = {"/? | -h | --help", "C:\\LOTTO", "",
+                                     "LICENSE.txt, which comes with lotto-setup.exe"};
+
 std::string UsageHint() {
   return "Usage: lotto-setup [OPTION]...  ('lotto-setup --help' lists the options)\n";
 }
 
-std::string UsageText() {
-  return "Usage: lotto-setup [-C DIR] [--seed N] [--plain]\n"
-         "       lotto-setup [-C DIR] [--seed N] --state NAME --numbers N --picks N\n"
-         "                   --bonus Y|N --hits N\n"
-         "       lotto-setup -h | --help | -V | --version\n"
-         "\n"
-         "Sets up the ZAV lottery program for the lottery you play. A full-screen form\n"
-         "asks for the state's name, how many numbers are drawn from, how many a ticket\n"
-         "picks, whether a bonus number is drawn and how many hits make a win. After you\n"
-         "confirm, the data files are written into the current directory, replacing the\n"
-         "files of the same names:\n"
-         "\n"
-         "  LOTTO.SET    the settings\n"
-         "  LOTTO.DEF    the ticket-set lists\n"
-         "  LOTTO.LST\n"
-         "  DEFAULT.LOT  starter tickets of random numbers\n"
-         "  TICKET1.LOT\n"
-         "  TICKET2.LOT\n"
-         "  WHEEL.LST    the wheel list, for lotteries where six numbers are picked\n"
-         "\n"
-         "Given all five answers as options, it writes the files from them instead, shows\n"
-         "nothing and needs no terminal; each answer is judged as the form judges it.\n"
-         "--plain asks the form's questions line by line, without cursor movement or\n"
-         "colour, for screen readers and simple terminals; it is also what TERM=dumb gets.\n"
-         "The seed is a whole number from 0 to 18446744073709551615: the same answers and\n"
-         "seed give the same files byte for byte.\n"
-         "\n"
-         "Options, each given at most once; a long option also as --name=VALUE and by\n"
-         "any abbreviation that names it alone (--sta), -C also as -CDIR; -- ends them:\n"
-         "  --state NAME         the state's name, 4 to 16 characters  --state \"new york\"\n"
-         "  --numbers N          how many numbers, 33 to 55            --numbers 49\n"
-         "  --picks N            how many a ticket picks, 5 to 7       --picks 6\n"
-         "  --bonus Y|N          whether a bonus number is drawn       --bonus yes\n"
-         "  --hits N             how many hits make a win, 2 to 4      --hits 3\n"
-         "  --plain              the questions line by line            --plain\n"
-         "  -C, --directory DIR  the files go into DIR, not here       -C /srv/lotto\n"
-         "  --seed N             tickets from seed N, not the clock    --seed 42\n"
-         "  -h, --help           show this text and end                --help\n"
-         "  -V, --version        show the version and end              --version\n";
+std::string UsageText(const HelpWords& words) {
+  std::string text =
+      "Usage: lotto-setup [-C DIR] [--seed N] [--plain]\n"
+      "       lotto-setup [-C DIR] [--seed N] --state NAME --numbers N --picks N\n"
+      "                   --bonus Y|N --hits N\n"
+      "       lotto-setup ";
+  text.append(words.helpSpellings).append(" | -V | --version\n");
+  text +=
+      "\n"
+      "Sets up the ZAV lottery program for the lottery you play. A full-screen form\n"
+      "asks for the state's name, how many numbers are drawn from, how many a ticket\n"
+      "picks, whether a bonus number is drawn and how many hits make a win. After you\n"
+      "confirm, the data files are written into the current directory, replacing the\n"
+      "files of the same names:\n"
+      "\n"
+      "  LOTTO.SET    the settings\n"
+      "  LOTTO.DEF    the ticket-set lists\n"
+      "  LOTTO.LST\n"
+      "  DEFAULT.LOT  starter tickets of random numbers\n"
+      "  TICKET1.LOT\n"
+      "  TICKET2.LOT\n"
+      "  WHEEL.LST    the wheel list, for lotteries where six numbers are picked\n"
+      "\n"
+      "Given all five answers as options, it writes the files from them instead, shows\n"
+      "nothing and needs no terminal; each answer is judged as the form judges it.\n"
+      "--plain asks the form's questions line by line, without cursor movement or\n"
+      "colour, for screen readers and simple terminals";
+  text.append(words.plainAlso).append(".\n");
+  text +=
+      "The seed is a whole number from 0 to 18446744073709551615: the same answers and\n"
+      "seed give the same files byte for byte.\n"
+      "\n"
+      "Options, each given at most once; a long option also as --name=VALUE and by\n"
+      "any abbreviation that names it alone (--sta), -C also as -CDIR; -- ends them:\n"
+      "  --state NAME         the state's name, 4 to 16 characters  --state \"new york\"\n"
+      "  --numbers N          how many numbers, 33 to 55            --numbers 49\n"
+      "  --picks N            how many a ticket picks, 5 to 7       --picks 6\n"
+      "  --bonus Y|N          whether a bonus number is drawn       --bonus yes\n"
+      "  --hits N             how many hits make a win, 2 to 4      --hits 3\n"
+      "  --plain              the questions line by line            --plain\n"
+      "  -C, --directory DIR  the files go into DIR, not here       -C ";
+  text.append(words.directoryExample).append("\n");
+  text +=
+      "  --seed N             tickets from seed N, not the clock    --seed 42\n"
+      "  -h, --help           show this text and end                --help\n"
+      "  -V, --version        show the version and end              --version\n";
+  return text;
 }
 
-std::string VersionText() {
-  return "lotto-setup " LOTTO_VERSION
-         "\n"
-         "Copyright (C) 2026 The lotto-setup authors\n"
-         "License: MIT (see LICENSE or /usr/share/doc/lotto-setup/copyright).\n"
-         "This is free software: you are free to change and redistribute it.\n"
-         "There is NO WARRANTY, to the extent permitted by law.\n";
+std::string VersionText(const HelpWords& words) {
+  std::string text = "lotto-setup " LOTTO_VERSION
+                     "\n"
+                     "Copyright (C) 2026 The lotto-setup authors\n"
+                     "License: MIT (see ";
+  text.append(words.licence).append(").\n");
+  text +=
+      "This is free software: you are free to change and redistribute it.\n"
+      "There is NO WARRANTY, to the extent permitted by law.\n";
+  return text;
 }

@@ -41,10 +41,22 @@ struct CommandLine {
 [[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
                                            const char* term = nullptr);
 
+// What the usage and version texts say that differs between the platforms: a POSIX user reads
+// of /srv/lotto and of the licence in /usr/share/doc, a Windows user of C:\LOTTO, of /? and of
+// the LICENSE.txt the zip holds. The running platform's are PlatformHelpWords() (RunPort.h).
+struct HelpWords {
+  std::string_view helpSpellings;     // the usage line's ways to ask for help
+  std::string_view directoryExample;  // a folder -C may name
+  std::string_view plainAlso;         // what else asks for the plain dialogue, after "; "
+  std::string_view licence;           // where the licence can be read
+};
+extern const HelpWords kPosixHelpWords;
+extern const HelpWords kWindowsHelpWords;
+
 // The usage text, several lines ending in a line end, none wider than 80 columns.
-[[nodiscard]] std::string UsageText();
+[[nodiscard]] std::string UsageText(const HelpWords& words);
 // The one line that follows a complaint and points to --help, with a line end.
 [[nodiscard]] std::string UsageHint();
 // "lotto-setup " and the version, then the copyright and the licence, as GNU programs show
 // them; each line with a line end.
-[[nodiscard]] std::string VersionText();
+[[nodiscard]] std::string VersionText(const HelpWords& words);

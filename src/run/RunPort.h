@@ -12,14 +12,17 @@
 #include <vector>
 
 #include "form/PlainDialogue.h"
+#include "run/CommandLine.h"
 #include "run/StartAndClose.h"
 
 // The program's arguments after its name, in UTF-8: on POSIX `argv` read in the locale's
 // character set, a byte the set does not define kept as an escaped byte (text/Utf8.h); on Windows
-// the process's UTF-16 command line, split as CommandLineToArgvW splits it, with a first "/?" taken
-// for
-// "--help" as Windows programs take it.
+// the process's UTF-16 command line, split as CommandLineToArgvW splits it, with a first "/?" or
+// "-?" taken for "--help" as Windows programs take them.
 [[nodiscard]] std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// What the usage and version texts say on this platform.
+[[nodiscard]] const HelpWords& PlatformHelpWords() noexcept;
 
 // The local time of day now.
 [[nodiscard]] ClockReading ReadClock() noexcept;
@@ -48,9 +51,15 @@ struct StreamFailure : std::runtime_error {
 void RestoreStandardInput() noexcept;
 
 // Started from a double click, the program's console closes as the program ends: after a run
-// that ends with a non-zero `status` this keeps the report readable until a key is pressed.
-// Nothing where the console has other programs (a shell) or there is none, and on POSIX.
+// that ends with a non-zero `status` this keeps the report readable until a key is pressed, where
+// a person can be there to read it: the run asks its questions (MarkRunAsking), standard input,
+// output and error are all the console, its window is shown, and the program is its only
+// process. Nothing otherwise (a shell shares the console; a launcher or a scheduled task sends
+// the streams elsewhere or hides the window), and nothing on POSIX, whose terminal stays open.
 void KeepReportReadable(int status) noexcept;
+// Says that the run asks its questions of a person (the form, or the plain dialogue): answers
+// given as options come from a script, which nobody watches.
+void MarkRunAsking() noexcept;
 
 // Ends the process at once with `status`: no destructor, exit handler or stream buffer runs.
 [[noreturn]] void EndProcess(int status) noexcept;

@@ -87,14 +87,18 @@ int RunProgram(int argc, char** argv) {
   const CommandLine commandLine = ParseCommandLine(arguments, std::getenv("TERM"));
   switch (commandLine.action) {
     case CommandLineAction::kHelp:
-      return WriteAnswer(UsageText(), "the usage");
+      return WriteAnswer(UsageText(PlatformHelpWords()), "the usage");
     case CommandLineAction::kVersion:
-      return WriteAnswer(VersionText(), "the version");
+      return WriteAnswer(VersionText(PlatformHelpWords()), "the version");
     case CommandLineAction::kMisuse:
       (void)WriteStandardError("lotto-setup: " + commandLine.complaint + "\n" + UsageHint());
       return kBadCommandLine;
     default:
       break;
+  }
+  if (commandLine.action == CommandLineAction::kRun ||
+      commandLine.action == CommandLineAction::kPlain) {
+    MarkRunAsking();
   }
   if (const auto& directory = commandLine.directory) {
     if (const std::optional<std::string> reason = EnterDirectory(directory->second)) {

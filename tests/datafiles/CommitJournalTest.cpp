@@ -22,6 +22,7 @@
 #include "datafiles/FileFailure.h"
 #include "datafiles/RunFileNames.h"
 #include "datafiles/StagedFileSet.h"
+#include "support/ListedFiles.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ MemoryDirectoryEntries Planted(const Setting& setting) {
   entries[kLeftover].contents = " 1  2";
   if (setting.staleRecord) {
     MemoryEntry record;
-    record.contents = FormatCommitRecord({{{DataFile::kSettings, kStaleTemporary, std::nullopt}}});
+    record.contents = FormatCommitRecord({{Listed(DataFile::kSettings, kStaleTemporary)}});
     record.replaceable = Replaceability::kAnotherUsers;
     entries[kRecord] = record;
     MemoryEntry temporary;
@@ -211,10 +212,23 @@ std::size_t CallNumber(const std::vector<MemoryFilePort::Call>& calls, const std
   return 0;
 }
 
+// The name the run gave its record, plain or (where a stale record holds the plain one) numbered:
+// the last it tried.
+std::string RecordMade(const std::vector<MemoryFilePort::Call>& calls, const std::string& plain) {
+  std::string made = plain;
+  for (const MemoryFilePort::Call& call : calls) {
+    if ((call.operation == "create" || call.operation == "replace") &&
+        call.name.starts_with(plain)) {
+      made = call.name;
+    }
+  }
+  return made;
+}
+
 TEST_P(CommitCrash, StoppedAtEveryOperationOfARunTheNextRunFindsOneWholeSet) {
   const MemoryDirectoryEntries planted = Planted(GetParam());
   const std::vector<MemoryFilePort::Call> run = Run(planted, 0, 0, nullptr);
-  const std::string record = GetParam().staleRecord ? std::string(kRecord) + ".4711" : kRecord;
+  const std::string record = RecordMade(run, kRecord);
   const std::size_t recordWritten = CallNumber(run, "write", record);
   ASSERT_NE(recordWritten, 0U);
   for (std::size_t crashAt = 1; crashAt <= run.size(); ++crashAt) {
@@ -251,8 +265,7 @@ TEST_P(CommitCrash, ARefusedRenameRollsTheSetBackAndSoDoesAnyStopOnTheWay) {
     const std::vector<MemoryFilePort::Call> failed = port.calls;
 
     // Before the record's rename it still says forward, and the next run goes on forward.
-    const std::string back =
-        GetParam().staleRecord ? std::string(kBackRecord) + ".4711" : kBackRecord;
+    const std::string back = RecordMade(failed, kBackRecord);
     const std::size_t turned = CallNumber(failed, "replace", back, failAt);
     ASSERT_NE(turned, 0U);
     for (std::size_t crashAt = failAt + 1; crashAt <= failed.size(); ++crashAt) {
@@ -332,10 +345,12 @@ TEST(CommitJournal, ARecordCutOffWhileWrittenIsIgnoredAndWhatItNamesRemoved) {
   const std::string temporary = ".lotto-setup-tmp.LOTTO.SET.77";
   const std::string backup = ".lotto-setup-old.LOTTO.SET.77";
   port.entries[temporary].contents = "NEW BUT NOT PLACED";
+  // The backup is a hard link of the data file.
+  port.entries["LOTTO.SET"].file = 77;
   port.entries[backup] = port.entries["LOTTO.SET"];
   const std::string whole =
-      FormatCommitRecord({{{DataFile::kSettings, temporary, backup},
-                           {DataFile::kSetList, ".lotto-setup-tmp.LOTTO.LST.77", std::nullopt}}});
+      FormatCommitRecord({{Listed(DataFile::kSettings, temporary, backup),
+                           Listed(DataFile::kSetList, ".lotto-setup-tmp.LOTTO.LST.77")}});
   // Cut in the second file line: the first is whole.
   port.entries[kRecord].contents = whole.substr(0, whole.find("LOTTO.LST") + 20);
   PrepareRun(49, 6);
@@ -373,16 +388,13 @@ TEST(CommitJournal, ARecordThatIsNotTheProgramsMovesNothingButNamesOfItsPatterns
     RecordedFile listed;
   };
   const Row rows[] = {
-      {"a temporary that is another file", kRecord, {DataFile::kSettings, "NOTES.TXT", {}}},
-      {"a backup outside the directory",
-       kBackRecord,
-       {DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.1", "../NOTES.TXT"}},
-      {"a backup that is another data file itself",
-       kBackRecord,
-       {DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.1", "LOTTO.DEF"}},
-      {"another data file's temporary",
-       kRecord,
-       {DataFile::kSettings, ".lotto-setup-tmp.LOTTO.DEF.1", {}}},
+      {"a temporary that is another file", kRecord, Listed(DataFile::kSettings, "NOTES.TXT")},
+      {"a backup outside the directory", kBackRecord,
+       Listed(DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.1", "../NOTES.TXT")},
+      {"a backup that is another data file itself", kBackRecord,
+       Listed(DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.1", "LOTTO.DEF")},
+      {"another data file's temporary", kRecord,
+       Listed(DataFile::kSettings, ".lotto-setup-tmp.LOTTO.DEF.1")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -422,12 +434,20 @@ TEST(CommitJournal, WhatTheUserMayNotRemoveIsLeftAloneAndTheRunTakesOtherNames) 
     EXPECT_EQ(port.entries[name].contents, before.at(name).contents) << name;
   }
   EXPECT_EQ(SetState(port.Files(), OldFiles(), ExpectedNewFiles(49, 6)), "new");
-  for (const std::string name :
-       {".lotto-setup-commit.4711", ".lotto-setup-tmp.LOTTO.SET.10000004711",
-        ".lotto-setup-old.WHEEL.LST.10000004711"}) {
-    EXPECT_NE(
-        CallNumber(port.calls, name.starts_with(".lotto-setup-old") ? "link" : "create", name), 0U)
-        << name;
+  // Each name held went to a number drawn anew.
+  const std::pair<const char*, const char*> taken[] = {
+      {"create", ".lotto-setup-commit."},
+      {"create", ".lotto-setup-tmp.LOTTO.SET."},
+      {"link", ".lotto-setup-old.WHEEL.LST."},
+  };
+  for (const auto& row : taken) {
+    const std::string operation = row.first;
+    const std::string prefix = row.second;
+    const auto other = std::find_if(port.calls.begin(), port.calls.end(), [&](const auto& call) {
+      return call.operation == operation && call.name.starts_with(prefix) &&
+             call.name != prefix + "4711";
+    });
+    EXPECT_NE(other, port.calls.end()) << prefix;
   }
   for (const MemoryFilePort::Call& call : port.calls) {
     if (call.operation == "remove" || call.operation == "replace") {

@@ -3,6 +3,7 @@
 // program's is not trusted, and which names are a run's temporaries, backups and records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,16 +12,35 @@
 
 namespace {
 
-const CommitRecord kRecord = {{
-    {DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.4711", ".lotto-setup-old.LOTTO.SET.4711"},
-    {DataFile::kWheelList, ".lotto-setup-tmp.WHEEL.LST.4711", std::nullopt},
-}};
+RecordedFile Settings() {
+  RecordedFile file;
+  file.file = DataFile::kSettings;
+  file.temporary = ".lotto-setup-tmp.LOTTO.SET.4711";
+  file.temporaryIdentity = FileIdentity{2049, 1234};
+  file.newChecksum = 0x5d1c8a0f93e3a5b1ULL;
+  file.backup = ".lotto-setup-old.LOTTO.SET.4711";
+  file.oldIdentity = FileIdentity{2049, 1200};
+  file.oldChecksum = 0x0c7e1f8f3aa2b441ULL;
+  return file;
+}
+
+RecordedFile WheelList() {
+  RecordedFile file;
+  file.file = DataFile::kWheelList;
+  file.temporary = ".lotto-setup-tmp.WHEEL.LST.4711";
+  file.temporaryIdentity = FileIdentity{2049, 1235};
+  file.newChecksum = 0xa08a91f3c3d1e6a2ULL;
+  return file;
+}
+
+const CommitRecord kRecord = {{Settings(), WheelList()}};
 
 // Every line of it, as a later run (or a person looking) reads it.
 constexpr std::string_view kRecordText =
-    "lotto-setup commit 1\n"
-    "LOTTO.SET .lotto-setup-tmp.LOTTO.SET.4711 .lotto-setup-old.LOTTO.SET.4711\n"
-    "WHEEL.LST .lotto-setup-tmp.WHEEL.LST.4711 -\n"
+    "lotto-setup commit 2\n"
+    "LOTTO.SET .lotto-setup-tmp.LOTTO.SET.4711 2049:1234 5d1c8a0f93e3a5b1 "
+    ".lotto-setup-old.LOTTO.SET.4711 2049:1200 0c7e1f8f3aa2b441\n"
+    "WHEEL.LST .lotto-setup-tmp.WHEEL.LST.4711 2049:1235 a08a91f3c3d1e6a2 - - -\n"
     "end 2 ";
 
 TEST(CommitRecord, IsWrittenAsItsLinesAndReadBackWhole) {
@@ -38,6 +58,36 @@ TEST(CommitRecord, IsWrittenAsItsLinesAndReadBackWhole) {
   EXPECT_TRUE(parsed.leftovers.empty());
 }
 
+TEST(CommitRecord, AnOldFileWhoseBytesWereNotReadIsKnownByItsIdentity) {
+  RecordedFile file = Settings();
+  file.oldChecksum.reset();
+  const std::string text = FormatCommitRecord({{file}});
+  EXPECT_NE(text.find(" 2049:1200 -\n"), std::string::npos) << text;
+  const ParsedRecord parsed = ParseCommitRecord(text);
+  ASSERT_TRUE(parsed.complete.has_value());
+  EXPECT_EQ(parsed.complete->files.at(0), file);
+}
+
+TEST(CommitRecord, ARecordOfTheEarlierFormatIsReadWithWhatItDoesNotSayUnknown) {
+  const std::string text =
+      "lotto-setup commit 1\n"
+      "LOTTO.SET .lotto-setup-tmp.LOTTO.SET.4711 .lotto-setup-old.LOTTO.SET.4711\n"
+      "WHEEL.LST .lotto-setup-tmp.WHEEL.LST.4711 -\n";
+  CommitRecord earlier;
+  for (RecordedFile file : kRecord.files) {
+    file.temporaryIdentity.reset();
+    file.newChecksum.reset();
+    file.oldIdentity.reset();
+    file.oldChecksum.reset();
+    earlier.files.push_back(file);
+  }
+  const std::string whole = FormatEarlierCommitRecord(earlier);
+  ASSERT_TRUE(whole.starts_with(text)) << whole;
+  const ParsedRecord parsed = ParseCommitRecord(whole);
+  ASSERT_TRUE(parsed.complete.has_value());
+  EXPECT_EQ(*parsed.complete, earlier);
+}
+
 TEST(CommitRecord, EveryRecordCutShortIsNotWholeAndNamesWhatItsWholeLinesName) {
   const std::string text = FormatCommitRecord(kRecord);
   const std::size_t secondLine = text.find('\n') + 1;
@@ -53,6 +103,10 @@ TEST(CommitRecord, EveryRecordCutShortIsNotWholeAndNamesWhatItsWholeLinesName) {
     }
     if (length >= endLine) expected.emplace_back(".lotto-setup-tmp.WHEEL.LST.4711");
     EXPECT_EQ(parsed.leftovers, expected);
+    // A power cut may leave the file its length with zeros where the bytes were lost.
+    std::string zeroed = text;
+    std::fill(zeroed.begin() + static_cast<std::ptrdiff_t>(length), zeroed.end(), '\0');
+    EXPECT_FALSE(ParseCommitRecord(zeroed).complete.has_value());
   }
 }
 
@@ -66,6 +120,16 @@ TEST(CommitRecord, WhatIsNotExactlyARecordOfTheProgramsIsNotTrusted) {
   const auto reformatted = [](std::vector<RecordedFile> files) {
     return FormatCommitRecord({std::move(files)});
   };
+  const auto with = [](auto change) {
+    RecordedFile file = Settings();
+    change(file);
+    return FormatCommitRecord({{file}});
+  };
+  const auto edited = [&](std::string_view from, std::string_view to) {
+    std::string changed = FormatCommitRecord({{Settings()}});
+    changed.replace(changed.find(from), from.size(), to);
+    return changed;
+  };
   // Still well formed line by line: only the checksum tells.
   std::string flipped = text;
   flipped[flipped.find("SET.4711") + 7] = '2';
@@ -74,21 +138,30 @@ TEST(CommitRecord, WhatIsNotExactlyARecordOfTheProgramsIsNotTrusted) {
   const Row rows[] = {
       {flipped, "a byte changed: the checksum does not match"},
       {lines + "end 3 " + text.substr(text.rfind(' ') + 1), "the count does not match"},
-      {text + "LOTTO.DEF .lotto-setup-tmp.LOTTO.DEF.4711 -\n", "a line after the end line"},
+      {text + "LOTTO.DEF .lotto-setup-tmp.LOTTO.DEF.4711 1:2 0000000000000000 - - -\n",
+       "a line after the end line"},
       {crlf, "CR LF line ends are not the record's"},
-      {"lotto-setup commit 2\n" + text.substr(text.find('\n') + 1), "another version"},
+      {"lotto-setup commit 3\n" + text.substr(text.find('\n') + 1), "another version"},
+      {"lotto-setup commit 1\n" + text.substr(text.find('\n') + 1),
+       "lines of this format under the earlier one's first line"},
       {reformatted({kRecord.files[0], kRecord.files[0]}), "one data file twice"},
-      {reformatted({{DataFile::kSettings, ".lotto-setup-tmp.LOTTO.DEF.4711", std::nullopt}}),
+      {with([](RecordedFile& file) { file.temporary = ".lotto-setup-tmp.LOTTO.DEF.4711"; }),
        "a temporary of another data file"},
-      {reformatted({{DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.4711",
-                     ".lotto-setup-old.LOTTO.DEF.4711"}}),
+      {with([](RecordedFile& file) { file.backup = ".lotto-setup-old.LOTTO.DEF.4711"; }),
        "a backup of another data file"},
-      {reformatted({{DataFile::kSettings, "../LOTTO.SET", std::nullopt}}),
+      {with([](RecordedFile& file) { file.temporary = "../LOTTO.SET"; }),
        "a name outside the directory"},
-      {reformatted({{DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.4711", "NOTES.TXT"}}),
+      {with([](RecordedFile& file) { file.backup = "NOTES.TXT"; }),
        "a backup that is not a backup's name"},
-      {reformatted({{DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.4711 extra", std::nullopt}}),
-       "a field too many"},
+      {with([](RecordedFile& file) { file.temporary += " extra"; }), "a field too many"},
+      {edited(" 2049:1234 ", " 2049: "), "an identity without its inode"},
+      {edited(" 2049:1234 ", " 02049:1234 "), "a number with a leading zero"},
+      {edited(" 2049:1234 ", " -1:1234 "), "a signed number"},
+      {edited("5d1c8a0f93e3a5b1", "5D1C8A0F93E3A5B1"), "a checksum in upper case"},
+      {edited("5d1c8a0f93e3a5b1", "5d1c8a0f"), "a checksum too short"},
+      {edited(" 2049:1200 0c7e1f8f3aa2b441", " - -"), "a backup without the old file's identity"},
+      {edited(" 2049:1200 0c7e1f8f3aa2b441", " 2049:1200"), "a field too few"},
+      {edited(".lotto-setup-old.LOTTO.SET.4711", "-"), "an old identity without a backup"},
       {text + std::string(kMaxRecordSize, '#'), "longer than any record of the program's"},
       {"", "empty: created, never written"},
   };
@@ -136,12 +209,8 @@ TEST(RunFileNames, OnlyExactNamesAreTheProgramsOwn) {
   }
 }
 
-TEST(RunFileNames, AFurtherAttemptsNumberMeetsNoProcessNumber) {
-  EXPECT_EQ(RunNumber(4711, 0), "4711");
-  EXPECT_EQ(RunNumber(4711, 1), "10000004711");
-  // Above every 32-bit process number, so never a first attempt's number.
-  EXPECT_GT(std::stoull(RunNumber(0, 1)), 0xFFFFFFFFULL);
-  EXPECT_EQ(TemporaryName(DataFile::kTickets1, RunNumber(4711, 1)),
+TEST(RunFileNames, NamesAreTheirPatternsAndTheRunsNumber) {
+  EXPECT_EQ(TemporaryName(DataFile::kTickets1, "10000004711"),
             ".lotto-setup-tmp.TICKET1.LOT.10000004711");
   EXPECT_EQ(BackupName(DataFile::kSettings, "4711"), ".lotto-setup-old.LOTTO.SET.4711");
 }

@@ -17,6 +17,7 @@
 #include "datafiles/FileFailure.h"
 #include "datafiles/LotterySettings.h"
 #include "datafiles/RunFileNames.h"
+#include "support/ListedFiles.h"
 
 namespace {
 
@@ -64,10 +65,10 @@ TEST(ForeignFiles, NothingPlantedIsActedOnAndTheRunWritesItsOwnWholeSet) {
       {"another user's rollback record naming their backups and a link out",
        [](MemoryDirectoryEntries& entries) {
          entries[kBackRecord] =
-             RecordOf({{{DataFile::kSettings, kTemporary, kBackup},
-                        {DataFile::kDefaultSet, ".lotto-setup-tmp.LOTTO.DEF.1",
-                         ".lotto-setup-old.LOTTO.DEF.1"},
-                        {DataFile::kTickets1, ".lotto-setup-tmp.TICKET1.LOT.1", std::nullopt}}});
+             RecordOf({{Listed(DataFile::kSettings, kTemporary, kBackup),
+                        Listed(DataFile::kDefaultSet, ".lotto-setup-tmp.LOTTO.DEF.1",
+                               ".lotto-setup-old.LOTTO.DEF.1"),
+                        Listed(DataFile::kTickets1, ".lotto-setup-tmp.TICKET1.LOT.1")}});
          entries[kBackup] = FileOf("/etc/passwd");
          entries[kBackup].kind = NameInfo::Kind::kLink;
          entries[".lotto-setup-old.LOTTO.DEF.1"] = FileOf("THEIR TEXT", kOther, 0444);
@@ -77,7 +78,7 @@ TEST(ForeignFiles, NothingPlantedIsActedOnAndTheRunWritesItsOwnWholeSet) {
        [](MemoryDirectoryEntries& entries) {
          CommitRecord record;
          for (const DataFile file : DataFilesForRun(6)) {
-           record.files.push_back({file, TemporaryName(file, "1"), std::nullopt});
+           record.files.push_back(Listed(file, TemporaryName(file, "1")));
            entries[TemporaryName(file, "1")] = FileOf("THEIRS", kOther, 0666);
          }
          entries[kRecord] = RecordOf(record);
@@ -85,14 +86,13 @@ TEST(ForeignFiles, NothingPlantedIsActedOnAndTheRunWritesItsOwnWholeSet) {
        {kRecord}},
       {"the user's own record that others may write",
        [](MemoryDirectoryEntries& entries) {
-         entries[kRecord] =
-             RecordOf({{{DataFile::kSettings, kTemporary, std::nullopt}}}, 1000, 0666);
+         entries[kRecord] = RecordOf({{Listed(DataFile::kSettings, kTemporary)}}, 1000, 0666);
          entries[kTemporary] = FileOf("THEIRS", kOther, 0666);
        },
        {kRecord}},
       {"the user's own record with a hard link elsewhere",
        [](MemoryDirectoryEntries& entries) {
-         entries[kRecord] = RecordOf({{{DataFile::kSettings, kTemporary, std::nullopt}}}, 1000);
+         entries[kRecord] = RecordOf({{Listed(DataFile::kSettings, kTemporary)}}, 1000);
          entries[kRecord].file = 77;
          entries["../elsewhere"] = entries[kRecord];
          entries[kTemporary] = FileOf("THEIRS", kOther, 0666);
@@ -106,14 +106,15 @@ TEST(ForeignFiles, NothingPlantedIsActedOnAndTheRunWritesItsOwnWholeSet) {
        {kRecord}},
       {"the user's own record whose entries are another user's",
        [](MemoryDirectoryEntries& entries) {
-         entries[kBackRecord] =
-             RecordOf({{{DataFile::kSettings, kTemporary, kBackup},
-                        {DataFile::kTickets1, ".lotto-setup-tmp.TICKET1.LOT.1", kTicketBackup}}},
-                      1000);
+         entries[kBackRecord] = RecordOf(
+             {{Listed(DataFile::kSettings, kTemporary, kBackup),
+               Listed(DataFile::kTickets1, ".lotto-setup-tmp.TICKET1.LOT.1", kTicketBackup)}},
+             1000);
          entries[kBackup] = FileOf("THEIR SETTINGS");
          entries[kTicketBackup] = FileOf("THEIR TICKETS", kOther, 0666);
        },
-       {kBackup, kTicketBackup},
+       // Its files are neither old nor new by its own account: it is dropped.
+       {kBackup, kTicketBackup, "dropped " + std::string(kBackRecord)},
        {kBackRecord}},
       {"another user's leftovers under the run's patterns",
        [](MemoryDirectoryEntries& entries) {
@@ -256,7 +257,7 @@ void RolledBackWhole(std::uint64_t owner) {
   EXPECT_EQ(LeftoversIn(port.Files()), std::vector<std::string>{});
 }
 
-TEST(RecoveryByName, ARecordIsFinishedWhereTheDirectoryCannotBeLockedOrListed) {
+TEST(RecoveryByName, ARecordIsFinishedWhereTheDirectoryCannotBeListedAndNotWithoutTheLock) {
   // A run stopped with three of its files in place: its record says forward.
   MemoryDirectoryEntries crashed;
   {
@@ -268,23 +269,39 @@ TEST(RecoveryByName, ARecordIsFinishedWhereTheDirectoryCannotBeLockedOrListed) {
     PrepareRun(49, 6);
     CreateDataFiles(gLotterySettings);
   }
-  const std::pair<const char*, FileOperation> failing[] = {
-      {"lock", FileOperation::kLockDirectory},
-      {"list", FileOperation::kReadDirectory},
+  struct Row {
+    const char* failing;
+    FileOperation reported;
+    const char* state;  // what this run leaves of the stopped run's set
+    const char* aftermath;
   };
-  for (const auto& [operation, reported] : failing) {
-    SCOPED_TRACE(operation);
+  const Row rows[] = {
+      // Another run may hold the lock and be finishing the set: nothing is touched, and nothing
+      // is claimed of it.
+      {"lock", FileOperation::kLockDirectory, "mixed", ""},
+      // The records are reached by name, and the stopped run's set finished before the failure.
+      {"list", FileOperation::kReadDirectory, "new", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.failing);
     MemoryFilePort port;
     port.entries = crashed;
-    port.before = [&, name = std::string(operation)](const MemoryFilePort::Call& call) {
+    port.before = [&, name = std::string(row.failing)](const MemoryFilePort::Call& call) {
       if (call.operation == name) port.failAt = port.calls.size();
     };
     PrepareRun(49, 6, kOtherSeed);
     const FileFailure failure = RunExpectingFailure();
-    EXPECT_EQ(failure.operation, reported);
-    // The stopped run's set is whole, its record and backups gone; this run wrote nothing.
-    EXPECT_EQ(SetState(port.Files(), OldFiles(), ExpectedNewFiles(49, 6)), "new");
-    EXPECT_EQ(LeftoversIn(port.Files()), std::vector<std::string>{});
+    EXPECT_EQ(failure.operation, row.reported);
+    EXPECT_EQ(failure.aftermath, row.aftermath);
+    EXPECT_EQ(SetState(port.Files(), OldFiles(), ExpectedNewFiles(49, 6)).substr(0, 5), row.state);
+    if (std::string(row.state) == "new") {
+      EXPECT_EQ(LeftoversIn(port.Files()), std::vector<std::string>{});
+    } else {
+      for (const auto& [name, entry] : crashed) {
+        EXPECT_EQ(port.entries.at(name).contents, entry.contents) << name << " changed";
+      }
+      EXPECT_EQ(port.entries.size(), crashed.size());
+    }
   }
 }
 

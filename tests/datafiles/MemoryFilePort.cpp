@@ -38,6 +38,11 @@ class MemoryFile final : public PortFile {
     if (port_.Fails({"close", name_})) return port_.failure;
     return {};
   }
+  FileOutcome Identify(FileIdentity& identity) override {
+    if (port_.Fails({"identify", name_})) return port_.failure;
+    identity = {1, port_.NumberOf(port_.entries[name_])};
+    return {};
+  }
 
  private:
   MemoryFilePort& port_;
@@ -75,6 +80,7 @@ class MemoryDirectory final : public PortDirectory {
     info.yours = found->second.owner == port_.user;
     info.othersMayWrite = (found->second.permissions & 022) != 0;
     info.links = port_.LinksOf(found->second);
+    info.identity = {1, port_.NumberOf(found->second)};
     return {};
   }
   FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
@@ -83,13 +89,15 @@ class MemoryDirectory final : public PortDirectory {
     verdict = found == port_.entries.end() ? Replaceability::kYes : found->second.replaceable;
     return {};
   }
-  FileOutcome ReadSmallFile(const std::string& name, std::size_t limit,
-                            std::string& contents) override {
+  FileOutcome ReadContents(const std::string& name, const NameInfo& expected, std::size_t limit,
+                           std::string& contents) override {
+    contents.clear();
     if (port_.Fails({"read", name})) return port_.failure;
     const auto found = port_.entries.find(name);
     if (found == port_.entries.end()) return kNoSuchName;
-    if (found->second.kind != NameInfo::Kind::kFile || found->second.owner != port_.user ||
-        (found->second.permissions & 022) != 0 || port_.LinksOf(found->second) != 1) {
+    // Nothing but the very file looked at is read.
+    if (found->second.kind != expected.kind || NameInfo::Kind::kFile != found->second.kind ||
+        port_.NumberOf(found->second) != expected.identity.inode) {
       return kNotPermitted;
     }
     contents = found->second.contents.substr(0, limit + 1);
@@ -179,6 +187,16 @@ bool MemoryFilePort::Fails(Call call) {
   calls.push_back(std::move(call));
   if (before) before(calls.back());
   return calls.size() == failAt && calls.back().operation != "close-directory";
+}
+
+std::uint64_t MemoryFilePort::NewFileNumber() {
+  for (const auto& [name, entry] : entries) lastFileNumber_ = std::max(lastFileNumber_, entry.file);
+  return ++lastFileNumber_;
+}
+
+std::uint64_t MemoryFilePort::NumberOf(MemoryEntry& entry) {
+  if (entry.file == 0) entry.file = NewFileNumber();
+  return entry.file;
 }
 
 std::uint64_t MemoryFilePort::LinksOf(const MemoryEntry& entry) const {

@@ -24,7 +24,8 @@ struct MemoryEntry {
   FilePermissions permissions = 0644;
   std::uint64_t owner = 1000;
   std::uint64_t group = 1000;
-  std::uint64_t file = 0;  // the file it names, shared by its hard links; 0: its own
+  // The file it names, shared by its hard links; 0: its own, numbered when first looked at.
+  std::uint64_t file = 0;
 };
 
 using MemoryDirectoryEntries = std::map<std::string, MemoryEntry>;
@@ -33,8 +34,8 @@ class MemoryFilePort final : public FilePort {
  public:
   struct Call {
     // "open-directory", "lock", "test-read-only", "list", "look-up", "check-replaceable",
-    // "read", "create", "keep-attributes", "write", "flush", "close", "link", "replace",
-    // "remove", "sync", "close-directory"
+    // "read", "create", "keep-attributes", "write", "flush", "close", "identify", "link",
+    // "replace", "remove", "sync", "close-directory"
     std::string operation;
     std::string name;  // the name it concerns, "." for the directory itself
     std::optional<FilePermissions> permissions = std::nullopt;  // create, keep-attributes
@@ -47,11 +48,13 @@ class MemoryFilePort final : public FilePort {
 
   MemoryDirectoryEntries entries;
   bool readOnlyFileSystem = false;
-  bool linksSupported = true;          // false: a file system without hard links
-  bool listable = true;                // false: a directory the user may not list
-  std::uint64_t processNumber = 4711;  // the run's unguessable number, fixed here
-  std::uint64_t user = 1000;           // the effective user
-  std::vector<std::string> notices;    // what the file layer told the user
+  bool linksSupported = true;  // false: a file system without hard links
+  bool listable = true;        // false: a directory the user may not list
+  // The run's first unguessable number, fixed here; each further one is this plus a multiple of
+  // 10^10.
+  std::uint64_t processNumber = 4711;
+  std::uint64_t user = 1000;         // the effective user
+  std::vector<std::string> notices;  // what the file layer told the user
 
   std::vector<Call> calls;
   std::size_t failAt = 0;  // 1-based number of the call to fail; 0 fails none
@@ -63,7 +66,9 @@ class MemoryFilePort final : public FilePort {
   [[nodiscard]] std::map<std::string, std::string> Files() const;
 
   FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override;
-  [[nodiscard]] std::uint64_t UnguessableNumber() override { return processNumber; }
+  [[nodiscard]] std::uint64_t UnguessableNumber() override {
+    return processNumber + numbersDrawn_++ * 10'000'000'000ULL;
+  }
   [[nodiscard]] std::string DirectoryPath() override { return "/memory"; }
   void Notice(std::string_view line) override { notices.emplace_back(line); }
   // How many names the file `entry` has.
@@ -73,10 +78,14 @@ class MemoryFilePort final : public FilePort {
 
   // Records the call; true when it is the one to fail. Closing the directory cannot fail.
   bool Fails(Call call);
-  // A number for a new file.
-  std::uint64_t NewFileNumber() { return ++lastFileNumber_; }
+  // A number for a new file: above every number the directory holds, which may come from another
+  // port (a directory copied as a crash left it).
+  std::uint64_t NewFileNumber();
+  // The number of the file `entry` names, given one now if it has none.
+  std::uint64_t NumberOf(MemoryEntry& entry);
 
  private:
   FilePort* previous_;
   std::uint64_t lastFileNumber_ = 1'000'000;
+  std::uint64_t numbersDrawn_ = 0;
 };

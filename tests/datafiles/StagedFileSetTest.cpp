@@ -70,11 +70,7 @@ Location LocationOf(const MemoryFilePort::Call& call) {
         {"sync", FileOperation::kSyncDirectory},
     };
     for (const auto& [word, number] : onDirectory) {
-      // The lock's failure names the lock file, which it concerns.
-      if (operation == word) {
-        return {std::nullopt, number,
-                operation == "lock" ? ".lotto-setup-lock" : "the current directory"};
-      }
+      if (operation == word) return {std::nullopt, number, "the current directory"};
     }
   }
   if (RecordNameOf(name)) {
@@ -100,8 +96,11 @@ Location LocationOf(const MemoryFilePort::Call& call) {
     }
     if (operation == "remove") return {file, FileOperation::kRemoveLeftover, name};
     const std::pair<const char*, FileOperation> onTemporary[] = {
-        {"create", FileOperation::kCreate}, {"keep-attributes", FileOperation::kSetMode},
-        {"write", FileOperation::kWrite},   {"flush", FileOperation::kFlush},
+        {"create", FileOperation::kCreate},
+        {"identify", FileOperation::kCreate},
+        {"keep-attributes", FileOperation::kSetMode},
+        {"write", FileOperation::kWrite},
+        {"flush", FileOperation::kFlush},
         {"close", FileOperation::kClose},
     };
     for (const auto& [word, number] : onTemporary) {
@@ -109,7 +108,9 @@ Location LocationOf(const MemoryFilePort::Call& call) {
     }
   }
   if (const std::optional<DataFile> file = BackupOf(name)) {
-    if (operation == "link") return {file, FileOperation::kKeepBackup, DataFileName(*file)};
+    if (operation == "link" || operation == "look-up") {
+      return {file, FileOperation::kKeepBackup, DataFileName(*file)};
+    }
     if (operation == "remove") return {file, FileOperation::kRemoveBackup, name};
   }
   ADD_FAILURE() << "no location for " << operation << " " << name;
@@ -154,25 +155,30 @@ TEST(StagedFileSet, WritesEveryFileInFullThenPutsTheSetInPlaceAsOneCommit) {
   CreateDataFiles(gLotterySettings);
   EXPECT_EQ(port.Files(), Files(expected.begin(), expected.end()));
 
-  std::vector<std::string> order = {"open-directory .",
-                                    "test-read-only .",
-                                    "lock .",
-                                    "list .",
-                                    std::string("look-up ") + kRecord,
-                                    "look-up .lotto-setup-rollback"};
+  // The lock, then the checks of every name, before any record is looked for.
+  std::vector<std::string> order = {"open-directory .", "lock .", "test-read-only ."};
   for (const std::string& name : kNames) {
     order.insert(order.end(), {"look-up " + name, "check-replaceable " + name});
   }
+  const std::size_t findingBegins = order.size() + 1;
+  order.insert(order.end(),
+               {"list .", std::string("look-up ") + kRecord, "look-up .lotto-setup-rollback"});
   for (const char* step : {"look-up ", "check-replaceable ", "remove "}) {
     order.push_back(step + std::string(kLeftover));
   }
   for (const std::string& name : kNames) {
-    for (const char* step : {"create ", "keep-attributes ", "write ", "flush ", "close "}) {
+    for (const char* step :
+         {"create ", "identify ", "keep-attributes ", "write ", "flush ", "close "}) {
       order.push_back(step + Temporary(name));
     }
   }
   const std::size_t commitBegins = order.size();
-  for (const std::string& name : kNames) order.push_back("link " + Backup(name));
+  // Each backup, and the old file's identity and bytes through it.
+  for (const std::string& name : kNames) {
+    for (const char* step : {"link ", "look-up ", "read "}) order.push_back(step + Backup(name));
+  }
+  // Their names on the disk before the record names them.
+  order.emplace_back("sync .");
   for (const char* step : {"create ", "write ", "flush ", "close "}) {
     order.push_back(step + std::string(kRecord));
   }
@@ -180,12 +186,12 @@ TEST(StagedFileSet, WritesEveryFileInFullThenPutsTheSetInPlaceAsOneCommit) {
   for (const std::string& name : kNames) order.push_back("replace " + name);
   order.emplace_back("sync .");
   for (const std::string& name : kNames) order.push_back("remove " + Backup(name));
-  order.insert(order.end(), {std::string("remove ") + kRecord, "sync .", "close-directory ."});
+  order.insert(order.end(), {std::string("remove ") + kRecord, "close-directory ."});
   EXPECT_EQ(Steps(port.calls), order);
 
   // Ending events wait while records are looked for and while the commit runs, and only then.
   for (std::size_t i = 0; i < port.calls.size(); ++i) {
-    const bool finding = i == 4 || i == 5;
+    const bool finding = i == findingBegins || i == findingBegins + 1;
     const bool committing = i >= commitBegins && i + 1 < port.calls.size();
     EXPECT_EQ(port.calls[i].deferred, finding || committing) << order[i];
   }
@@ -217,6 +223,13 @@ TEST(StagedFileSet, EveryOperationFailedInTurnLeavesTheSetWholeAndTheNextRunNoth
     PrepareRun(49, 6);
 
     const std::optional<FileFailure> failure = RunToFailure();
+    if (failing.operation == "read" && BackupOf(failing.name)) {
+      // The old file's bytes, for the record: unread, the old file is known by its identity
+      // alone, and the run goes on.
+      EXPECT_FALSE(failure.has_value()) << failure->what();
+      EXPECT_EQ(SetState(faulty.Files(), old, fresh), "new");
+      continue;
+    }
     ASSERT_TRUE(failure.has_value()) << "the run did not fail";
     const Location location = LocationOf(failing);
     EXPECT_EQ(failure->code, RuntimeErrorCode(faulty.failure.number, location.operation));

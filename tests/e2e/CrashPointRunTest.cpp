@@ -56,23 +56,24 @@ std::string Identifier(std::string name) {
 }
 
 // The operations of one run over an old set and a stale temporary, in the order the program
-// makes them: the lock; records looked for; the directory read; each name checked (a flags
-// descriptor opened and closed for each); the stale temporary checked and removed; for each
-// file its temporary created, written, flushed, closed; then the commit: a backup link for
-// each, the record created, written, flushed, closed, the directory flushed, the renames, the
-// directory flushed, the backups and the record removed, the directory flushed; the lock file
-// removed, the directory closed.
+// makes them: the directory locked; every data file's name checked (by name, nothing opened);
+// the directory read; records looked for; the stale temporary checked and removed; for each file
+// its temporary created, written, flushed, closed; then the commit: for each old file a backup
+// link, its identity and bytes read through a descriptor of it (an O_PATH descriptor opened and
+// closed, the file itself reopened through /proc, which the filter does not show, read and
+// closed), the directory flushed, the record created, written, flushed, closed, the directory
+// flushed, the renames, the directory flushed, the backups and the record removed; the directory
+// closed.
 std::vector<CrashPoint> CrashPoints() {
   std::vector<CrashPoint> points = {
-      {"LockDirectory", "flock", 1, ".lotto-setup-lock>"},
+      {"LockDirectory", "flock", 1, "/work>"},
       {"ReadDirectory", "getdents64", 1, "/work>"},
       {"RemoveLeftover", "unlinkat", 1, kStaleTemporary},
   };
   const std::vector<std::string> names = oldfileset::DataFileNamesInOrder();
   const int count = static_cast<int>(names.size());
-  // Opened before the first temporary: the lock, the directory to read it, and the flags of
-  // every data file and of the stale temporary.
-  const int openedBefore = 2 + count + 1;
+  // Opened before the first temporary: the directory, to read it.
+  const int openedBefore = 1;
   for (int i = 0; i < count; ++i) {
     const std::string file = Identifier(names[i]);
     const std::string temporary = ".lotto-setup-tmp." + names[i] + ".";
@@ -84,24 +85,26 @@ std::vector<CrashPoint> CrashPoints() {
     points.push_back(
         {"RemoveBackup" + file, "unlinkat", 2 + i, ".lotto-setup-old." + names[i], true});
   }
-  // Closed before the first temporary: the directory read, the data files' flags descriptors
-  // (the stale temporary's is on no name the filter knows).
-  const int closedBefore = 1 + count;
+  // Closed before the first temporary: the directory read.
+  const int closedBefore = 1;
+  // Each old file's two descriptors.
+  const int closedWithBackups = closedBefore + count + 2 * count;
   points.insert(
       points.end(),
       {
           {"CloseFirstTemporary", "close", closedBefore + 1, ".lotto-setup-tmp.LOTTO.SET."},
           {"CloseLastTemporary", "close", closedBefore + count, ".lotto-setup-tmp.WHEEL.LST."},
-          {"CreateRecord", "openat", openedBefore + count + 1, ".lotto-setup-commit\""},
+          {"LookAtTheFirstOldFile", "openat", openedBefore + count + 1,
+           ".lotto-setup-old.LOTTO.SET."},
+          {"SyncBeforeTheRecord", "fsync", count + 1, "/work>"},
+          {"CreateRecord", "openat", openedBefore + 2 * count + 1, ".lotto-setup-commit\""},
           {"WriteRecord", "write", count + 1, ".lotto-setup-commit>"},
-          {"FlushRecord", "fsync", count + 1, ".lotto-setup-commit>", true},
-          {"CloseRecord", "close", closedBefore + count + 1, ".lotto-setup-commit>", true},
-          {"SyncAfterTheRecord", "fsync", count + 2, "/work>", true},
-          {"SyncAfterTheRenames", "fsync", count + 3, "/work>", true},
+          {"FlushRecord", "fsync", count + 2, ".lotto-setup-commit>", true},
+          {"CloseRecord", "close", closedWithBackups + 1, ".lotto-setup-commit>", true},
+          {"SyncAfterTheRecord", "fsync", count + 3, "/work>", true},
+          {"SyncAfterTheRenames", "fsync", count + 4, "/work>", true},
           {"RemoveRecord", "unlinkat", count + 2, ".lotto-setup-commit\"", true},
-          {"SyncAtTheEnd", "fsync", count + 4, "/work>", true},
-          {"RemoveLockFile", "unlinkat", count + 3, ".lotto-setup-lock\"", true},
-          {"CloseDirectory", "close", closedBefore + count + 3, "/work>", true},
+          {"CloseDirectory", "close", closedWithBackups + 2, "/work>", true},
       });
   return points;
 }
@@ -278,8 +281,7 @@ INSTANTIATE_TEST_SUITE_P(FileOperations, RecoveryCrashPointRun,
                                            RecoveryPoint{"SyncAfterTheRenames", "fsync", 1},
                                            RecoveryPoint{"RemoveTheFirstBackup", "unlinkat", 1},
                                            RecoveryPoint{"RemoveTheLastBackup", "unlinkat", 7},
-                                           RecoveryPoint{"RemoveTheRecord", "unlinkat", 8},
-                                           RecoveryPoint{"SyncAtTheEnd", "fsync", 2}),
+                                           RecoveryPoint{"RemoveTheRecord", "unlinkat", 8}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

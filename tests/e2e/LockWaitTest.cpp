@@ -1,6 +1,6 @@
-// A run that finds the directory locked by another run of the same user waits for it, says so on
-// standard error after about a second, and then writes its set; a wait that goes on ends with the
-// run when an ending signal comes.
+// A run that finds the directory locked by another run waits for it, says so on standard error
+// after about a second, and then writes its set; a wait that goes on ends with the run when an
+// ending signal comes; a lock file an earlier version left, held or not, keeps no run waiting.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,9 +31,10 @@ class LockWait : public ::testing::Test {
     if (!work_.empty()) fs::remove_all(work_, ignored);
   }
 
-  // The run under `sh` after another holder took the lock file for `seconds`; `limit` ends the
-  // run by SIGTERM after that long (0: never).
-  [[nodiscard]] ProcessResult RunWhileHeld(int seconds, int limit) const {
+  // The run under `sh` after another holder took the lock of `held` (the directory, or a file in
+  // it) for `seconds`; `limit` ends the run by SIGTERM after that long (0: never).
+  [[nodiscard]] ProcessResult RunWhileHeld(int seconds, int limit,
+                                           const std::string& held = ".") const {
     const std::string run =
         std::string(limit > 0 ? "timeout -s TERM " + std::to_string(limit) + " " : "") +
         "\"$0\" --state OHIO --numbers 49 --picks 6 --bonus N --hits 3";
@@ -42,9 +43,9 @@ class LockWait : public ::testing::Test {
     options.hangGuardSeconds = 30;
     // The holder is the sleep itself, with the lock on its descriptor 9: its pid ends it.
     return RunProcess({"sh", "-c",
-                       "umask 022; : > .lotto-setup-lock; (exec 9<.lotto-setup-lock; flock 9; "
-                       "exec sleep " +
-                           std::to_string(seconds) + ") & echo $! > holder.pid; sleep 0.3; " + run,
+                       "umask 022; [ " + held + " = . ] || : > " + held + "; (exec 9<" + held +
+                           "; flock 9; exec sleep " + std::to_string(seconds) +
+                           ") & echo $! > holder.pid; sleep 0.3; " + run,
                        LOTTO_SETUP_PATH},
                       options);
   }
@@ -58,7 +59,7 @@ TEST_F(LockWait, ARunWaitsForTheHolderAndSaysSoAfterASecond) {
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "lotto-setup: waiting for another run in " + fs::canonical(work_).string() +
-                            " to finish (lock .lotto-setup-lock)\n");
+                            " to finish\n");
   EXPECT_TRUE(oldfileset::IsNewContents("LOTTO.LST", oldfileset::ReadWhole(work_ + "/LOTTO.LST")));
 }
 
@@ -69,6 +70,18 @@ TEST_F(LockWait, AnEndingSignalEndsTheWait) {
   EXPECT_EQ(result.exitStatus, 124) << "timeout reports the run it ended: " << result.err;
   EXPECT_NE(result.err.find("waiting for another run"), std::string::npos) << result.err;
   EXPECT_FALSE(fs::exists(work_ + "/LOTTO.SET"));
+  const std::string holder = oldfileset::ReadWhole(work_ + "/holder.pid");
+  ASSERT_FALSE(holder.empty());
+  (void)::kill(std::stoi(holder), SIGKILL);
+}
+
+TEST_F(LockWait, AHeldLockFileOfAnEarlierVersionKeepsNoRunWaiting) {
+  const ProcessResult result = RunWhileHeld(20, 10, ".lotto-setup-lock");
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(oldfileset::IsNewContents("LOTTO.LST", oldfileset::ReadWhole(work_ + "/LOTTO.LST")));
+  // Not this run's to remove: it may be an earlier version's run that holds it.
+  EXPECT_TRUE(fs::exists(work_ + "/.lotto-setup-lock"));
   const std::string holder = oldfileset::ReadWhole(work_ + "/holder.pid");
   ASSERT_FALSE(holder.empty());
   (void)::kill(std::stoi(holder), SIGKILL);

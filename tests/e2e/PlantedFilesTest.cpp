@@ -1,9 +1,9 @@
 // Root's run in a sticky directory (1777) where another user, made for the test, has planted
 // something under the program's names: records with a checksum that matches, backups that are
-// symbolic links out of the directory, temporaries and backups of their own, a pipe as the lock
-// or the record, a lock they hold. Each run ends in bounded time; root's set is whole and root's
-// afterwards; nothing outside the directory is touched (the targets' inode, mode, owner, time
-// and contents as before); a message names the planted file.
+// symbolic links out of the directory, temporaries and backups of their own, a pipe as the record
+// or as an earlier version's lock, such a lock they hold. Each run ends in bounded time; root's
+// set is whole and root's afterwards; nothing outside the directory is touched (the targets'
+// inode, mode, owner, time and contents as before); a message names a planted file it passes by.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -22,6 +22,7 @@
 #include "ProcessRun.h"
 #include "datafiles/CommitRecord.h"
 #include "datafiles/RunFileNames.h"
+#include "support/ListedFiles.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(PlantedFiles, RootActsOnNothingPlantedEndsInTimeAndNamesTheFile) {
   std::string temporaries;
   for (const DataFile file : DataFilesForRun(oldfileset::kPicks)) {
     const std::string temporary = TemporaryName(file, "1");
-    forward.push_back({file, temporary, std::nullopt});
+    forward.push_back(Listed(file, temporary));
     temporaries.append("printf 'THEIRS\\r\\n' > ").append(temporary);
     temporaries.append(" && chmod 666 ").append(temporary).append(" && ");
   }
@@ -153,19 +154,20 @@ TEST_F(PlantedFiles, RootActsOnNothingPlantedEndsInTimeAndNamesTheFile) {
        "ln -s \"$TARGET\" " + backup +
            " && printf 'THEIR TEXT' > .lotto-setup-old.LOTTO.DEF.1 && chmod 444 "
            ".lotto-setup-old.LOTTO.DEF.1 && printf %s \"$RECORD\" > .lotto-setup-rollback",
-       RecordText(
-           {{DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.1", backup},
-            {DataFile::kDefaultSet, ".lotto-setup-tmp.LOTTO.DEF.1", ".lotto-setup-old.LOTTO.DEF.1"},
-            {DataFile::kTickets1, ".lotto-setup-tmp.TICKET1.LOT.1", std::nullopt}}),
+       RecordText({Listed(DataFile::kSettings, ".lotto-setup-tmp.LOTTO.SET.1", backup),
+                   Listed(DataFile::kDefaultSet, ".lotto-setup-tmp.LOTTO.DEF.1",
+                          ".lotto-setup-old.LOTTO.DEF.1"),
+                   Listed(DataFile::kTickets1, ".lotto-setup-tmp.TICKET1.LOT.1")}),
        0, ".lotto-setup-rollback", true},
       {"a backup that is a symbolic link out", "ln -s \"$TARGET\" " + backup, "", 0, "", true},
       {"their own backup and temporary",
        "printf X > " + backup + " && printf Y > .lotto-setup-tmp.TICKET1.LOT.1", "", 0, "", true},
-      {"a pipe as the lock", "mkfifo .lotto-setup-lock", "", 5, ".lotto-setup-lock", false},
+      // The lock is the directory's own: a file under the old lock's name is nothing to a run.
+      {"a pipe as an earlier version's lock", "mkfifo .lotto-setup-lock", "", 0, "", true},
       {"a pipe as the record", "mkfifo .lotto-setup-commit", "", 0, ".lotto-setup-commit", true},
-      {"a lock of theirs they hold",
+      {"an earlier version's lock of theirs they hold",
        "touch .lotto-setup-lock && (flock .lotto-setup-lock sleep 60 >/dev/null 2>&1 &) && sleep 1",
-       "", 5, ".lotto-setup-lock", false},
+       "", 0, "", true},
       {"a data file of theirs with a hard link of theirs",
        "printf 'THEIRS' > their-own && ln their-own LOTTO.SET", "", 0, "", true, "LOTTO.SET"},
   };

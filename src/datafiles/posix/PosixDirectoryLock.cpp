@@ -1,6 +1,8 @@
-// Taking, checking and giving up the lock file, and letting it go from a signal handler.
+// Taking the directory's lock (or, where it cannot be had, the lock file's), waiting for it with a
+// notice, giving it up, and letting the lock file go from a signal handler.
 #include "datafiles/posix/PosixDirectoryLock.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "datafiles/posix/PosixEndingDeferral.h"
 #include "datafiles/posix/PosixFileCalls.h"
 #include "datafiles/posix/PosixNotice.h"
+#include "datafiles/posix/PosixOpenExact.h"
 #include "datafiles/posix/PosixOutcome.h"
 #include "datafiles/posix/PosixOwnFile.h"
 #include "system/posix/RetryInterrupted.h"
@@ -19,12 +22,13 @@
 namespace {
 
 constexpr const char* kLockName = ".lotto-setup-lock";
-constexpr mode_t kLockMode = 0644;
+// Nobody else opens the lock file: another user's run never opens one that is not its own.
+constexpr mode_t kLockMode = 0600;
 
-static_assert(std::atomic<bool>::is_always_lock_free);
-// Raised while this process holds the lock, for ReleaseLockForSignal. The directory is the
-// working directory, so the name alone reaches the file.
-std::atomic<bool> gHeldForSignal{false};
+static_assert(std::atomic<int>::is_always_lock_free);
+// The lock file's descriptor while this process holds it, for ReleaseLockForSignal. The directory
+// is the working directory, so the name alone reaches the file.
+std::atomic<int> gFileForSignal{-1};
 
 PosixFileCalls& Calls() {
   return CurrentPosixFileCalls();
@@ -32,6 +36,13 @@ PosixFileCalls& Calls() {
 
 bool OffersNoLocks(int errnum) {
   return errnum == ENOLCK || errnum == EOPNOTSUPP || errnum == ENOSYS;
+}
+
+// What flock() on a directory's descriptor answers where that cannot be locked, but a file could
+// be: a descriptor for its names alone (EBADF), a file system that locks files only (NFS emulates
+// flock with byte-range locks, which a directory opened for reading cannot take), or none.
+bool DirectoryRefusesLock(int errnum) {
+  return errnum == EBADF || errnum == EINVAL || OffersNoLocks(errnum);
 }
 
 // Ten looks a tenth of a second apart before the notice.
@@ -57,94 +68,121 @@ class EndingSignalsHeld {
 };
 
 // Waits, interruptibly, until the run that holds `fd`'s lock lets it go.
-FileOutcome WaitForHolder(int fd, bool& announced) {
+FileOutcome WaitForHolder(int fd) {
   // A run that is just finishing is not worth a word; one that holds on is told about once.
-  for (int tries = 0; !announced && tries < kQuietTries; ++tries) {
+  for (int tries = 0; tries < kQuietTries; ++tries) {
     const timespec pause{0, kQuietPause};
     (void)::nanosleep(&pause, nullptr);
     if (RetryInterrupted([&] { return Calls().Lock(fd, false); }) == 0) return {};
     if (errno != EWOULDBLOCK) return ErrorOf(errno);
   }
-  if (!announced) {
-    announced = true;
-    PosixNotice("waiting for another run in " + PosixDirectoryPath() + " to finish (lock " +
-                kLockName + ")");
-  }
+  PosixNotice("waiting for another run in " + PosixDirectoryPath() + " to finish");
   // An ending signal ends the run here as anywhere outside a commit.
   if (RetryInterrupted([&] { return Calls().Lock(fd, true); }) < 0) return ErrorOf(errno);
   return {};
 }
 
+bool SameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 }  // namespace
 
-FileOutcome PosixDirectoryLock::Acquire(int dirFd) {
-  bool announced = false;
-  for (;;) {
-    // From the open to the registration no ending signal may come between: a lock file this run
-    // holds is always one the handlers remove.
-    const EndingSignalsHeld held;
-    struct stat before {};
-    if (RetryInterrupted([&] { return Calls().StatName(dirFd, kLockName, &before); }) == 0) {
-      if (!IsOwnSingleFile(before)) return NotOwnFile();  // not even opened: a device may act
-    } else if (errno != ENOENT) {
-      return ErrorOf(errno);
-    }
-    // Whatever the user's mask, every user who may write the directory must be able to open the
-    // file to wait on it. The open never waits, whatever is under the name.
-    const mode_t mask = ::umask(0);
-    const int fd =
-        RetryInterrupted([&] { return Calls().OpenLockFile(dirFd, kLockName, kLockMode); });
-    const int openErrno = errno;
-    ::umask(mask);
-    if (fd < 0) return ErrorOf(openErrno);
-    UniqueDescriptor file(fd, CloseThroughCalls);
+FileOutcome PosixDirectoryLock::Acquire(int dirFd, bool namesOnly) {
+  if (!namesOnly) {
+    if (RetryInterrupted([&] { return Calls().Lock(dirFd, false); }) == 0) return {};
+    if (errno == EWOULDBLOCK) return WaitForHolder(dirFd);
+    if (!DirectoryRefusesLock(errno)) return ErrorOf(errno);
+  }
+  return AcquireFile(dirFd);
+}
 
-    struct stat locked {};
-    if (RetryInterrupted([&] { return Calls().StatDescriptor(fd, &locked); }) < 0) {
+FileOutcome PosixDirectoryLock::AcquireFile(int dirFd) {
+  for (;;) {
+    // From the creation to the registration no ending signal may come between: a lock file this
+    // run made is always one the handlers remove.
+    const EndingSignalsHeld held;
+    bool made = true;
+    UniqueDescriptor file;
+    const int fd =
+        RetryInterrupted([&] { return Calls().CreateLockFile(dirFd, kLockName, kLockMode); });
+    if (fd < 0 && errno == EEXIST) {
+      // Another run's, or one an earlier run left: never opened unless it is this user's own
+      // ordinary file, and then only that very file.
+      made = false;
+      struct stat found {};
+      if (RetryInterrupted([&] { return Calls().StatName(dirFd, kLockName, &found); }) < 0) {
+        if (errno == ENOENT) continue;  // removed by the run that held it
+        return ErrorOf(errno);
+      }
+      if (!IsOwnSingleFile(found)) return NotOwnFile();
+      if (FileOutcome opened = OpenExactFile(dirFd, kLockName, found, file); opened.Failed()) {
+        if (opened.Error().number == ENOENT || opened.Error().number == EPERM) continue;
+        return opened;
+      }
+    } else if (fd >= 0) {
+      file = UniqueDescriptor(fd, CloseThroughCalls);
+    } else {
       return ErrorOf(errno);
     }
-    // A pipe, a device, a link's target or another user's file is nobody's lock: waiting on it
-    // is waiting for whoever planted it.
+    struct stat locked {};
+    if (RetryInterrupted([&] { return Calls().StatDescriptor(file.Get(), &locked); }) < 0) {
+      return ErrorOf(errno);
+    }
     if (!IsOwnSingleFile(locked)) return NotOwnFile();
 
-    if (RetryInterrupted([&] { return Calls().Lock(fd, false); }) < 0) {
+    if (RetryInterrupted([&] { return Calls().Lock(file.Get(), false); }) < 0) {
       if (errno == EWOULDBLOCK) {
         held.Allow();
-        if (FileOutcome waited = WaitForHolder(fd, announced); waited.Failed()) {
-          return waited;
-        }
+        if (FileOutcome waited = WaitForHolder(file.Get()); waited.Failed()) return waited;
         continue;  // taken again from the start, with the signals held
       }
       if (!OffersNoLocks(errno)) return ErrorOf(errno);
       // Nobody can lock here, so the file serves nobody.
-      (void)RetryInterrupted([&] { return Calls().Remove(dirFd, kLockName); });
+      if (made) (void)RetryInterrupted([&] { return Calls().Remove(dirFd, kLockName); });
       return {};
     }
+    // Still under the name: else the run that held it removed it on leaving, and the file now
+    // there (or none) is the one to take.
     struct stat named {};
     if (RetryInterrupted([&] { return Calls().StatName(dirFd, kLockName, &named); }) < 0) {
       if (errno != ENOENT) return ErrorOf(errno);
-      continue;  // removed by the run that held it
+      continue;
     }
-    if (locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) continue;
+    if (!SameFile(locked, named)) continue;
 
     dirFd_ = dirFd;
+    device_ = locked.st_dev;
+    inode_ = locked.st_ino;
     file_ = std::move(file);
-    held_ = true;
-    gHeldForSignal.store(true);
+    gFileForSignal.store(file_.Get());
     return {};
   }
 }
 
 void PosixDirectoryLock::Release() noexcept {
-  if (!held_) return;
-  held_ = false;
-  gHeldForSignal.store(false);
-  // Removed while still held: a run waiting on this file then finds the name gone.
-  (void)RetryInterrupted([&] { return Calls().Remove(dirFd_, kLockName); });
+  // The directory's own lock goes with its descriptor, which the directory closes.
+  if (file_.Get() < 0) return;
+  gFileForSignal.store(-1);
+  // Removed while still held, and only while the name is still this run's file: a run waiting on
+  // it then finds the name gone.
+  struct stat named {};
+  if (RetryInterrupted([&] { return Calls().StatName(dirFd_, kLockName, &named); }) == 0 &&
+      named.st_dev == device_ && named.st_ino == inode_) {
+    (void)RetryInterrupted([&] { return Calls().Remove(dirFd_, kLockName); });
+  }
   (void)file_.Close();
 }
 
 void ReleaseLockForSignal() noexcept {
-  // The process ends right after, which lets the flock go.
-  if (gHeldForSignal.exchange(false)) (void)::unlink(kLockName);
+  // The process ends right after, which lets the flock go. fstat, fstatat and unlink are
+  // async-signal-safe.
+  const int fd = gFileForSignal.exchange(-1);
+  if (fd < 0) return;
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(fd, &held) == 0 && ::fstatat(AT_FDCWD, kLockName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      SameFile(held, named)) {
+    (void)::unlink(kLockName);
+  }
 }

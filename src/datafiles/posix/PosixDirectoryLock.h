@@ -1,18 +1,22 @@
-// The directory's lock on POSIX: flock() on a lock file, ".lotto-setup-lock", reached by its name
-// so that a directory that may be written and searched but not read is locked as well, and
-// removed by the run that holds it, so that nothing of it stays behind. It is the user's own or
-// nobody's: a pipe, a device, a symbolic link or a file of another user under the name is refused
-// (another user's run in a directory both may write is refused with it, rather than trusted), and
-// a run waiting for another says so after a second.
+// The directory's lock on POSIX: flock() on the directory's own descriptor. Every user who may
+// write the directory may open it for reading too, so every run waits for every other whoever
+// runs it, nothing can be planted or left behind in its place (no file is made for it), and a run
+// that ends however it ends lets it go with its descriptors. A run waiting for another says so
+// after a second, and an ending signal ends the wait.
 //
-// A run that finds the file opens it (or makes it) and waits for the flock. Once it has the lock
-// it looks again: if the name is gone or names another file, the run that held the lock removed
-// it on leaving, and the run starts over with the file now there. The run that holds the lock
-// removes the name before it closes the file, so whoever waited on the old file finds it gone.
-// The file is made readable to every user (0644 whatever the mask), since any user who may write
-// the directory must be able to wait on it. Where the file system offers no flock (ENOLCK,
-// EOPNOTSUPP, ENOSYS), the run goes on without a lock.
+// Where the directory cannot be locked so (one the user may write and search but not read, which
+// cannot be opened for reading; a file system that refuses flock on a directory, as NFS does), the
+// lock is a file, ".lotto-setup-lock", made anew by the run that takes the lock (never opened
+// when another user's: such a file is not this run's to trust, and refuses the lock as not
+// permitted), flocked, and removed by the run that holds it before it lets it go. A file of this
+// user's own under the name is one an earlier run left (one that was killed, or an earlier
+// version's): it is taken over once its flock is free, by its identity, so that a run that
+// removed it meanwhile is noticed. Runs that lock the directory and runs that need the file do not
+// wait for each other; the manual page says so. Where the file system offers no flock at all
+// (ENOLCK, EOPNOTSUPP, ENOSYS), the run goes on without a lock.
 #pragma once
+
+#include <sys/types.h>
 
 #include "datafiles/FilePort.h"
 #include "system/posix/UniqueDescriptor.h"
@@ -25,13 +29,21 @@ class PosixDirectoryLock {
   ~PosixDirectoryLock() { Release(); }
 
   // Takes the lock of the directory open as `dirFd` (which must stay open while it is held),
-  // waiting for as long as another run holds it.
-  FileOutcome Acquire(int dirFd);
-  // Removes the lock file and lets the lock go. Safe to call when nothing is held.
+  // waiting for as long as another run holds it. `namesOnly`: the descriptor reaches the names
+  // alone (O_PATH) and cannot itself be locked.
+  FileOutcome Acquire(int dirFd, bool namesOnly);
+  // Lets the lock go, removing the lock file where there is one. Safe to call when nothing is
+  // held.
   void Release() noexcept;
+  // An open descriptor on the directory's file system other than the directory's own (the lock
+  // file's), or -1.
+  [[nodiscard]] int FileDescriptor() const { return file_.Get(); }
 
  private:
+  FileOutcome AcquireFile(int dirFd);
+
   int dirFd_ = -1;
-  UniqueDescriptor file_;
-  bool held_ = false;
+  UniqueDescriptor file_;  // the lock file, where there is one
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
 };

@@ -4,12 +4,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -22,8 +21,9 @@ class SystemCalls final : public PosixFileCalls {
   int OpenDirectoryForNames(const char* path) override {
     return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
-  int OpenLockFile(int dirFd, const char* name, mode_t mode) override {
-    return ::openat(dirFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  int CreateLockFile(int dirFd, const char* name, mode_t mode) override {
+    return ::openat(dirFd, name, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                    mode);
   }
   int Lock(int fd, bool wait) override { return ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB); }
   int StatFileSystem(int fd, struct statvfs* out) override { return ::fstatvfs(fd, out); }
@@ -68,7 +68,17 @@ class SystemCalls final : public PosixFileCalls {
   int OpenForReading(int dirFd, const char* name) override {
     return ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   }
-  int GetFlags(int fd, int* flags) override { return ::ioctl(fd, FS_IOC_GETFLAGS, flags); }
+  int OpenPath(int dirFd, const char* name) override {
+    return ::openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  }
+  int Reopen(int pathFd) override {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", pathFd);
+    return ::open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  }
+  ssize_t ReadLink(int dirFd, const char* name, char* buffer, std::size_t size) override {
+    return ::readlinkat(dirFd, name, buffer, size);
+  }
   ssize_t Read(int fd, void* data, std::size_t size) override { return ::read(fd, data, size); }
   int CreateFile(int dirFd, const char* name, mode_t mode) override {
     return ::openat(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -79,6 +89,8 @@ class SystemCalls final : public PosixFileCalls {
     return ::write(fd, data, size);
   }
   int Sync(int fd) override { return ::fsync(fd); }
+  int SyncFileSystem(int fd) override { return ::syncfs(fd); }
+  void SyncEverything() override { ::sync(); }
   int Close(int fd) override { return ::close(fd); }
   int Link(int dirFd, const char* from, const char* to) override {
     return ::linkat(dirFd, from, dirFd, to, 0);

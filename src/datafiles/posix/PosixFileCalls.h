@@ -24,8 +24,9 @@ class PosixFileCalls {
   // open(path, O_PATH | O_DIRECTORY | O_CLOEXEC): a directory that may be searched but not read,
   // for the names in it alone.
   virtual int OpenDirectoryForNames(const char* path) = 0;
-  // openat(dirFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode)
-  virtual int OpenLockFile(int dirFd, const char* name, mode_t mode) = 0;
+  // openat(dirFd, name, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode):
+  // a lock file made anew, never one that is there.
+  virtual int CreateLockFile(int dirFd, const char* name, mode_t mode) = 0;
   // flock(fd, LOCK_EX), with LOCK_NB unless `wait`
   virtual int Lock(int fd, bool wait) = 0;
   // fstatvfs(fd, out)
@@ -34,7 +35,8 @@ class PosixFileCalls {
   virtual int StatDescriptor(int fd, struct stat* out) = 0;
   // fstatat(dirFd, name, out, AT_SYMLINK_NOFOLLOW): a symbolic link is reported as itself.
   virtual int StatName(int dirFd, const char* name, struct stat* out) = 0;
-  // statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_INO, out), for the attributes (a mount's root).
+  // statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_INO, out), for the attributes (a mount's root,
+  // immutable, append-only), which it reads without opening the file.
   virtual int StatExtended(int dirFd, const char* name, struct statx* out) = 0;
   // faccessat(dirFd, name, mode, AT_EACCESS): by the effective user and group.
   virtual int CheckAccess(int dirFd, const char* name, int mode) = 0;
@@ -42,8 +44,14 @@ class PosixFileCalls {
   virtual int ReadDirectory(int dirFd, std::vector<std::string>& names) = 0;
   // openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
   virtual int OpenForReading(int dirFd, const char* name) = 0;
-  // ioctl(fd, FS_IOC_GETFLAGS, flags)
-  virtual int GetFlags(int fd, int* flags) = 0;
+  // openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC): a descriptor of what the name holds that
+  // opens nothing (a pipe or a device is not opened by it), to be looked at before it is read.
+  virtual int OpenPath(int dirFd, const char* name) = 0;
+  // open("/proc/self/fd/<pathFd>", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC): the very file
+  // `pathFd` holds, opened for reading whatever its name holds now.
+  virtual int Reopen(int pathFd) = 0;
+  // readlinkat(dirFd, name, buffer, size)
+  virtual ssize_t ReadLink(int dirFd, const char* name, char* buffer, std::size_t size) = 0;
   // read(fd, data, size)
   virtual ssize_t Read(int fd, void* data, std::size_t size) = 0;
   // openat(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode)
@@ -56,6 +64,11 @@ class PosixFileCalls {
   virtual ssize_t Write(int fd, const void* data, std::size_t size) = 0;
   // fsync(fd)
   virtual int Sync(int fd) = 0;
+  // syncfs(fd): everything on the file system `fd` is on, for a directory that cannot be opened
+  // to be flushed itself.
+  virtual int SyncFileSystem(int fd) = 0;
+  // sync(): everything on every file system, where no descriptor on the one at hand is open.
+  virtual void SyncEverything() = 0;
   // close(fd): the descriptor is gone afterwards whatever the result.
   virtual int Close(int fd) = 0;
   // linkat(dirFd, from, dirFd, to, 0): a symbolic link itself gets the hard link.

@@ -1,8 +1,15 @@
 // The file port on POSIX: the directory by its descriptor and every name taken relative to it,
 // each operation one system call (through PosixFileCalls) made again when a signal interrupts
-// it, the data files' permissions as mode bits and their owners as user and group ids. A
-// directory the user may search but not read is opened for its names alone (O_PATH): everything
-// is reached there by name, only listing and flushing it cannot be done.
+// it, the data files' permissions as mode bits, their owners as user and group ids, their
+// identity as device and inode. A directory the user may search but not read is opened for its
+// names alone (O_PATH): everything is reached there by name, only listing it cannot be done, and
+// it is flushed with its whole file system (syncfs).
+//
+// Nothing is opened by its name on trust: a name is looked at first, then opened for its
+// descriptor alone (O_PATH, which opens no pipe or device), that descriptor looked at, and only
+// the very file it holds opened for reading (through /proc/self/fd). Where the system has no
+// O_PATH or no /proc, the name is opened never waiting and without a controlling terminal, and
+// what was opened is compared before a byte is read.
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -17,6 +24,7 @@
 #include "datafiles/posix/PosixEndingDeferral.h"
 #include "datafiles/posix/PosixFileCalls.h"
 #include "datafiles/posix/PosixNotice.h"
+#include "datafiles/posix/PosixOpenExact.h"
 #include "datafiles/posix/PosixOutcome.h"
 #include "datafiles/posix/PosixOwnFile.h"
 #include "datafiles/posix/PosixRandomNumber.h"
@@ -29,6 +37,10 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
 constexpr mode_t kPermissionBits = 0777;
+
+FileIdentity IdentityOf(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
 
 PosixFileCalls& Calls() {
   return CurrentPosixFileCalls();
@@ -97,6 +109,15 @@ class PosixFile final : public PortFile {
     return {};
   }
 
+  FileOutcome Identify(FileIdentity& identity) override {
+    struct stat status {};
+    if (RetryInterrupted([&] { return Calls().StatDescriptor(fd_.Get(), &status); }) < 0) {
+      return ErrorOf(errno);
+    }
+    identity = IdentityOf(status);
+    return {};
+  }
+
  private:
   UniqueDescriptor fd_;
 };
@@ -106,7 +127,7 @@ class PosixDirectory final : public PortDirectory {
   PosixDirectory(int fd, bool namesOnly) : fd_(fd, CloseThroughCalls), namesOnly_(namesOnly) {}
   ~PosixDirectory() override { lock_.Release(); }
 
-  FileOutcome Lock() override { return lock_.Acquire(fd_.Get()); }
+  FileOutcome Lock() override { return lock_.Acquire(fd_.Get(), namesOnly_); }
 
   FileOutcome TestReadOnly(bool& readOnly) override {
     struct statvfs status {};
@@ -133,6 +154,7 @@ class PosixDirectory final : public PortDirectory {
     info.yours = IsOwnFile(status);
     info.othersMayWrite = OthersMayWrite(status);
     info.links = status.st_nlink;
+    info.identity = IdentityOf(status);
     if (S_ISLNK(status.st_mode)) {
       info.kind = NameInfo::Kind::kLink;
       info.attributes.owner = status.st_uid;
@@ -152,23 +174,26 @@ class PosixDirectory final : public PortDirectory {
     return CheckReplaceableAt(fd_.Get(), name, verdict);
   }
 
-  FileOutcome ReadSmallFile(const std::string& name, std::size_t limit,
-                            std::string& contents) override {
+  FileOutcome ReadContents(const std::string& name, const NameInfo& expected, std::size_t limit,
+                           std::string& contents) override {
     contents.clear();
-    const int fd =
-        RetryInterrupted([&] { return Calls().OpenForReading(fd_.Get(), name.c_str()); });
-    if (fd < 0) return ErrorOf(errno);
-    const UniqueDescriptor file(fd, CloseThroughCalls);
-    // Checked on what was opened, so that nothing put under the name after a look counts.
-    struct stat status {};
-    if (RetryInterrupted([&] { return Calls().StatDescriptor(fd, &status); }) < 0) {
-      return ErrorOf(errno);
+    if (expected.kind == NameInfo::Kind::kLink)
+      return ReadLinkText(name, expected, limit, contents);
+    if (expected.kind != NameInfo::Kind::kFile) return NotOwnFile();
+    struct stat looked {};
+    looked.st_mode = S_IFREG;
+    looked.st_dev = static_cast<dev_t>(expected.identity.device);
+    looked.st_ino = static_cast<ino_t>(expected.identity.inode);
+    UniqueDescriptor file;
+    if (FileOutcome opened = OpenExactFile(fd_.Get(), name.c_str(), looked, file);
+        opened.Failed()) {
+      return opened;
     }
-    if (!IsOwnSingleFile(status)) return NotOwnFile();
     char buffer[1024];
     while (contents.size() <= limit) {
       const std::size_t wanted = std::min(sizeof buffer, limit + 1 - contents.size());
-      const ssize_t got = RetryInterrupted([&] { return Calls().Read(fd, buffer, wanted); });
+      const ssize_t got =
+          RetryInterrupted([&] { return Calls().Read(file.Get(), buffer, wanted); });
       if (got < 0) return ErrorOf(errno);
       if (got == 0) break;
       contents.append(buffer, static_cast<std::size_t>(got));
@@ -206,10 +231,38 @@ class PosixDirectory final : public PortDirectory {
     return {};
   }
 
-  // A directory opened for its names alone cannot be flushed.
-  FileOutcome Sync() override { return namesOnly_ ? FileOutcome() : Flush(fd_.Get()); }
+  FileOutcome Sync() override {
+    if (!namesOnly_) return Flush(fd_.Get());
+    // A directory opened for its names alone cannot be flushed itself: its file system is, through
+    // the lock file's descriptor, or everything is where there is none.
+    if (const int fd = lock_.FileDescriptor(); fd >= 0) {
+      return OutcomeOf(RetryInterrupted([&] { return Calls().SyncFileSystem(fd); }));
+    }
+    Calls().SyncEverything();
+    return {};
+  }
 
  private:
+  // A symbolic link's target, read without following it, while the name is still that link.
+  FileOutcome ReadLinkText(const std::string& name, const NameInfo& expected, std::size_t limit,
+                           std::string& contents) {
+    contents.assign(limit + 1, '\0');
+    const ssize_t got = RetryInterrupted(
+        [&] { return Calls().ReadLink(fd_.Get(), name.c_str(), contents.data(), limit + 1); });
+    if (got < 0) {
+      contents.clear();
+      return ErrorOf(errno);
+    }
+    contents.resize(static_cast<std::size_t>(got));
+    NameInfo now;
+    if (FileOutcome looked = LookUp(name, now); looked.Failed()) return looked;
+    if (now.kind != NameInfo::Kind::kLink || now.identity != expected.identity) {
+      contents.clear();
+      return NotOwnFile();
+    }
+    return {};
+  }
+
   UniqueDescriptor fd_;
   bool namesOnly_;
   PosixDirectoryLock lock_;  // unlocked before the directory is closed
@@ -224,7 +277,8 @@ std::uint64_t NumberForNames() {
   // program never makes a name anyone could plant in advance.
   const char* byProcess = std::getenv("LOTTO_SETUP_NAMES_BY_PROCESS");
   if (byProcess != nullptr && std::string_view(byProcess) == "1") {
-    return static_cast<std::uint64_t>(::getpid());
+    static std::uint64_t drawn = 0;
+    return static_cast<std::uint64_t>(::getpid()) + drawn++ * 10'000'000'000ULL;
   }
 #endif
   return PosixRandomNumber();

@@ -2,16 +2,15 @@
 #include "datafiles/posix/PosixReplaceCheck.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "datafiles/posix/PosixFileCalls.h"
 #include "datafiles/posix/PosixOutcome.h"
 #include "system/posix/RetryInterrupted.h"
-#include "system/posix/UniqueDescriptor.h"
 
 namespace {
 
@@ -21,27 +20,25 @@ PosixFileCalls& Calls() {
   return CurrentPosixFileCalls();
 }
 
-bool IsMountPoint(int dirFd, const std::string& name, const struct stat& file,
-                  const struct stat& directory) {
-  if (file.st_dev != directory.st_dev) return true;
-  // A file bound onto another of the same file system has the same device: only the mount's
-  // own attribute tells. A kernel without statx says nothing, and the rename will tell.
+// The attributes the kernel keeps of the name's file (without opening it), each one set only
+// where the file system says it knows it. A kernel without statx says nothing, and the rename
+// will tell.
+struct Attributes {
+  bool mountRoot = false;
+  bool immutable = false;
+  bool appendOnly = false;
+};
+
+Attributes AttributesOf(int dirFd, const std::string& name) {
   struct statx extended {};
   if (RetryInterrupted([&] { return Calls().StatExtended(dirFd, name.c_str(), &extended); }) < 0) {
-    return false;
+    return {};
   }
-  return (extended.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
-         (extended.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-}
-
-// The inode flags, or none where they cannot be read.
-int FlagsOf(int dirFd, const std::string& name) {
-  const int fd = RetryInterrupted([&] { return Calls().OpenForReading(dirFd, name.c_str()); });
-  if (fd < 0) return 0;
-  const UniqueDescriptor file(fd, CloseThroughCalls);
-  int flags = 0;
-  if (RetryInterrupted([&] { return Calls().GetFlags(fd, &flags); }) < 0) return 0;
-  return flags;
+  const auto has = [&](std::uint64_t attribute) {
+    return (extended.stx_attributes_mask & attribute) != 0 &&
+           (extended.stx_attributes & attribute) != 0;
+  };
+  return {has(STATX_ATTR_MOUNT_ROOT), has(STATX_ATTR_IMMUTABLE), has(STATX_ATTR_APPEND)};
 }
 
 }  // namespace
@@ -57,20 +54,20 @@ FileOutcome CheckReplaceableAt(int dirFd, const std::string& name, Replaceabilit
     return ErrorOf(errno);
   }
   const bool ordinary = S_ISREG(file.st_mode);
-  if (IsMountPoint(dirFd, name, file, directory)) {
+  const Attributes attributes = AttributesOf(dirFd, name);
+  // A file bound onto another of the same file system has the same device: only the mount's
+  // own attribute tells.
+  if (file.st_dev != directory.st_dev || attributes.mountRoot) {
     verdict = Replaceability::kMountPoint;
     return {};
   }
-  if (ordinary) {
-    const int flags = FlagsOf(dirFd, name);
-    if ((flags & FS_IMMUTABLE_FL) != 0) {
-      verdict = Replaceability::kImmutable;
-      return {};
-    }
-    if ((flags & FS_APPEND_FL) != 0) {
-      verdict = Replaceability::kAppendOnly;
-      return {};
-    }
+  if (attributes.immutable) {
+    verdict = Replaceability::kImmutable;
+    return {};
+  }
+  if (attributes.appendOnly) {
+    verdict = Replaceability::kAppendOnly;
+    return {};
   }
   const uid_t user = ::geteuid();
   if ((directory.st_mode & S_ISVTX) != 0 && user != 0 && file.st_uid != user &&

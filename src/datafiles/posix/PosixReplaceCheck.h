@@ -3,8 +3,9 @@
 //
 //   a mount point       the name is the root of a mount (statx), or its device is not the
 //                       directory's: no rename can replace it
-//   immutable,          the file's inode flags (FS_IOC_GETFLAGS) say so; a file that cannot be
-//   append-only         opened for reading, or a file system without flags, has none
+//   immutable,          the file's attributes (statx, which opens nothing: a pipe or a device
+//   append-only         put under the name is never opened) say so; a file system that does not
+//                       report them has none
 //   another user's      the directory is sticky, and neither the file nor the directory is the
 //                       effective user's (who is not root)
 //   read-only           the effective user may not write the file (faccessat with AT_EACCESS,
@@ -12,8 +13,7 @@
 //                       access check lets pass (root), nobody has a write bit: the file was made
 //                       read-only on purpose and is refused as the DOS read-only attribute was
 //
-// Only ordinary files are weighed for flags and writing; a symbolic link is replaced, never
-// followed, so only the mount and the sticky rule apply to it.
+// Only ordinary files are weighed for writing; a symbolic link is replaced, never followed.
 #pragma once
 
 #include <string>

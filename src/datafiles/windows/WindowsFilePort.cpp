@@ -102,6 +102,26 @@ UniqueHandle OpenHere(DWORD access) {
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
+// Which file `file` is, and how many names it has.
+bool IdentityOfHandle(HANDLE file, FileIdentity& identity, std::uint64_t& links) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!::GetFileInformationByHandle(file, &information)) return false;
+  identity = {
+      information.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32U) | information.nFileIndexLow};
+  links = information.nNumberOfLinks;
+  return true;
+}
+
+// A handle on `name` itself (never what a link points to) that reads nothing and keeps nobody
+// from anything, for asking which file it is.
+UniqueHandle OpenForIdentity(const std::string& name) {
+  return UniqueHandle(
+      ::CreateFileW(PathHere(name).c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
 class WindowsFile final : public PortFile {
  public:
   explicit WindowsFile(UniqueHandle file) : file_(std::move(file)) {}
@@ -124,6 +144,12 @@ class WindowsFile final : public PortFile {
 
   FileOutcome Close() override {
     if (const DWORD error = file_.Close()) return ErrorOf(error);
+    return {};
+  }
+
+  FileOutcome Identify(FileIdentity& identity) override {
+    std::uint64_t links = 0;
+    if (!IdentityOfHandle(file_.Get(), identity, links)) return LastError();
     return {};
   }
 
@@ -239,6 +265,11 @@ class WindowsDirectory final : public PortDirectory {
     }
     info = InfoOf(data.dwFileAttributes);
     info.yours = OwnedByProcessUser(WideFromNarrow(name));
+    // A file that cannot be opened even for its attributes keeps no identity: nothing counts as
+    // the same file as it.
+    if (const UniqueHandle file = OpenForIdentity(name); file.Valid()) {
+      (void)IdentityOfHandle(file.Get(), info.identity, info.links);
+    }
     return {};
   }
 
@@ -254,16 +285,22 @@ class WindowsDirectory final : public PortDirectory {
     return TestDeletable(name);
   }
 
-  FileOutcome ReadSmallFile(const std::string& name, std::size_t limit,
-                            std::string& contents) override {
+  FileOutcome ReadContents(const std::string& name, const NameInfo& expected, std::size_t limit,
+                           std::string& contents) override {
     contents.clear();
+    const SystemError notTheFile{ERROR_ACCESS_DENIED, "it is not the file that was looked at",
+                                 false};
+    // A link's own data is not a file's bytes: a link is known by its identity alone.
+    if (expected.kind != NameInfo::Kind::kFile) return notTheFile;
     const UniqueHandle file(::CreateFileW(PathHere(name).c_str(), GENERIC_READ,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                          nullptr));
     if (!file.Valid()) return LastError();
-    if (!HandleOwnedByProcessUser(file.Get())) {
-      return SystemError{ERROR_ACCESS_DENIED, "it is not a file this user's runs made", false};
-    }
+    FileIdentity identity;
+    std::uint64_t links = 0;
+    if (!IdentityOfHandle(file.Get(), identity, links)) return LastError();
+    if (!SameFile(identity, expected.identity)) return notTheFile;
     char buffer[1024];
     while (contents.size() <= limit) {
       const auto wanted = static_cast<DWORD>(std::min(sizeof buffer, limit + 1 - contents.size()));

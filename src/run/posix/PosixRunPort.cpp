@@ -35,6 +35,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return arguments;
 }
 
+const HelpWords& PlatformHelpWords() noexcept {
+  return kPosixHelpWords;
+}
+
 ClockReading ReadClock() noexcept {
   timespec now{};
   (void)::clock_gettime(CLOCK_REALTIME, &now);
@@ -73,6 +77,8 @@ void RestoreStandardInput() noexcept {
 }
 
 void KeepReportReadable(int) noexcept {}
+
+void MarkRunAsking() noexcept {}
 
 void EndProcess(int status) noexcept {
   ::_exit(status);

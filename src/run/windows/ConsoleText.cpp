@@ -12,7 +12,10 @@ bool IsConsole(HANDLE handle) noexcept {
 }
 
 DWORD WriteText(HANDLE handle, std::string_view text) noexcept {
-  if (!IsConsole(handle)) return WriteFully(handle, text);
+  // A console opened for writing alone (cmd's 2>CON) answers no GetConsoleMode, which wants read
+  // access: a character device may be a console all the same, and the first WriteConsoleW tells.
+  const bool console = IsConsole(handle);
+  if (!console && ::GetFileType(handle) != FILE_TYPE_CHAR) return WriteFully(handle, text);
   std::wstring wide;
   try {
     wide = WideFromNarrow(text);
@@ -26,7 +29,12 @@ DWORD WriteText(HANDLE handle, std::string_view text) noexcept {
     constexpr std::size_t kMostAtOnce = 8192;
     DWORD written = 0;
     const auto wanted = static_cast<DWORD>(left < kMostAtOnce ? left : kMostAtOnce);
-    if (!::WriteConsoleW(handle, next, wanted, &written, nullptr)) return ::GetLastError();
+    if (!::WriteConsoleW(handle, next, wanted, &written, nullptr)) {
+      const DWORD error = ::GetLastError();
+      // NUL or a serial port: no console, and nothing of the text written yet.
+      if (!console && left == wide.size()) return WriteFully(handle, text);
+      return error;
+    }
     if (written == 0) return ERROR_WRITE_FAULT;
     next += written;
     left -= written;

@@ -1,7 +1,8 @@
 // The program's UTF-8 text written to a standard handle so that it shows right. On a console it
 // goes as UTF-16 (WriteConsoleW), which the console shows whatever its output code page is, so a
-// folder's name or a typed answer is shown back as it was typed; to a pipe or a file it goes as
-// the UTF-8 bytes it is.
+// folder's name, a typed answer or a letter a message names is shown as it was typed, also
+// through a handle to the console opened for writing alone (cmd's 2>CON); to a pipe, a file or
+// another device it goes as the UTF-8 bytes it is.
 #pragma once
 
 #include <windows.h>

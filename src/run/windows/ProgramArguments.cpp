@@ -43,6 +43,8 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     }
   }
   // Only in the first place: anywhere else it may be an option's value.
-  if (!arguments.empty() && arguments.front() == "/?") arguments.front() = "--help";
+  if (!arguments.empty() && (arguments.front() == "/?" || arguments.front() == "-?")) {
+    arguments.front() = "--help";
+  }
   return arguments;
 }

@@ -1,6 +1,8 @@
 // Reading lines with ReadConsoleW or ReadFile into a buffer and writing them as ConsoleText says.
 #include "run/windows/WindowsStandardLines.h"
 
+#include <variant>
+
 #include "console/windows/ConsoleControl.h"
 #include "run/windows/ConsoleText.h"
 #include "system/windows/SystemMessage.h"
@@ -20,7 +22,7 @@ WindowsStandardLines::WindowsStandardLines(HANDLE input, HANDLE output) noexcept
     : input_(input),
       output_(output),
       lineMode_(input),
-      redirected_(lineMode_.Console() ? CP_UTF8 : UnmarkedInputCodePage()) {}
+      redirected_(AnsiCodePage(), ConsoleInputCodePage()) {}
 
 void WindowsStandardLines::Write(std::string_view bytes) {
   if (const DWORD error = WriteText(output_, bytes); error != ERROR_SUCCESS) {
@@ -85,9 +87,15 @@ void WindowsStandardLines::ReadMore() {
 std::optional<std::string> WindowsStandardLines::ReadLine() {
   while (buffer_.NeedsInput()) ReadMore();
   std::optional<std::string> line = buffer_.NextLine();
-  if (line && !lineMode_.Console()) {
-    *line = redirected_.Line(std::move(*line));
-    Write("\n");
+  if (!line) return line;
+  ++lines_;
+  if (lineMode_.Console()) return line;
+  std::variant<std::string, UnclearLine> read = redirected_.Line(std::move(*line));
+  // Its letters cannot be told: every later answer would be taken as the answer to another
+  // question, so the dialogue goes no further.
+  if (const auto* unclear = std::get_if<UnclearLine>(&read)) {
+    throw StreamFailure(UnclearLineMessage(*unclear, lines_));
   }
-  return line;
+  Write("\n");
+  return std::get<std::string>(std::move(read));
 }

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,8 @@ class WindowsStandardLines : public form::LineChannel {
 
   // Throws StreamFailure.
   void Write(std::string_view bytes) override;
-  // Throws StreamFailure.
+  // Throws StreamFailure, also for a line of an answer file whose letters cannot be told
+  // (InputText.h).
   std::optional<std::string> ReadLine() override;
 
  private:
@@ -45,4 +47,5 @@ class WindowsStandardLines : public form::LineChannel {
   LineBuffer buffer_;
   Utf16Stream console_;
   RedirectedInput redirected_;
+  std::size_t lines_ = 0;  // read so far
 };

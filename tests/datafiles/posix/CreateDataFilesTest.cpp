@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -92,14 +93,16 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
 
   std::vector<std::string> created;
   std::vector<std::string> renamed;
+  std::vector<std::size_t> directorySyncs;
   std::size_t lock = 0;
   std::size_t firstCreate = 0;
   std::size_t lastClose = 0;
+  std::size_t lastLink = 0;
+  std::size_t recordCreated = 0;
   std::size_t record = 0;
   std::size_t firstRename = 0;
   std::size_t lastRename = 0;
   std::size_t recordRemoved = 0;
-  std::size_t lastSync = 0;
   for (std::size_t i = 0; i < recorder.calls.size(); ++i) {
     const auto& [operation, name] = recorder.calls[i];
     if (operation == "lock") lock = i;
@@ -108,6 +111,8 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
       created.push_back(name);
     }
     if (operation == "close" && LooksTemporary(name)) lastClose = i;
+    if (operation == "link") lastLink = i;
+    if (operation == "create" && name == ".lotto-setup-commit") recordCreated = i;
     if (operation == "fsync" && name == ".lotto-setup-commit") record = i;
     if (operation == "rename") {
       if (renamed.empty()) firstRename = i;
@@ -115,7 +120,7 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
       renamed.push_back(name);
     }
     if (operation == "remove" && name == ".lotto-setup-commit") recordRemoved = i;
-    if (operation == "fsync-directory") lastSync = i;
+    if (operation == "fsync-directory") directorySyncs.push_back(i);
   }
   const std::vector<std::string> order = {"LOTTO.SET",   "LOTTO.DEF",   "LOTTO.LST", "DEFAULT.LOT",
                                           "TICKET1.LOT", "TICKET2.LOT", "WHEEL.LST"};
@@ -129,12 +134,17 @@ TEST_F(DataFilesTest, FilesArePutInPlaceInWritingOrderOnceAllAreWritten) {
     EXPECT_EQ(created[i], ".lotto-setup-tmp." + order[i] + "." + number);
   }
   EXPECT_LT(lock, firstCreate);
-  // Every new file is written and the record flushed before the first rename; the record goes
-  // only once every file is in place, and the directory is flushed last.
-  EXPECT_LT(lastClose, record);
-  EXPECT_LT(record, firstRename);
-  EXPECT_LT(lastRename, recordRemoved);
-  EXPECT_LT(recordRemoved, lastSync);
+  // Each step on the disk before the next relies on it: the temporaries and backups named before
+  // the record names them, the record's name before the first rename, the renames before the
+  // record goes.
+  ASSERT_EQ(directorySyncs.size(), 3U);
+  EXPECT_LT(lastClose, lastLink);
+  EXPECT_LT(lastLink, directorySyncs[0]);
+  EXPECT_LT(directorySyncs[0], recordCreated);
+  EXPECT_LT(record, directorySyncs[1]);
+  EXPECT_LT(directorySyncs[1], firstRename);
+  EXPECT_LT(lastRename, directorySyncs[2]);
+  EXPECT_LT(directorySyncs[2], recordRemoved);
   EXPECT_EQ(LeftoversIn(ReadAll()), std::vector<std::string>{});
 }
 
@@ -265,9 +275,9 @@ TEST_F(DataFilesTest, RemovedWorkingDirectoryIsPathNotFound) {
   EXPECT_EQ(RunExpectingFailure().code, 3);
 }
 
-// Another run asks for the lock the way the program does: on the lock file, by its name.
+// Another run asks for the lock the way the program does: on the directory itself.
 bool LockedOut() {
-  const int other = ::open(".lotto-setup-lock", O_RDONLY | O_CLOEXEC);
+  const int other = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (other < 0) return false;
   const bool locked = ::flock(other, LOCK_EX | LOCK_NB) < 0 && errno == EWOULDBLOCK;
   ::close(other);
@@ -372,14 +382,65 @@ TEST_F(DataFilesTest, ADirectoryThatMayNotBeReadIsReachedByItsNames) {
   PrepareRun(49, 6);
   CreateDataFiles(gLotterySettings);
   ASSERT_EQ(unreadable.calls.at(0).operation, "open-directory");
+  std::size_t fileSystemSyncs = 0;
   for (const auto& [operation, name] : unreadable.calls) {
     EXPECT_NE(operation, "read-directory");
     EXPECT_NE(operation, "fsync-directory");
+    // Its names made durable all the same: the whole file system through the lock file.
+    if (operation == "syncfs") {
+      EXPECT_EQ(name, ".lotto-setup-lock");
+      ++fileSystemSyncs;
+    }
   }
+  EXPECT_EQ(fileSystemSyncs, 3U);
+  EXPECT_FALSE(std::filesystem::exists(".lotto-setup-lock"));
   FileContents expected = ExpectedNewFiles(49, 6);
   // Another run's leftover cannot be found without a listing: it stays.
   expected[".lotto-setup-tmp.TICKET1.LOT.99"] = "STALE";
   EXPECT_EQ(ReadAll(), expected);
+}
+
+TEST_F(DataFilesTest, WhereTheDirectoryCannotBeLockedTheLockFileIsTheRunsOwnOrNothing) {
+  struct Row {
+    const char* name;
+    const char* planted;  // sh run before, in the directory
+    int code;             // the run's failure, or 0
+  };
+  const Row rows[] = {
+      {"a lock file an earlier run of the user left is taken over", ": > .lotto-setup-lock", 0},
+      {"a pipe under the lock file's name is never opened", "mkfifo .lotto-setup-lock", 5},
+      {"a symbolic link under it is never followed", "ln -s /etc/passwd .lotto-setup-lock", 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Empty();
+    ASSERT_EQ(std::system(row.planted), 0);
+    struct stat before {};
+    ASSERT_EQ(::lstat(".lotto-setup-lock", &before), 0);
+    ScriptedFileCalls unreadable;
+    // What opening a directory of mode 0333 for reading answers a user other than root.
+    unreadable.failAt = 1;
+    unreadable.failErrno = EACCES;
+    PrepareRun(49, 6);
+    if (row.code == 0) {
+      CreateDataFiles(gLotterySettings);
+      EXPECT_EQ(ReadAll(), ExpectedNewFiles(49, 6));
+      EXPECT_FALSE(std::filesystem::exists(".lotto-setup-lock"));
+      continue;
+    }
+    EXPECT_EQ(RunExpectingFailure().code, row.code);
+    for (const auto& [operation, name] : unreadable.calls) {
+      const bool opens = operation == "open-read" || operation == "reopen";
+      EXPECT_FALSE(opens && name == ".lotto-setup-lock") << operation << " " << name;
+    }
+    // Nothing written, and the name holds what it held.
+    struct stat after {};
+    ASSERT_EQ(::lstat(".lotto-setup-lock", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    FileContents left = ReadAll();
+    left.erase(".lotto-setup-lock");
+    EXPECT_EQ(left, FileContents{});
+  }
 }
 
 TEST_F(DataFilesTest, SignalTimeRemovalTakesEveryUnplacedTemporaryAndTheLock) {

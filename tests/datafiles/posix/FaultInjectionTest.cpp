@@ -28,7 +28,6 @@ void PrintTo(const Fault& fault, std::ostream* out) {
 }
 
 constexpr const char* kRecord = ".lotto-setup-commit";
-constexpr const char* kLock = ".lotto-setup-lock";
 
 int DataFileNumber(const std::string& name) {
   const std::pair<const char*, int> files[] = {
@@ -82,24 +81,26 @@ Expected ExpectedFor(const std::vector<ScriptedFileCalls::Call>& calls, std::siz
   const std::string& op = calls[index].operation;
   const std::string& name = calls[index].name;
   const int file = DataFileNumber(name);
+  const bool backup = name.starts_with(".lotto-setup-old.");
   // Failures that cost nothing: the directory opened for its names alone when it may not be
-  // read, inode flags and a mount's attribute that cannot be read, a file system without links,
-  // descriptors closed after reading, and the lock given up once everything is done.
+  // read, the attributes that cannot be read, a file system without links, descriptors closed
+  // after reading, the old file's bytes that cannot be read for the record (it is known by its
+  // identity alone then), and the directory's lock given up once everything is done.
   if ((op == "open-directory" && errnum == EACCES) || op == "statx" || op == "open-read" ||
-      op == "get-flags" || (op == "link" && errnum == EPERM) || op == "close-directory" ||
-      (op == "close" && file != 0 && name.find(".lotto-setup") == std::string::npos) ||
+      (op == "link" && errnum == EPERM) || op == "close-directory" ||
+      (op == "close" && file != 0 && name.find(".lotto-setup-tmp") == std::string::npos &&
+       name != kRecord) ||
       ((op == "chmod" || op == "chown") && errnum == EPERM) ||
-      (name == kLock && (op == "remove" || op == "close"))) {
+      (backup && (op == "open-path" || op == "reopen" || op == "fstat" || op == "read"))) {
     return RidesOver();
   }
   // The directory's own status, asked while a data file's name is checked.
   if (op == "fstat" && name == "." && index > 0) {
     return At(DataFileNumber(calls[index - 1].name), 0x20);
   }
-  if (name == "." || name == kLock) {
+  if (name == ".") {
     const std::pair<const char*, int> onDirectory[] = {
-        {"open-directory", 0x10}, {"statvfs", 0x12},         {"open-lock", 0x11},
-        {"lock", 0x11},           {"fstat", 0x11},           {"stat", 0x11},
+        {"open-directory", 0x10}, {"statvfs", 0x12},         {"lock", 0x11},
         {"read-directory", 0x30}, {"fsync-directory", 0x51},
     };
     for (const auto& [word, number] : onDirectory) {
@@ -115,13 +116,15 @@ Expected ExpectedFor(const std::vector<ScriptedFileCalls::Call>& calls, std::siz
       if (op == word) return At(0, number, name);
     }
   }
-  if (name.starts_with(".lotto-setup-old.")) {
-    if (op == "link") return At(file, 0x45);
+  if (backup) {
+    if (op == "link" || op == "stat") return At(file, 0x45);
     if (op == "remove") return At(file, 0x58, name);
   }
   if (name.starts_with(".lotto-setup-tmp.")) {
+    // Its identity, asked of it while it is open, is part of its creation.
     const std::pair<const char*, int> onTemporary[] = {
-        {"create", 0x40}, {"chmod", 0x41}, {"write", 0x42}, {"fsync", 0x43}, {"close", 0x44},
+        {"create", 0x40}, {"fstat", 0x40}, {"chmod", 0x41},
+        {"write", 0x42},  {"fsync", 0x43}, {"close", 0x44},
     };
     for (const auto& [word, number] : onTemporary) {
       if (op == word) return At(file, number);
@@ -158,8 +161,13 @@ class FaultInjectionTest : public ScratchDirectoryTest,
     CreateDataFiles(gLotterySettings);
     cleanRun_ = recorder.calls;
     ASSERT_EQ(ReadAll(), newFiles_);
+    bool recordClosed = false;
     for (std::size_t i = 0; i < cleanRun_.size(); ++i) {
       if (cleanRun_[i].operation == "rename") lastRename_ = i + 1;
+      if (cleanRun_[i].operation == "close" && cleanRun_[i].name == kRecord) recordClosed = true;
+      if (recordClosed && recordSynced_ == 0 && cleanRun_[i].operation == "fsync-directory") {
+        recordSynced_ = i + 1;
+      }
     }
   }
 
@@ -167,6 +175,7 @@ class FaultInjectionTest : public ScratchDirectoryTest,
   FileContents nextFiles_;
   std::vector<ScriptedFileCalls::Call> cleanRun_;
   std::size_t lastRename_ = 0;
+  std::size_t recordSynced_ = 0;  // the directory flushed after the record was written
 };
 
 TEST_P(FaultInjectionTest, EveryOperationFailedInTurnLeavesTheSetWhole) {
@@ -207,17 +216,13 @@ TEST_P(FaultInjectionTest, EveryOperationFailedInTurnLeavesTheSetWhole) {
     }
     const bool placed = expected.ridesOver || failAt > lastRename_;
     EXPECT_EQ(SetState(ReadAll(), OldFiles(), newFiles_), placed ? "new" : "old");
-    if (!placed) {
-      // A lock that failed once its file was there leaves the file: removing it could take it
-      // from a run that waits on it. The next run takes the lock with it and removes it.
-      // The look at the name before the open leaves nothing either.
-      const auto opened = std::find_if(cleanRun_.begin(), cleanRun_.end(), [](const auto& call) {
-        return call.operation == "open-lock";
-      });
-      const bool lockFileThere = expected.operation == 0x11 &&
-                                 failAt - 1 > static_cast<std::size_t>(opened - cleanRun_.begin());
-      EXPECT_EQ(LeftoversIn(ReadAll()),
-                lockFileThere ? std::vector<std::string>{kLock} : std::vector<std::string>{});
+    if (!placed && failAt != recordSynced_) {
+      EXPECT_EQ(LeftoversIn(ReadAll()), std::vector<std::string>{});
+    }
+    if (failAt == recordSynced_) {
+      // Whether the record reached the disk nobody can tell: it stays with its temporaries, and
+      // the next run finishes the set.
+      EXPECT_TRUE(ReadAll().contains(kRecord));
     }
 
     PrepareRun(49, 6, kOtherSeed);

@@ -38,9 +38,9 @@ int ScriptedFileCalls::OpenDirectoryForNames(const char* path) {
   return Opened(real_.OpenDirectoryForNames(path), std::string(1, '.'));
 }
 
-int ScriptedFileCalls::OpenLockFile(int dirFd, const char* name, mode_t mode) {
-  if (Fails("open-lock", name)) return errno = failErrno, -1;
-  return Opened(real_.OpenLockFile(dirFd, name, mode), name);
+int ScriptedFileCalls::CreateLockFile(int dirFd, const char* name, mode_t mode) {
+  if (Fails("create-lock", name)) return errno = failErrno, -1;
+  return Opened(real_.CreateLockFile(dirFd, name, mode), name);
 }
 
 int ScriptedFileCalls::Lock(int fd, bool wait) {
@@ -83,9 +83,20 @@ int ScriptedFileCalls::OpenForReading(int dirFd, const char* name) {
   return Opened(real_.OpenForReading(dirFd, name), name);
 }
 
-int ScriptedFileCalls::GetFlags(int fd, int* flags) {
-  if (Fails("get-flags", NameOf(fd))) return errno = failErrno, -1;
-  return real_.GetFlags(fd, flags);
+int ScriptedFileCalls::OpenPath(int dirFd, const char* name) {
+  if (Fails("open-path", name)) return errno = failErrno, -1;
+  return Opened(real_.OpenPath(dirFd, name), name);
+}
+
+int ScriptedFileCalls::Reopen(int pathFd) {
+  const std::string name = NameOf(pathFd);
+  if (Fails("reopen", name)) return errno = failErrno, -1;
+  return Opened(real_.Reopen(pathFd), name);
+}
+
+ssize_t ScriptedFileCalls::ReadLink(int dirFd, const char* name, char* buffer, std::size_t size) {
+  if (Fails("read-link", name)) return errno = failErrno, -1;
+  return real_.ReadLink(dirFd, name, buffer, size);
 }
 
 ssize_t ScriptedFileCalls::Read(int fd, void* data, std::size_t size) {
@@ -119,6 +130,17 @@ int ScriptedFileCalls::Sync(int fd) {
   return real_.Sync(fd);
 }
 
+int ScriptedFileCalls::SyncFileSystem(int fd) {
+  if (Fails("syncfs", NameOf(fd))) return errno = failErrno, -1;
+  return real_.SyncFileSystem(fd);
+}
+
+void ScriptedFileCalls::SyncEverything() {
+  // sync() cannot fail.
+  (void)Fails("sync", ".");
+  real_.SyncEverything();
+}
+
 int ScriptedFileCalls::Close(int fd) {
   const std::string name = NameOf(fd);
   const bool fails = Fails(name == "." ? "close-directory" : "close", name);
@@ -146,8 +168,8 @@ int ScriptedFileCalls::Remove(int dirFd, const char* name) {
 
 bool IsReadingCall(const std::string& operation) {
   return operation == "open-directory" || operation == "open-directory-for-names" ||
-         operation == "open-lock" || operation == "lock" || operation == "statvfs" ||
-         operation == "fstat" || operation == "stat" || operation == "statx" ||
-         operation == "access" || operation == "read-directory" || operation == "open-read" ||
-         operation == "get-flags" || operation == "read";
+         operation == "lock" || operation == "statvfs" || operation == "fstat" ||
+         operation == "stat" || operation == "statx" || operation == "access" ||
+         operation == "read-directory" || operation == "open-read" || operation == "open-path" ||
+         operation == "reopen" || operation == "read-link" || operation == "read";
 }

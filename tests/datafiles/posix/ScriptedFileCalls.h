@@ -15,10 +15,10 @@
 class ScriptedFileCalls : public PosixFileCalls {
  public:
   struct Call {
-    // "open-directory", "open-directory-for-names", "open-lock", "lock", "statvfs", "fstat",
-    // "stat", "statx", "access", "read-directory", "open-read", "get-flags", "read", "create",
-    // "chown", "chmod", "write", "fsync", "close", "close-directory", "link", "rename",
-    // "remove", "fsync-directory"
+    // "open-directory", "open-directory-for-names", "create-lock", "lock", "statvfs", "fstat",
+    // "stat", "statx", "access", "read-directory", "open-read", "open-path", "reopen",
+    // "read-link", "read", "create", "chown", "chmod", "write", "fsync", "syncfs", "sync",
+    // "close", "close-directory", "link", "rename", "remove", "fsync-directory"
     std::string operation;
     std::string name;  // the file it concerns, when there is one ("." for the directory)
   };
@@ -35,7 +35,7 @@ class ScriptedFileCalls : public PosixFileCalls {
 
   int OpenDirectory(const char* path) override;
   int OpenDirectoryForNames(const char* path) override;
-  int OpenLockFile(int dirFd, const char* name, mode_t mode) override;
+  int CreateLockFile(int dirFd, const char* name, mode_t mode) override;
   int Lock(int fd, bool wait) override;
   int StatFileSystem(int fd, struct statvfs* out) override;
   int StatDescriptor(int fd, struct stat* out) override;
@@ -44,13 +44,17 @@ class ScriptedFileCalls : public PosixFileCalls {
   int CheckAccess(int dirFd, const char* name, int mode) override;
   int ReadDirectory(int dirFd, std::vector<std::string>& names) override;
   int OpenForReading(int dirFd, const char* name) override;
-  int GetFlags(int fd, int* flags) override;
+  int OpenPath(int dirFd, const char* name) override;
+  int Reopen(int pathFd) override;
+  ssize_t ReadLink(int dirFd, const char* name, char* buffer, std::size_t size) override;
   ssize_t Read(int fd, void* data, std::size_t size) override;
   int CreateFile(int dirFd, const char* name, mode_t mode) override;
   int ChangeOwner(int fd, uid_t owner, gid_t group) override;
   int ChangeMode(int fd, mode_t mode) override;
   ssize_t Write(int fd, const void* data, std::size_t size) override;
   int Sync(int fd) override;
+  int SyncFileSystem(int fd) override;
+  void SyncEverything() override;
   int Close(int fd) override;
   int Link(int dirFd, const char* from, const char* to) override;
   int Rename(int dirFd, const char* from, const char* to) override;

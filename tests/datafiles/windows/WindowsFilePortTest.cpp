@@ -156,9 +156,9 @@ class OpenedMidCommit final : public FilePort {
     FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
       return real_->CheckReplaceable(name, verdict);
     }
-    FileOutcome ReadSmallFile(const std::string& name, std::size_t limit,
-                              std::string& contents) override {
-      return real_->ReadSmallFile(name, limit, contents);
+    FileOutcome ReadContents(const std::string& name, const NameInfo& expected, std::size_t limit,
+                             std::string& contents) override {
+      return real_->ReadContents(name, expected, limit, contents);
     }
     FileOutcome CreateExclusive(const std::string& name, std::optional<FilePermissions> mode,
                                 std::unique_ptr<PortFile>& file) override {
@@ -346,16 +346,34 @@ TEST_F(WindowsFilesTest, ABackupIsAHardLinkOfTheSameFile) {
   EXPECT_TRUE(taken.Error().nameTaken);
 }
 
-TEST_F(WindowsFilesTest, ASmallFileIsReadWholeAndALongOneOnlyPastItsLimit) {
+TEST_F(WindowsFilesTest, AFileIsReadWholeOnlyWhileItIsTheFileLookedAtAndALongOneToItsLimit) {
   WriteFile(".lotto-setup-commit", "F LOTTO.SET\r\n");
   WriteFile("LONG", std::string(5000, 'x'));
   const auto directory = OpenHere();
+  NameInfo record;
+  ASSERT_FALSE(directory->LookUp(".lotto-setup-commit", record).Failed());
+  NameInfo longOne;
+  ASSERT_FALSE(directory->LookUp("LONG", longOne).Failed());
+  EXPECT_NE(record.identity, longOne.identity);
   std::string contents;
-  ASSERT_FALSE(directory->ReadSmallFile(".lotto-setup-commit", 4096, contents).Failed());
+  ASSERT_FALSE(directory->ReadContents(".lotto-setup-commit", record, 4096, contents).Failed());
   EXPECT_EQ(contents, "F LOTTO.SET\r\n");
-  ASSERT_FALSE(directory->ReadSmallFile("LONG", 4096, contents).Failed());
+  ASSERT_FALSE(directory->ReadContents("LONG", longOne, 4096, contents).Failed());
   EXPECT_EQ(contents.size(), 4097U) << "enough to see it is too long";
-  EXPECT_TRUE(directory->ReadSmallFile("ABSENT", 4096, contents).Failed());
+  EXPECT_TRUE(directory->ReadContents("ABSENT", record, 4096, contents).Failed());
+  // Another file under the name since the look: not read.
+  WriteFile("NEW.TMP", "ANOTHER\r\n");
+  ASSERT_FALSE(directory->Replace("NEW.TMP", ".lotto-setup-commit").Failed());
+  EXPECT_TRUE(directory->ReadContents(".lotto-setup-commit", record, 4096, contents).Failed());
+  EXPECT_EQ(contents, "");
+  // A hard link is the same file under two names, and says it has two.
+  bool linked = false;
+  ASSERT_FALSE(directory->Link("LONG", "LONG.LINK", linked).Failed());
+  ASSERT_TRUE(linked);
+  NameInfo link;
+  ASSERT_FALSE(directory->LookUp("LONG.LINK", link).Failed());
+  EXPECT_EQ(link.identity, longOne.identity);
+  EXPECT_EQ(link.links, 2U);
 }
 
 TEST_F(WindowsFilesTest, TheSignalTimeRemovalTakesANameInTheCurrentDirectory) {
