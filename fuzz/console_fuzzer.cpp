@@ -1,7 +1,8 @@
 // Fuzzes the console's input path: arbitrary bytes, cut into arbitrary pieces with arbitrary
 // pauses, go through the key decoder into the line editor, which echoes on the screen model.
 // After every key the model and the line must still be sound, and the keys must not depend on
-// where the pieces were cut.
+// where the pieces were cut. Arbitrary text taken as typed must be refused for a character just
+// when one can be named, and be shown in a message without a control byte.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -9,11 +10,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "console/KeyDecoder.h"
 #include "console/LineEditor.h"
 #include "console/ScreenModel.h"
+#include "console/TypedText.h"
+#include "text/ShownValue.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -60,9 +65,29 @@ void CheckSequenceIsOneKey(FuzzedDataProvider& input) {
   Check(keys.size() == 1 && keys[0].hasCode == keypad);
 }
 
+// A text taken as typed is refused for a character exactly when a character can be named as the
+// one in the way, and the message's rendering of it holds no control byte and only whole
+// characters.
+void CheckTypedText(FuzzedDataProvider& input) {
+  const std::string text = input.ConsumeRandomLengthString(40);
+  const auto typed = TypedText(text);
+  const auto* untyped = std::get_if<UntypedText>(&typed);
+  const bool refusedForACharacter = untyped != nullptr && *untyped == UntypedText::kNotPrintable;
+  Check(refusedForACharacter == UntypedCharacter(text).has_value());
+  const std::string shown = ShownValue(text);
+  for (std::string_view rest = shown; !rest.empty();) {
+    const utf8::Character character = utf8::First(rest);
+    Check(character.codePoint.has_value() && !utf8::EscapedByte(*character.codePoint));
+    Check(*character.codePoint >= 0x20 && *character.codePoint != 0x7F &&
+          (*character.codePoint < 0x80 || *character.codePoint > 0x9F));
+    rest.remove_prefix(character.length);
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   CheckSequenceIsOneKey(input);
+  CheckTypedText(input);
   ScreenModel screen(
       input.ConsumeIntegralInRange<int>(ScreenModel::kMinRows, ScreenModel::kMaxRows));
   screen.MoveCursor(input.ConsumeIntegralInRange<int>(0, 81),

@@ -87,6 +87,17 @@ void AppendUtf8(std::uint8_t byte, std::string& out) {
   }
 }
 
+const TerminalGlyphs& Utf8Glyphs() {
+  static const TerminalGlyphs glyphs = [] {
+    TerminalGlyphs all;
+    for (std::size_t byte = 0; byte < all.size(); ++byte) {
+      AppendUtf8(static_cast<std::uint8_t>(byte), all[byte]);
+    }
+    return all;
+  }();
+  return glyphs;
+}
+
 std::optional<std::uint8_t> FromUnicode(char32_t codePoint) {
   if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<std::uint8_t>(codePoint);
   if (codePoint < 0x80) return std::nullopt;

@@ -3,6 +3,7 @@
 // typed Unicode character to the byte the program stores.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,5 +20,11 @@ void AppendUtf8(std::uint8_t byte, std::string& out);
 // points (below U+0020 and U+007F) have no byte here: they are keys, not characters. A glyph of
 // a control byte (U+263A, the smiley, gives 0x01) maps to that byte.
 [[nodiscard]] std::optional<std::uint8_t> FromUnicode(char32_t codePoint);
+
+// What a terminal is sent to show each of the 256 bytes: the glyph in the terminal's character
+// set, or the stand-in that set shows for a character it lacks.
+using TerminalGlyphs = std::array<std::string, 256>;
+// Every glyph in UTF-8.
+[[nodiscard]] const TerminalGlyphs& Utf8Glyphs();
 
 }  // namespace cp437

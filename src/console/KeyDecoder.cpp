@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "console/Cp437.h"
+#include "console/PcComposition.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -87,6 +89,17 @@ bool KeyDecoder::Pending() const {
   return state_ != State::kGround;
 }
 
+int KeyDecoder::WaitMs() const {
+  switch (state_) {
+    case State::kGround:
+      return 0;
+    case State::kEscape:
+      return kEscapeDelayMs;
+    default:
+      return kPieceDelayMs;
+  }
+}
+
 void KeyDecoder::Timeout(std::vector<Key>& keys) {
   switch (state_) {
     case State::kGround:
@@ -99,13 +112,11 @@ void KeyDecoder::Timeout(std::vector<Key>& keys) {
     case State::kMouse:
     case State::kString:
     case State::kStringEscape:
-      // A reply comes in one burst: a pause inside a control string ends it (or it was Alt+]
-      // and its like, typed by hand).
+      // What came of it is one key, and what follows the long pause starts afresh.
       keys.push_back(Key::NoCode());
       break;
     case State::kUtf8:
-      // A cut character alone is noise; after an Esc it was still a key press.
-      if (alt_) keys.push_back(Key::NoCode());
+      // A character that never ended is noise.
       break;
   }
   state_ = State::kGround;
@@ -150,8 +161,9 @@ void KeyDecoder::Ground(unsigned char byte, std::vector<Key>& keys) {
   } else if (byte < kDel) {
     keys.push_back(Key::Code(byte));
   } else {
-    // A byte that cannot start a UTF-8 character is dropped alone.
-    StartUtf8(byte, false);
+    // A byte that cannot start a UTF-8 character is dropped alone: a raw 8-bit control too,
+    // which is no character in UTF-8 and begins nothing to wait for.
+    StartUtf8(byte);
   }
 }
 
@@ -165,11 +177,15 @@ void KeyDecoder::AfterEscape(unsigned char byte, std::vector<Key>& keys) {
     csiLength_ = 0;
   } else if (OpensControlString(byte)) {
     StartString();
-  } else if (byte == kEsc) {
-    // The first Esc was the key; the second may start a sequence of its own.
-    keys.push_back(Key::Code(keycode::kEscape));
-  } else if (!StartUtf8(byte, true)) {
+  } else if (byte == kStringTerminatorFinal) {
+    // A string terminator whose string was given up (at its bound, or after the long pause).
     EndSequence(keys);
+  } else {
+    // The first Esc was the key; what follows it (a letter, another Esc that may start a
+    // sequence of its own) is decoded afresh.
+    keys.push_back(Key::Code(keycode::kEscape));
+    state_ = State::kGround;
+    Ground(byte, keys);
   }
 }
 
@@ -248,7 +264,7 @@ void KeyDecoder::InStringEscape(unsigned char byte, std::vector<Key>& keys) {
   AfterEscape(byte, keys);
 }
 
-bool KeyDecoder::StartUtf8(unsigned char lead, bool alt) {
+bool KeyDecoder::StartUtf8(unsigned char lead) {
   nextLow_ = 0x80;
   nextHigh_ = 0xBF;
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -268,14 +284,12 @@ bool KeyDecoder::StartUtf8(unsigned char lead, bool alt) {
     return false;
   }
   state_ = State::kUtf8;
-  alt_ = alt;
   return true;
 }
 
 void KeyDecoder::InUtf8(unsigned char byte, std::vector<Key>& keys) {
   if (byte < nextLow_ || byte > nextHigh_) {
     // The character is broken off: drop what came of it and take this byte afresh.
-    if (alt_) keys.push_back(Key::NoCode());
     state_ = State::kGround;
     Ground(byte, keys);
     return;
@@ -285,10 +299,10 @@ void KeyDecoder::InUtf8(unsigned char byte, std::vector<Key>& keys) {
   nextHigh_ = 0xBF;
   if (--remaining_ > 0) return;
   state_ = State::kGround;
-  if (alt_) {
-    keys.push_back(Key::NoCode());
-    return;
-  }
+  EndUtf8(keys);
+}
+
+void KeyDecoder::EndUtf8(std::vector<Key>& keys) {
   // An 8-bit control opens a sequence or a string as its 7-bit form (ESC and a byte) does.
   if (codePoint_ == kC1Csi) {
     state_ = State::kCsi;
@@ -305,8 +319,13 @@ void KeyDecoder::InUtf8(unsigned char byte, std::vector<Key>& keys) {
     StartString();
     return;
   }
+  const char32_t character = cp437::Canonical(codePoint_);
+  if (utf8::IsCombiningMark(character)) {
+    keys.push_back(Key::Mark(character));
+    return;
+  }
   // A glyph of a control byte (the smiley is 0x01) would act as a control key: dropped.
-  const auto byteValue = cp437::FromUnicode(codePoint_);
+  const auto byteValue = cp437::FromUnicode(character);
   if (byteValue && *byteValue >= kFirstPrintable) keys.push_back(Key::Code(*byteValue));
 }
 

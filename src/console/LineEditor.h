@@ -2,7 +2,10 @@
 // echoes on a ScreenModel; Enter ends the line. Codes from 32 up are characters (at most 126
 // taken), Backspace and Ctrl-S remove the last one (back, blank, back), Esc and Ctrl-A the whole
 // line, Ctrl-D brings back one character and Ctrl-F all remaining characters of the line entered
-// last, from the current position; every other key is ignored.
+// last, from the current position; every other key is ignored. A combining mark right after a
+// typed character composes with it as NFC does (e and U+0301 become é, the PC's 0x82); where
+// the composition is no PC character, the character it belongs to is one the PC lacks, and it
+// is taken off the line again, as such a character is never typed.
 #pragma once
 
 #include <cstddef>
@@ -26,8 +29,10 @@ class LineEditor {
  private:
   void Echo(char character);
   void RemoveLast();
+  void Compose(char32_t mark);
 
   ScreenModel& screen_;
   ShortText lastLine_;
   ShortText line_;
+  bool typedLast_ = false;  // the key before was a character that went onto the line's end
 };

@@ -85,7 +85,7 @@ bool ScreenRenderer::StepOver(int column, int row, std::size_t limit, std::strin
   for (int between = cursorColumn_; between < column; ++between) {
     const Shown& cell = front_[rowStart + static_cast<std::size_t>(between - 1)];
     if (!LooksAlike(cell, Shown{cell.character, rendition_})) return false;
-    cp437::AppendUtf8(cell.character, cells);
+    cells += glyphs_[cell.character];
     if (cells.size() >= limit) return false;
   }
   out += cells;
@@ -95,7 +95,7 @@ bool ScreenRenderer::StepOver(int column, int row, std::size_t limit, std::strin
 
 void ScreenRenderer::Paint(const Shown& cell, std::string& out) {
   SendRendition(cell.rendition, out);
-  cp437::AppendUtf8(cell.character, out);
+  out += glyphs_[cell.character];
   if (cursorColumn_ < ScreenModel::kColumns) {
     ++cursorColumn_;
   } else {

@@ -1,29 +1,34 @@
 // ScreenRenderer: the bytes that bring an ANSI terminal from the frame it shows to the screen
-// model. It keeps a copy of what it last sent (the front buffer) and sends only what changed;
-// the terminal is expected to run with autowrap off. The terminal's traits decide the sequences:
-// erases only where the terminal fills them in the colours the cells must show, and the PC
-// colours or, on a terminal without them, the terminal's own colours with reverse video. It
-// writes nothing itself: the POSIX console port sends what it returns in one write. Plain code,
-// which tests drive in-process.
+// model, its characters in the terminal's own character set. It keeps a copy of what it last sent
+// (the front buffer) and sends only what changed; the terminal is expected to run with autowrap
+// off. The terminal's traits decide the sequences: erases only where the terminal fills them in the
+// colours the cells must show, and the PC colours or, on a terminal without them, the terminal's
+// own colours with reverse video. It writes nothing itself: the POSIX console port sends what it
+// returns in one write. Plain code, which tests drive in-process.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/ColourAndBell.h"
+#include "console/Cp437.h"
 #include "console/ScreenModel.h"
 #include "console/TerminalTraits.h"
 
 class ScreenRenderer {
  public:
-  explicit ScreenRenderer(TerminalTraits traits = {}) : traits_(traits) {}
+  // `glyphs`: what the terminal is sent for each PC byte (UTF-8 unless the locale says otherwise).
+  explicit ScreenRenderer(TerminalTraits traits = {},
+                          cp437::TerminalGlyphs glyphs = cp437::Utf8Glyphs())
+      : traits_(traits), glyphs_(std::move(glyphs)) {}
 
   // The bytes that bring a terminal showing the frame last rendered to show `screen`, its cells
-  // (characters as UTF-8 of their CP437 glyphs) and its cursor, ending in the model's current
-  // attribute. Empty when nothing changed.
+  // (characters as their glyphs) and its cursor, ending in the model's current attribute.
+  // Empty when nothing changed.
   std::string Render(const ScreenModel& screen);
   // The bytes that clear the terminal in its default colours and show `lines` (plain ASCII) from
   // the top left, the cursor behind the last (at the top left without lines): what shows while
@@ -83,6 +88,7 @@ class ScreenRenderer {
   static const Cell& CellOf(const ScreenModel& screen, std::size_t index);
 
   TerminalTraits traits_;
+  cp437::TerminalGlyphs glyphs_;
   bool jumped_ = false;
   bool valid_ = false;  // front_ is what the terminal shows
   int frontRows_ = 0;

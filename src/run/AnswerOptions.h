@@ -15,15 +15,8 @@
 
 // Judges `value` as the answer to question `question` (an index into form::Questions()) and,
 // when accepted, stores it in `settings`. Nothing when accepted; otherwise the complaint, such
-// as `--numbers: "56" is not a number from 33 to 55`.
+// as `--numbers: "56" is not a number from 33 to 55`, or one that names the character standing
+// in the way: `--state: "€uro": "€" is not a character of the PC character set`.
 [[nodiscard]] std::optional<std::string> AcceptAnswerOption(std::size_t question,
                                                             std::string_view value,
                                                             LotterySettings& settings);
-
-// `value` for a message: as it is when it holds only characters that can be typed into an
-// answer, otherwise with every byte outside printable ASCII written as \xNN, so that no message
-// carries a control character to the terminal. A value longer than a message line can show is
-// cut, at a character's start, and ends in "..." to say so.
-[[nodiscard]] std::string PrintableValue(std::string_view value);
-// The same in double quotes.
-[[nodiscard]] std::string QuotedValue(std::string_view value);

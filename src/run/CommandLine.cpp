@@ -10,11 +10,12 @@
 #include <variant>
 
 #include "run/AnswerOptions.h"
+#include "text/ShownValue.h"
 
 namespace {
 
 enum class Kind {
-  kAlone,  // --help, --version: the only argument
+  kShow,   // --help, --version: shown where it stands, nothing after it looked at
   kFlag,   // --plain, --form
   kValue,  // everything else: the value follows, or comes after "=" in a long option
 };
@@ -31,10 +32,10 @@ struct Option {
 
 // The options that answer no question; each question's row names its own.
 constexpr std::array<Option, 9> kOtherOptions = {{
-    {"--help", Kind::kAlone, Slot::kHelp},
-    {"-h", Kind::kAlone, Slot::kHelp},
-    {"--version", Kind::kAlone, Slot::kVersion},
-    {"-V", Kind::kAlone, Slot::kVersion},
+    {"--help", Kind::kShow, Slot::kHelp},
+    {"-h", Kind::kShow, Slot::kHelp},
+    {"--version", Kind::kShow, Slot::kVersion},
+    {"-V", Kind::kShow, Slot::kVersion},
     {"--plain", Kind::kFlag, Slot::kPlain},
     {"--form", Kind::kFlag, Slot::kForm},
     {"-C", Kind::kValue, Slot::kDirectory},
@@ -88,7 +89,7 @@ std::variant<const Option*, std::string> FindLongOption(std::string_view name) {
     }
   }
   if (candidates.size() == 1) return candidates.front();
-  std::string complaint = PrintableValue(name);
+  std::string complaint = ShownValue(name);
   if (candidates.empty()) return complaint + ": no such option";
   complaint += ": ambiguous, it could be ";
   for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -174,10 +175,6 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
                              const char* plainSetting) {
   CommandLine line;
   Given given;
-  // --help and --version stand alone; the end of the options beside them changes nothing.
-  const bool endGiven =
-      std::find(arguments.begin(), arguments.end(), kEndOfOptions) != arguments.end();
-  const std::size_t others = arguments.size() - (endGiven ? 1 : 0);
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
@@ -185,77 +182,93 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
       optionsEnded = true;
       continue;
     }
-    if (optionsEnded) {
+    const bool longOption = !optionsEnded && argument.starts_with("--");
+    const bool shortOptions =
+        !optionsEnded && !longOption && argument.size() > 1 && argument.front() == '-';
+    if (!longOption && !shortOptions) {
       return Misuse(QuotedValue(argument) + ": not an option; the program takes options only");
     }
-    std::string_view name = argument;
-    std::optional<std::string_view> attached;
-    const Option* option = nullptr;
-    if (argument.starts_with("--")) {
-      if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
-        name = argument.substr(0, equals);
-        attached = argument.substr(equals + 1);
-      }
-      std::variant<const Option*, std::string> found = FindLongOption(name);
-      if (auto* const complaint = std::get_if<std::string>(&found)) {
-        return Misuse(std::move(*complaint));
-      }
-      option = std::get<const Option*>(found);
-    } else if (argument.size() > 1 && argument.front() == '-') {
-      // A short option: one letter, its value attached or in the next argument.
-      name = argument.substr(0, 2);
-      option = FindOption(name);
-      if (option == nullptr) return Misuse(PrintableValue(name) + ": no such option");
-      if (argument.size() > 2) attached = argument.substr(2);
-    } else {
-      return Misuse(QuotedValue(argument) + ": not an option; the program takes options only");
-    }
-    // Messages name an abbreviated option in full.
-    name = option->name;
-    const std::string spelt(name);
-    bool& seen = given.Of(*option);
-    if (seen) return Misuse(spelt + ": given twice");
-    seen = true;
-
-    if (option->kind != Kind::kValue) {
-      if (attached) return Misuse(spelt + ": takes no value");
-      if (option->kind == Kind::kAlone && others != 1) {
-        return Misuse(spelt + ": takes no other arguments");
-      }
-      continue;
-    }
-    std::string_view value;
-    if (attached) {
-      value = *attached;
-    } else if (i + 1 < arguments.size()) {
-      value = arguments[++i];
-    } else {
-      return Misuse(spelt + ": needs a value: " + WhatItTakes(*option));
-    }
-    switch (option->slot) {
-      case Slot::kDirectory:
-        line.directory.emplace(spelt, std::string(value));
-        break;
-      case Slot::kSeed:
-        line.seed = SeedValue(value);
-        if (!line.seed) {
-          std::string complaint = spelt;
-          complaint.append(": ").append(QuotedValue(value)).append(" is not ").append(SeedRange());
-          return Misuse(std::move(complaint));
+    // A long option, or each letter of a cluster of short ones (-hV) in turn: the options that
+    // take no value may be bundled, and one that takes a value takes the rest of the cluster or,
+    // with nothing left, the next argument (-CDIR, -C DIR).
+    std::size_t letter = 1;
+    bool clusterEnded = false;
+    while (!clusterEnded) {
+      std::string_view name = argument;
+      std::optional<std::string_view> attached;
+      const Option* option = nullptr;
+      if (longOption) {
+        clusterEnded = true;
+        if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+          name = argument.substr(0, equals);
+          attached = argument.substr(equals + 1);
         }
-        break;
-      case Slot::kAnswer:
-        if (auto complaint = AcceptAnswerOption(option->question, value, line.answers)) {
+        std::variant<const Option*, std::string> found = FindLongOption(name);
+        if (auto* const complaint = std::get_if<std::string>(&found)) {
           return Misuse(std::move(*complaint));
         }
-        break;
-      default:
-        break;
+        option = std::get<const Option*>(found);
+      } else {
+        const std::string shortName = std::string("-") + argument[letter];
+        option = FindOption(shortName);
+        if (option == nullptr) return Misuse(ShownValue(shortName) + ": no such option");
+        ++letter;
+        clusterEnded = letter == argument.size();
+        if (option->kind == Kind::kValue && !clusterEnded) {
+          attached = argument.substr(letter);
+          clusterEnded = true;
+        }
+      }
+      // Messages name an abbreviated option in full.
+      const std::string spelt(option->name);
+      bool& seen = given.Of(*option);
+      if (seen) return Misuse(spelt + ": given twice");
+      seen = true;
+
+      if (option->kind != Kind::kValue) {
+        if (attached) return Misuse(spelt + ": takes no value");
+        if (option->kind == Kind::kShow) {
+          // As GNU programs do: the help or the version, whatever follows.
+          line.action =
+              option->slot == Slot::kHelp ? CommandLineAction::kHelp : CommandLineAction::kVersion;
+          return line;
+        }
+        continue;
+      }
+      std::string_view value;
+      if (attached) {
+        value = *attached;
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        return Misuse(spelt + ": needs a value: " + WhatItTakes(*option));
+      }
+      switch (option->slot) {
+        case Slot::kDirectory:
+          line.directory.emplace(spelt, std::string(value));
+          break;
+        case Slot::kSeed:
+          line.seed = SeedValue(value);
+          if (!line.seed) {
+            std::string complaint = spelt;
+            complaint.append(": ")
+                .append(QuotedValue(value))
+                .append(" is not ")
+                .append(SeedRange());
+            return Misuse(std::move(complaint));
+          }
+          break;
+        case Slot::kAnswer:
+          if (auto complaint = AcceptAnswerOption(option->question, value, line.answers)) {
+            return Misuse(std::move(*complaint));
+          }
+          break;
+        default:
+          break;
+      }
     }
   }
 
-  if (given.help) line.action = CommandLineAction::kHelp;
-  if (given.version) line.action = CommandLineAction::kVersion;
   const auto answered = std::count(given.answers.begin(), given.answers.end(), true);
   if (answered == 0) {
     // --help and --version answer as they are wherever they are asked.

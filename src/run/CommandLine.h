@@ -2,9 +2,10 @@
 // line-by-line dialogue, and so does a run without options where TERM is dumb or where the
 // user's one-time setting (LOTTO_SETUP_PLAIN) makes the dialogue the default; --form then asks
 // for the form all the same. The five answers given as options replace the form altogether.
-// -C/--directory and --seed go with any of these; --help and --version stand alone.
-// Every option may be given once: a second one is refused rather than silently winning, so a
-// script that builds a command line wrongly learns of it.
+// -C/--directory and --seed go with any of these. --help and --version are answered where they
+// stand, as GNU programs answer them: whatever follows is not looked at. Short options that take
+// no value may be bundled (-hV). Every option may be given once: a second one is refused rather
+// than silently winning, so a script that builds a command line wrongly learns of it.
 #pragma once
 
 #include <cstdint>

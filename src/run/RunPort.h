@@ -15,9 +15,10 @@
 #include "run/CommandLine.h"
 #include "run/StartAndClose.h"
 
-// The program's arguments after its name, in UTF-8: on POSIX `argv` as it is; on Windows the
-// process's UTF-16 command line, split as CommandLineToArgvW splits it, with a first "/?" or "-?"
-// taken for "--help" as Windows programs take them.
+// The program's arguments after its name, in UTF-8: on POSIX `argv` read in the locale's
+// character set, a byte the set does not define kept as an escaped byte (text/Utf8.h); on Windows
+// the process's UTF-16 command line, split as CommandLineToArgvW splits it, with a first "/?" or
+// "-?" taken for "--help" as Windows programs take them.
 [[nodiscard]] std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // What the usage and version texts say on this platform.
@@ -26,11 +27,13 @@
 // The local time of day now.
 [[nodiscard]] ClockReading ReadClock() noexcept;
 
-// Makes `path` the working directory: nothing, or the system's words for why it cannot be.
+// Makes `path` (in UTF-8, as the arguments are) the working directory: nothing, or the system's
+// words for why it cannot be.
 [[nodiscard]] std::optional<std::string> EnterDirectory(const std::string& path);
 
 // Writes `text` whole to the process's standard output, or its standard error; false when the
-// stream did not take all of it.
+// stream did not take all of it. Standard error gets it in the locale's character set on POSIX
+// (a character the set lacks as '?'), in Unicode on a Windows console.
 bool WriteStandardOutput(std::string_view text) noexcept;
 bool WriteStandardError(std::string_view text) noexcept;
 

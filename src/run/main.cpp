@@ -23,13 +23,13 @@
 #include "datafiles/FileFailure.h"
 #include "datafiles/UnplacedFiles.h"
 #include "form/SetupForm.h"
-#include "run/AnswerOptions.h"
 #include "run/CommandLine.h"
 #include "run/FatalErrorStop.h"
 #include "run/MemoryShortageStop.h"
 #include "run/RunPort.h"
 #include "run/RunWithoutForm.h"
 #include "run/StartAndClose.h"
+#include "text/ShownValue.h"
 
 namespace {
 

@@ -16,6 +16,10 @@ constexpr Key N = Key::NoCode();
 constexpr Key C(std::uint8_t code) {
   return Key::Code(code);
 }
+constexpr Key M(char32_t mark) {
+  return Key::Mark(mark);
+}
+constexpr Key kEsc = Key::Code(27);
 
 struct DecoderCase {
   const char* name;
@@ -80,7 +84,7 @@ TEST(KeyDecoder, EscapeKey) {
       {"lone Esc before a pause", "\x1b", {C(27)}},
       {"Esc Esc: both are the key", "\x1b\x1b", {C(27), C(27)}},
       {"Esc then an arrow", "\x1b\x1b[A", {C(27), N}},
-      {"three Escs then Alt+x", "\x1b\x1b\x1b\x1bx", {C(27), C(27), C(27), N}},
+      {"four Escs then a letter", "\x1b\x1b\x1b\x1bx", {C(27), C(27), C(27), C(27), C('x')}},
       {"text, Esc", "ab\x1b", {C('a'), C('b'), C(27)}},
   });
 }
@@ -141,6 +145,9 @@ TEST(KeyDecoder, ControlStringsAreSwallowedWhole) {
       {"an Esc inside starts a sequence of its own", "\x1b]11;rgb\x1b[Ax", {N, N, C('x')}},
       {"cut short by the pause", "\x1b]11;rgb:00", {N}},
       {"runaway string ends at its bound", runaway + "ab", {N, C('a'), C('b')}},
+      {"the terminator of a string given up is no key",
+       runaway + "\x1b\\ab",
+       {N, N, C('a'), C('b')}},
       {"keys around a reply",
        "ab\x1b]11;rgb:1/2/3\x07"
        "cd",
@@ -175,20 +182,31 @@ TEST(KeyDecoder, EightBitControlsActAsTheirSevenBitForms) {
   });
 }
 
-TEST(KeyDecoder, AltKeyIsOneKeyForThePair) {
+// The form has no use for Alt: an Esc before anything but a sequence's introducer is the Esc
+// key, however quickly the next byte follows, and that byte is a key of its own.
+TEST(KeyDecoder, EscBeforeACharacterIsEscThenTheCharacter) {
   ExpectDecodedEveryWay({
-      {"Alt+x", "\x1bx", {N}},
-      {"Alt+Enter", "\x1b\r", {N}},
-      {"Alt+Backspace", "\x1b\x7f", {N}},
-      {"Alt+digit then digit",
+      {"Esc and letters in one piece, as tmux and mosh send them",
+       "zzz\x1biowa\r",
+       {C('z'), C('z'), C('z'), kEsc, C('i'), C('o'), C('w'), C('a'), C(13)}},
+      {"Esc then Enter", "\x1b\r", {kEsc, C(13)}},
+      {"Esc then Backspace", "\x1b\x7f", {kEsc, C(8)}},
+      {"Esc then Ctrl-A", "\x1b\x01", {kEsc, C(1)}},
+      {"Esc then digits",
        "\x1b"
        "11",
-       {N, C('1')}},
-      {"Alt+e acute takes the whole character", "\x1b\xc3\xa9x", {N, C('x')}},
-      {"Alt+euro sign", "\x1b\xe2\x82\xac", {N}},
-      {"Alt+emoji", "\x1b\xf0\x9f\x98\x80", {N}},
-      {"Alt+broken character keeps the byte after it", "\x1b\xc3q", {N, C('q')}},
-      {"Alt+stray continuation byte", "\x1b\x80q", {N, C('q')}},
+       {kEsc, C('1'), C('1')}},
+      {"Esc then a blank", "\x1b ", {kEsc, C(' ')}},
+      {"Esc then N, which only a terminal's SS2 would follow", "\x1bNY", {kEsc, C('N'), C('Y')}},
+      {"Esc then an accented letter", "\x1b\xc3\xa9x", {kEsc, C(0x82), C('x')}},
+      {"Esc then a character the PC lacks", "\x1b\xe2\x82\xac", {kEsc}},
+      {"Esc then an emoji", "\x1b\xf0\x9f\x98\x80", {kEsc}},
+      {"Esc then a broken character keeps the byte after it", "\x1b\xc3q", {kEsc, C('q')}},
+      {"Esc then a stray continuation byte", "\x1b\x80q", {kEsc, C('q')}},
+      {"Esc then an 8-bit CSI arrow",
+       "\x1b\xc2\x9b"
+       "A",
+       {kEsc, N}},
   });
 }
 
@@ -253,6 +271,23 @@ TEST(KeyDecoder, CharactersOutsideThePcCharacterSetAreDropped) {
   });
 }
 
+// Canonical equivalents: a combining mark is a key of its own for the editor to compose, and a
+// singleton is taken as its NFC form.
+TEST(KeyDecoder, CombiningMarksAreMarkKeysAndSingletonsTheirNfcForm) {
+  ExpectDecodedEveryWay({
+      {"e and the combining acute", "e\xcc\x81", {C('e'), M(0x301)}},
+      {"the acute tone mark is the acute", "e\xcd\x81", {C('e'), M(0x301)}},
+      {"a mark of the extended block", "a\xe1\xaa\xb0", {C('a'), M(0x1ab0)}},
+      {"a combining half mark", "a\xef\xb8\xa0", {C('a'), M(0xfe20)}},
+      {"a mark with nothing before it", "\xcc\x88", {M(0x308)}},
+      {"ANGSTROM SIGN is A with ring above", "\xe2\x84\xab", {C(0x8f)}},
+      {"OHM SIGN is capital omega", "\xe2\x84\xa6", {C(0xea)}},
+      {"KELVIN SIGN is K", "\xe2\x84\xaa", {C('K')}},
+      {"GREEK QUESTION MARK is the semicolon", "\xcd\xbe", {C(';')}},
+      {"GREEK ANO TELEIA is the middle dot", "\xce\x87", {C(0xfa)}},
+  });
+}
+
 TEST(KeyDecoder, InvalidUtf8IsDroppedBytewiseKeepingWhatFollows) {
   ExpectDecodedEveryWay({
       {"byte that is never UTF-8",
@@ -291,35 +326,85 @@ TEST(KeyDecoder, InvalidUtf8IsDroppedBytewiseKeepingWhatFollows) {
        "g",
        {C('g')}},
       {"character cut short by the pause", "\xc3", {}},
+      // 8-bit controls reach a UTF-8 terminal's program as UTF-8 (C2 9B); a raw one is no
+      // character and starts no sequence.
+      {"a raw 8-bit CSI before an arrow's final byte",
+       "\x9b"
+       "A",
+       {C('A')}},
+      {"a raw 8-bit OSC before a reply's text",
+       "\x9d"
+       "11;x\x07",
+       {C('1'), C('1'), C(';'), C('x'), C(7)}},
   });
 }
 
-TEST(KeyDecoder, PendingUntilTheKeyIsComplete) {
+// Only a lone Esc is decided by the short pause; whatever has begun is waited for far longer.
+TEST(KeyDecoder, PendingUntilTheKeyIsCompleteWaitingAsLongAsItNeeds) {
+  constexpr int kShort = KeyDecoder::kEscapeDelayMs;
+  constexpr int kLong = KeyDecoder::kPieceDelayMs;
   struct Row {
     const char* name;
     std::string bytes;
     bool pending;
+    int waitMs;
   };
   const std::vector<Row> rows = {
-      {"nothing", "", false},
-      {"a letter", "a", false},
-      {"Esc", "\x1b", true},
-      {"CSI", "\x1b[1", true},
-      {"SS3", "\x1bO", true},
-      {"mouse", "\x1b[M ", true},
-      {"UTF-8 lead", "\xe2", true},
-      {"whole arrow", "\x1b[A", false},
-      {"OSC", "\x1b]11;", true},
-      {"ST half", "\x1bP1\x1b", true},
-      {"whole OSC", "\x1b]0\x07", false},
+      {"nothing", "", false, 0},
+      {"a letter", "a", false, 0},
+      {"Esc", "\x1b", true, kShort},
+      {"Esc after a letter", "a\x1b", true, kShort},
+      {"Esc after a whole sequence", "\x1b[A\x1b", true, kShort},
+      {"CSI begun", "\x1b[", true, kLong},
+      {"CSI with parameters", "\x1b[?6", true, kLong},
+      {"SS3", "\x1bO", true, kLong},
+      {"mouse", "\x1b[M ", true, kLong},
+      {"UTF-8 lead", "\xe2", true, kLong},
+      {"UTF-8 lead and one more", "\xe2\x82", true, kLong},
+      {"8-bit CSI", "\xc2\x9b", true, kLong},
+      {"whole arrow", "\x1b[A", false, 0},
+      {"OSC", "\x1b]11;", true, kLong},
+      {"ST half", "\x1bP1\x1b", true, kLong},
+      {"whole OSC", "\x1b]0\x07", false, 0},
+      {"a raw 8-bit CSI waits for nothing", "\x9b", false, 0},
   };
+  static_assert(kShort < kLong);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     KeyDecoder decoder;
     std::vector<Key> keys;
     decoder.Feed(row.bytes, keys);
     EXPECT_EQ(decoder.Pending(), row.pending);
+    EXPECT_EQ(decoder.WaitMs(), row.waitMs);
     decoder.Timeout(keys);
+    EXPECT_FALSE(decoder.Pending());
+    EXPECT_EQ(decoder.WaitMs(), 0);
+  }
+}
+
+// A terminal's reply or a character split by a pause shorter than the long wait arrives whole:
+// the pieces are fed without a Timeout between them, as the port feeds them.
+TEST(KeyDecoder, ASequenceOrCharacterSplitByAShortPauseIsWhole) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::vector<Key> keys;
+  };
+  const std::vector<Row> rows = {
+      {"a device-attributes reply", {"\x1b[?6", "4;1c"}, {N}},
+      {"a colour reply in three pieces", {"\x1b]11;rgb:", "0000/0000", "/0000\x07"}, {N}},
+      {"e acute in two", {"\xc3", "\xa9"}, {C(0x82)}},
+      {"box drawing in three", {"\xe2", "\x95", "\x94"}, {C(0xc9)}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    KeyDecoder decoder;
+    std::vector<Key> keys;
+    for (const std::string& piece : row.pieces) {
+      ASSERT_TRUE(keys.empty());
+      decoder.Feed(piece, keys);
+    }
+    EXPECT_EQ(keys, row.keys);
     EXPECT_FALSE(decoder.Pending());
   }
 }

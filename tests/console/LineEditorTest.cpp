@@ -104,6 +104,64 @@ TEST_F(LineEditorTest, KeysWithoutACodeAreIgnored) {
   EXPECT_EQ(screen_.CursorColumn(), kStartColumn + 2);
 }
 
+// A mark composes with the character typed right before it, on the line and on the screen; a
+// composition the PC lacks takes that character off again, and a mark with no character just
+// before it is dropped.
+TEST_F(LineEditorTest, CombiningMarksComposeWithTheCharacterBefore) {
+  constexpr char32_t kAcute = 0x301;
+  constexpr char32_t kDiaeresis = 0x308;
+  constexpr char32_t kDotBelow = 0x323;
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    std::string line;
+  };
+  const auto mark = Key::Mark;
+  const auto code = Key::Code;
+  const std::vector<Case> cases = {
+      {"e and the acute are e acute", {code('e'), mark(kAcute)}, "\x82"},
+      {"in the middle of a word",
+       {code('Q'), code('U'), code('E'), mark(kAcute), code('B')},
+       "QU\x90"
+       "B"},
+      {"u and the diaeresis", {code('u'), mark(kDiaeresis)}, "\x81"},
+      {"a composition the PC lacks takes the letter off",
+       {code('x'), code('e'), mark(kDotBelow)},
+       "x"},
+      {"and the marks after it with it",
+       {code('x'), code('e'), mark(kDotBelow), mark(kAcute)},
+       "x"},
+      {"two marks on one letter are a character the PC lacks",
+       {code('e'), mark(kAcute), mark(kAcute)},
+       ""},
+      {"a mark on an empty line", {mark(kAcute)}, ""},
+      {"a mark after Backspace belongs to nothing",
+       {code('a'), code('e'), code(8), mark(kAcute)},
+       "a"},
+      {"a mark after a key without a code belongs to nothing",
+       {code('e'), Key::NoCode(), mark(kAcute)},
+       "e"},
+      {"a mark after Ctrl-D's recalled character belongs to nothing", {code(4), mark(kAcute)}, "e"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenModel fresh = screen_;
+    LineEditor editor(fresh, "e");
+    for (const Key key : c.keys) EXPECT_FALSE(editor.Press(key));
+    EXPECT_EQ(editor.Line(), ShortText(c.line));
+    EXPECT_EQ(fresh.RowText(kStartRow).substr(kStartColumn - 1, c.line.size()), c.line);
+    EXPECT_EQ(fresh.CursorColumn(), kStartColumn + static_cast<int>(c.line.size()));
+  }
+}
+
+TEST_F(LineEditorTest, AMarkOnAFullLineComposesTheLastCharacterTyped) {
+  LineEditor editor(screen_, "");
+  Press(editor, Codes(std::string(LineEditor::kMaxCharacters - 1, 'a')));
+  Press(editor, {Key::Code('e'), Key::Mark(0x301), Key::Code('x'), Key::Mark(0x301)});
+  EXPECT_EQ(editor.Line(), ShortText(std::string(LineEditor::kMaxCharacters - 1, 'a') + "\x82"))
+      << "the x did not fit, so the last mark belongs to nothing";
+}
+
 TEST_F(LineEditorTest, OnlyEnterEndsTheLine) {
   LineEditor editor(screen_, "");
   for (int code = 0; code < 256; ++code) {

@@ -183,6 +183,31 @@ TEST_F(ScreenRendererTest, CharactersGoOutAsUtf8OfThePcGlyphs) {
   EXPECT_EQ(renderer_.Render(screen_), Cup(1, 1) + "╔☺ ⌂█");
 }
 
+// A terminal in another character set is sent each glyph in its own bytes, or its stand-in:
+// here as a Latin-1 terminal, which has é as E9 and no box drawing.
+TEST(ScreenRendererInTheTerminalsCharacterSet, SendsEachGlyphAsTheTableSays) {
+  cp437::TerminalGlyphs latin1 = cp437::Utf8Glyphs();
+  latin1[0x82] = "\xe9";
+  latin1[0xc9] = "?";
+  ScreenModel screen(23);
+  ScreenRenderer renderer(TerminalTraits{}, latin1);
+  screen.MoveCursor(10, 5);
+  (void)renderer.Render(screen);
+  for (const char typed : std::string("caf\x82")) {
+    screen.WriteText(std::string(1, typed));
+    EXPECT_EQ(renderer.Render(screen), typed == '\x82' ? "\xe9" : std::string(1, typed));
+  }
+  screen.MoveCursor(1, 1);
+  screen.WriteText("\xc9\x82");
+  EXPECT_EQ(renderer.Render(screen), Cup(1, 1) + "?\xe9");
+  // A blank stepped over between two changes is sent again as itself.
+  screen.MoveCursor(10, 7);
+  screen.WriteText("\x82");
+  screen.MoveCursor(12, 7);
+  screen.WriteText("\x82");
+  EXPECT_EQ(renderer.Render(screen), Cup(10, 7) + "\xe9 \xe9");
+}
+
 TEST_F(ScreenRendererTest, TheCursorIsUnknownAfterTheLastColumn) {
   PaintAndPlaceCursor();
   screen_.MoveCursor(79, 3);

@@ -1,5 +1,5 @@
-// Readable test failure messages: Keys as "Code(13)" and "NoCode", ShortTexts as quoted text,
-// instead of raw object bytes.
+// Readable test failure messages: Keys as "Code(13)", "Mark(U+301)" and "NoCode", ShortTexts as
+// quoted text, instead of raw object bytes.
 #pragma once
 
 #include <ostream>
@@ -10,6 +10,8 @@
 inline void PrintTo(const Key& key, std::ostream* out) {
   if (key.hasCode) {
     *out << "Code(" << static_cast<int>(key.code) << ")";
+  } else if (key.IsMark()) {
+    *out << "Mark(U+" << std::hex << static_cast<std::uint32_t>(key.mark) << std::dec << ")";
   } else {
     *out << "NoCode";
   }

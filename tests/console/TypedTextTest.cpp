@@ -46,6 +46,101 @@ TEST(TypedText, GivesWhatTypingTheSameCharactersGives) {
     EXPECT_EQ(std::get<ShortText>(typed), ShortText(c.pcBytes));
     EXPECT_EQ(std::get<ShortText>(typed), TypedAtTheForm(c.utf8));
     EXPECT_EQ(ShownText(std::get<ShortText>(typed)), c.utf8);
+    EXPECT_EQ(UntypedCharacter(c.utf8), std::nullopt);
+  }
+}
+
+// Decomposed letters (a base and its combining mark, as macOS names and some input methods give
+// them) and the canonical singletons are the PC byte of their NFC form, as typed at the form.
+TEST(TypedText, ComposesDecomposedLettersAsTheFormDoes) {
+  struct Case {
+    const char* why;
+    std::string utf8;
+    std::string pcBytes;
+  };
+  const Case cases[] = {
+      {"e and the combining acute", "caf\x65\xcc\x81", "caf\x82"},
+      {"the acute tone mark", "caf\x65\xcd\x81", "caf\x82"},
+      {"a capital",
+       "QU\x45\xcc\x81"
+       "BEC",
+       "QU\x90"
+       "BEC"},
+      {"u and the diaeresis", "Zu\xcc\x88rich", "Z\x81rich"},
+      {"n and the tilde",
+       "Espan\xcc\x83"
+       "a",
+       "Espa\xa4"
+       "a"},
+      {"A and the ring",
+       "A\xcc\x8a"
+       "LAND",
+       "\x8f"
+       "LAND"},
+      {"ANGSTROM SIGN",
+       "\xe2\x84\xab"
+       "LAND",
+       "\x8f"
+       "LAND"},
+      {"OHM SIGN", "\xe2\x84\xa6", "\xea"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const auto typed = TypedText(c.utf8);
+    ASSERT_TRUE(std::holds_alternative<ShortText>(typed));
+    EXPECT_EQ(std::get<ShortText>(typed), ShortText(c.pcBytes));
+    EXPECT_EQ(std::get<ShortText>(typed), TypedAtTheForm(c.utf8));
+  }
+}
+
+// The refusal names the first character that stands in the way as the user wrote it; only a
+// control character and bytes that are not text are escaped.
+TEST(UntypedCharacter, NamesTheCharacterInTheUsersOwnLetters) {
+  struct Case {
+    const char* why;
+    std::string utf8;
+    std::string named;
+  };
+  const std::string kNotPc = " is not a character of the PC character set";
+  const std::string kControl = " is a control character";
+  const std::string kNotText = " is not a character in the locale's character set";
+  const Case cases[] = {
+      {"the euro sign", "\xe2\x82\xacuro", "\"\xe2\x82\xac\"" + kNotPc},
+      {"a Polish letter",
+       "\xc5\x81"
+       "odz",
+       "\"\xc5\x81\"" + kNotPc},
+      {"a Greek letter the PC lacks, after one it has", "\xce\xb1\xce\xb8\xce\xae\xce\xbd\xce\xb1",
+       "\"\xce\xb8\"" + kNotPc},
+      {"Cyrillic", "\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0", "\"\xd0\x9c\"" + kNotPc},
+      {"Chinese", "\xe5\x8c\x97\xe4\xba\xac", "\"\xe5\x8c\x97\"" + kNotPc},
+      {"an emoji", "OHIO\xf0\x9f\x8e\xb0", "\"\xf0\x9f\x8e\xb0\"" + kNotPc},
+      {"a letter with a mark the PC has no composition for, named with it", "Ve\xcc\xa3t",
+       "\"e\xcc\xa3\"" + kNotPc},
+      {"a letter with two marks", "e\xcc\x81\xcc\x81", "\"e\xcc\x81\xcc\x81\"" + kNotPc},
+      {"a mark alone",
+       "\xcc\x81"
+       "a",
+       "\"\xcc\x81\"" + kNotPc},
+      {"the smiley, a control byte's glyph", "\xe2\x98\xba", "\"\xe2\x98\xba\"" + kNotPc},
+      {"a tab", "NEW\tYORK", std::string(R"("\x09")") + kControl},
+      {"Esc", "\x1b[2J", std::string(R"("\x1b")") + kControl},
+      {"DEL", "OHIO\x7f", std::string(R"("\x7f")") + kControl},
+      {"an 8-bit control",
+       "\xc2\x9b"
+       "1m",
+       std::string(R"("\u009b")") + kControl},
+      {"a byte that is never UTF-8", "OH\xffIO", std::string(R"("\xff")") + kNotText},
+      {"a cut character", "OHIO\xc3", std::string(R"("\xc3")") + kNotText},
+      {"an escaped byte the locale's set lacks", "OH\xed\xb3\xa9IO",
+       std::string(R"("\xe9")") + kNotText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(UntypedCharacter(c.utf8), c.named);
+    const auto typed = TypedText(c.utf8);
+    ASSERT_TRUE(std::holds_alternative<UntypedText>(typed));
+    EXPECT_EQ(std::get<UntypedText>(typed), UntypedText::kNotPrintable);
   }
 }
 

@@ -58,7 +58,14 @@ TEST_F(CommandLineTest, ShortFormsAndAbbreviationsAnswerAsTheLongOptions) {
       {{"--he"}, usage},
       {{"-V"}, version},
       {{"--vers"}, version},
-      {{"--version", "--"}, version}};
+      {{"--version", "--"}, version},
+      // Anywhere on the command line, bundled too, as GNU programs take them.
+      {{"-C", "somewhere", "--help"}, usage},
+      {{"--plain", "--seed", "4", "-h"}, usage},
+      {{"--state", "ohio", "--version", "--bogus"}, version},
+      {{"-hV"}, usage},
+      {{"-Vh"}, version},
+      {{"--help", "--version"}, usage}};
   for (const auto& [arguments, out] : cases) {
     SCOPED_TRACE(arguments.front());
     const ProcessResult result = Run(arguments);
@@ -81,8 +88,10 @@ TEST_F(CommandLineTest, AnAnswerThatCannotBeWrittenSaysSoAndFails) {
 
 TEST_F(CommandLineTest, AnyOtherArgumentIsRefusedWithTheUsage) {
   const std::vector<std::vector<std::string>> refused = {
-      {"--bogus"},  {"-x"},       {"--s"},           {"LOTTO.SET"}, {""}, {"--help", "--version"},
-      {"-h", "-V"}, {"--", "-h"}, {"--version", "x"}};
+      {"--bogus"},           {"-x"},  {"--s"},
+      {"LOTTO.SET"},         {""},    {"--", "-h"},
+      {"--bogus", "--help"}, {"-xh"}, {"--numbers", "56", "--version"},
+      {"x", "--version"}};
   for (const auto& arguments : refused) {
     SCOPED_TRACE(arguments.front());
     const ProcessResult result = Run(arguments);

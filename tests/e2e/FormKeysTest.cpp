@@ -1,6 +1,6 @@
 // The line editor's keys as a user types them at the form in a real terminal: the bytes a
-// terminal sends for Backspace, Esc, cursor and function keys, Alt and the control keys, what
-// each leaves in the answer on the screen, and what reaches LOTTO.SET.
+// terminal sends for Backspace, Esc (alone and before letters), cursor and function keys and the
+// control keys, what each leaves in the answer on the screen, and what reaches LOTTO.SET.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -91,9 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {{"new", "new"}, {"\x1bOP", "new"}, {"\x1b[15~", "new"}, {" york", "new york"}},
                   kNewYorkFile},
-        KeyScript{"AltXIgnoredWhole",
+        // The form has no use for Alt: Esc sent with the letters after it clears the line and
+        // keeps them.
+        KeyScript{"EscWithLettersClearsTheLineAndKeepsThem",
                   0,
-                  {{"new", "new"}, {"\x1bx", "new"}, {" york", "new york"}},
+                  {{"ohio", "ohio"}, {"\x1bnew", "new"}, {" york", "new york"}},
                   kNewYorkFile},
         // A terminal's late replies to some other program's queries are not typing.
         KeyScript{"Osc11ColourReplyIgnoredWhole",
@@ -151,7 +153,7 @@ TEST_F(FormKeysThroughout, EveryQuestionAndTheConfirmationTakeTheEditingKeys) {
       {{"\x03nex", "nex"}, {"\x7f", "ne"}, {"w y\x1b[Aork\x1a", "new york"}},
       {{"4\x1bOP8", "48"}, {"\x08", "4"}, {"9", "49"}},
       {{"\x1b[15~5", "5"}, {"\x13", ""}, {"6", "6"}},
-      {{"\x1bxy\x03", "y"}},
+      {{"x\x1by\x03", "y"}},
       {{"9", "9"}, {"\x1b", ""}, {"3", "3"}},
   };
   for (int i = 0; i < 5; ++i) {

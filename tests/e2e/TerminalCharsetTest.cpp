@@ -1,57 +1,58 @@
-// Typing in a terminal whose character set is not UTF-8: a Latin-1 terminal sends é as the one
-// byte E9, and the answer must be stored exactly as é typed in a UTF-8 terminal is (byte 82 hex,
-// the PC's é). The Latin-1 locale is made for the test with localedef in a directory of its
-// own (LOCPATH), so nothing of the machine's locales is needed or changed.
+// Typing in a terminal whose character set is not UTF-8, and seeing it back: a Latin-1 terminal
+// sends é as the one byte E9, and the answer must be stored exactly as é typed in a UTF-8
+// terminal is (byte 82 hex, the PC's é); what the form and the plain dialogue show goes back
+// in the terminal's own set. The terminals are real ones: tmux, with luit between it and the
+// program where the test looks at what the program shows, as a Latin-1 or KOI8-R xterm would
+// show it. The locales are made for the test (MadeLocales.h).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FormDriver.h"
+#include "MadeLocales.h"
 #include "ProcessRun.h"
+#include "TerminalTest.h"
 #include "support/ScratchDirectory.h"
 
 namespace formdriver {
 namespace {
 
-constexpr const char* kLatin1Locale = "en_US.ISO-8859-1";
 const std::string kQuebecSettings =
     "QU\x82"
     "BEC\r\n49\r\n6\r\nY\r\n3\r\n";
 
-class TerminalCharset : public FormTest {
- public:
-  static void SetUpTestSuite() {
-    locales_ = std::make_unique<ScratchDirectory>("lotto-locales");
-    const std::string command = "localedef -i en_US -f ISO-8859-1 " +
-                                ShellQuoted(locales_->String() + "/" + kLatin1Locale) +
-                                " >/dev/null 2>&1";
-    (void)std::system(command.c_str());
-  }
-  static void TearDownTestSuite() { locales_.reset(); }
+bool HasLuit() {
+  return std::system("command -v luit >/dev/null 2>&1") == 0;
+}
 
+std::string FileIn(const std::string& directory, const std::string& name) {
+  std::string contents;
+  if (std::FILE* file = std::fopen((directory + "/" + name).c_str(), "rb")) {
+    char buffer[256];
+    contents.assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
+    (void)std::fclose(file);
+  }
+  return contents;
+}
+
+class TerminalCharset : public FormTest {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(locales_->String() + "/" + kLatin1Locale + "/LC_CTYPE")) {
-      GTEST_SKIP() << "localedef could not make an ISO-8859-1 locale (the locales package)";
+    for (const char* locale : {kLatin1Locale, kKoi8Locale}) {
+      if (!MakeLocale(locale)) {
+        GTEST_SKIP() << "localedef could not make " << locale << " (the locales package)";
+      }
     }
     FormTest::SetUp();
   }
 
-  static std::vector<std::pair<std::string, std::optional<std::string>>> Latin1Environment() {
-    return {{"LOCPATH", locales_->String()}, {"LC_ALL", kLatin1Locale}, {"LANG", std::nullopt}};
-  }
-
   // Types `state` at the first question in a terminal of `environment`, the usual answers after.
-  std::string SettingsTyped(
-      const std::string& state,
-      std::vector<std::pair<std::string, std::optional<std::string>>> environment) {
+  std::string SettingsTyped(const std::string& state, Environment environment) {
     TmuxOptions options;
     options.environment = std::move(environment);
     const TmuxSession& session = Start(options);
@@ -62,15 +63,38 @@ class TerminalCharset : public FormTest {
     return DataFile("LOTTO.SET");
   }
 
-  static std::unique_ptr<ScratchDirectory> locales_;
+  // Starts the form under luit, which turns tmux's UTF-8 into `encoding` for the program and
+  // the program's bytes back, as a terminal of that set does; types `typed` (UTF-8) at the first
+  // question and waits until its row shows `shown`, then submits it and answers the rest.
+  ::testing::AssertionResult TypedAndShownUnderLuit(const char* encoding, const char* locale,
+                                                    const std::string& typed,
+                                                    const std::string& shown) {
+    TmuxOptions options;
+    options.command = {"luit", "-encoding", encoding, "--", LOTTO_SETUP_PATH};
+    // luit is the terminal the program sees, and tmux's pane its own.
+    options.outputOnTerminal = true;
+    options.environment = LocaleEnvironment(locale);
+    const TmuxSession& session = Start(options);
+    if (!session.WaitForText(kFirstPrompt)) return ::testing::AssertionFailure() << Where();
+    session.SendBytes(typed);
+    const std::string row =
+        std::string(kPromptColumn - 1, ' ') + std::string(kQuestions[0].prompt) + shown;
+    if (!TmuxSession::WaitUntil([&] { return session.Row(kQuestions[0].row - 1) == row; })) {
+      return ::testing::AssertionFailure() << "the row never showed \"" << row << "\"; it shows \""
+                                           << session.Row(kQuestions[0].row - 1) << "\"";
+    }
+    session.SendBytes("\r");
+    if (!session.WaitForText(kSecondPrompt)) return ::testing::AssertionFailure() << Where();
+    for (const char* answer : {"49\r", "6\r", "y\r", "3\r", "y\r"}) session.SendBytes(answer);
+    if (!session.WaitForExit()) return ::testing::AssertionFailure() << Where();
+    return ::testing::AssertionSuccess();
+  }
 };
-
-std::unique_ptr<ScratchDirectory> TerminalCharset::locales_;
 
 TEST_F(TerminalCharset, ALatin1TerminalsByteIsStoredAsTheUtf8CharacterIs) {
   EXPECT_EQ(SettingsTyped("qu\xe9"
                           "bec",
-                          Latin1Environment()),
+                          LocaleEnvironment(kLatin1Locale)),
             kQuebecSettings);
 }
 
@@ -89,24 +113,45 @@ TEST_F(TerminalCharset, Utf8StaysUtf8InTheCLocale) {
             kQuebecSettings);
 }
 
-TEST_F(TerminalCharset, ThePlainDialogueReadsTheLocalesBytesToo) {
+// The echo is in the terminal's set: a Latin-1 terminal shows é, not the Ã© of its UTF-8.
+TEST_F(TerminalCharset, ALatin1TerminalShowsBackWhatWasTyped) {
+  if (!HasLuit()) GTEST_SKIP() << "luit is not installed (Debian: x11-utils)";
+  ASSERT_TRUE(TypedAndShownUnderLuit("ISO-8859-1", kLatin1Locale,
+                                     "qu\xc3\xa9"
+                                     "bec \xc3\xb1\xc3\xbc\xc2\xa3",
+                                     "qu\xc3\xa9"
+                                     "bec \xc3\xb1\xc3\xbc\xc2\xa3"));
+  EXPECT_EQ(DataFile("LOTTO.SET"),
+            "QU\x82"
+            "BEC \xa4\x81\x9c\r\n49\r\n6\r\nY\r\n3\r\n");
+}
+
+// KOI8-R has the PC's box drawing and some of its signs: they show back as they were typed.
+TEST_F(TerminalCharset, AKoi8TerminalShowsBackWhatWasTyped) {
+  if (!HasLuit()) GTEST_SKIP() << "luit is not installed (Debian: x11-utils)";
+  const std::string typed = "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 OHIO \xe2\x89\xa4\xc2\xb0";
+  ASSERT_TRUE(TypedAndShownUnderLuit("KOI8-R", kKoi8Locale, typed, typed));
+  EXPECT_EQ(DataFile("LOTTO.SET"), "\xc9\xcd\xbb OHIO \xf3\xf8\r\n49\r\n6\r\nY\r\n3\r\n");
+}
+
+TEST_F(TerminalCharset, ThePlainDialogueReadsAndShowsTheLocalesBytes) {
   ScratchDirectory work("lotto-latin1-plain");
   ProcessOptions options;
   options.directory = work.String();
-  options.environment = Latin1Environment();
+  options.environment = LocaleEnvironment(kLatin1Locale);
   options.environment.emplace_back("TERM", "dumb");
   const ProcessResult result = RunProcess(
       {"sh", "-c",
        R"(printf 'qu\351bec\n49\n6\ny\n3\ny\n' | )" + ShellQuoted(LOTTO_SETUP_PATH) + " --plain"},
       options);
   EXPECT_EQ(result.exitStatus, 0) << result.err;
-  std::string settings;
-  if (std::FILE* file = std::fopen((work.String() + "/LOTTO.SET").c_str(), "rb")) {
-    char buffer[256];
-    settings.assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
-    (void)std::fclose(file);
-  }
-  EXPECT_EQ(settings, kQuebecSettings);
+  EXPECT_EQ(FileIn(work.String(), "LOTTO.SET"), kQuebecSettings);
+  // The summary repeats the answer in Latin-1, as the terminal shows it.
+  EXPECT_NE(result.out.find("QU\xe9"
+                            "BEC\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("\xc3\xa9"), std::string::npos) << result.out;
 }
 
 }  // namespace

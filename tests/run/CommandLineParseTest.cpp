@@ -37,7 +37,9 @@ struct ParseCase {
   CommandLineAction action;
 };
 
-TEST(ParseCommandLine, KnowsHelpAndVersionAlone) {
+// --help and --version are answered where they stand, as GNU programs answer them: what comes
+// before must be right, what follows is not looked at.
+TEST(ParseCommandLine, AnswersHelpAndVersionWhereTheyStand) {
   const ParseCase cases[] = {
       {{}, CommandLineAction::kRun},
       {{"--help"}, CommandLineAction::kHelp},
@@ -50,17 +52,31 @@ TEST(ParseCommandLine, KnowsHelpAndVersionAlone) {
       {{"--help="}, CommandLineAction::kMisuse},
       {{"--help", "--"}, CommandLineAction::kHelp},
       {{"--", "--help"}, CommandLineAction::kMisuse},
-      {{"-h", "-V"}, CommandLineAction::kMisuse},
-      {{"-hV"}, CommandLineAction::kMisuse},
+      {{"-h", "-V"}, CommandLineAction::kHelp},
+      {{"-hV"}, CommandLineAction::kHelp},
+      {{"-Vh"}, CommandLineAction::kVersion},
       {{"--"}, CommandLineAction::kRun},
       {{""}, CommandLineAction::kMisuse},
       {{"OHIO"}, CommandLineAction::kMisuse},
-      {{"--help", "--help"}, CommandLineAction::kMisuse},
-      {{"--version", "--help"}, CommandLineAction::kMisuse},
+      {{"--help", "--help"}, CommandLineAction::kHelp},
+      {{"--version", "--help"}, CommandLineAction::kVersion},
+      {{"-C", "d", "--help"}, CommandLineAction::kHelp},
+      {{"-Cd", "-h"}, CommandLineAction::kHelp},
+      {{"--plain", "--version"}, CommandLineAction::kVersion},
+      {{"--state", "ohio", "--numbers", "49", "--he"}, CommandLineAction::kHelp},
+      {FiveAnswersAnd({"--version"}), CommandLineAction::kVersion},
+      {{"--help", "--bogus", "OHIO"}, CommandLineAction::kHelp},
+      {{"--bogus", "--help"}, CommandLineAction::kMisuse},
+      {{"--numbers", "56", "--help"}, CommandLineAction::kMisuse},
+      {{"--seed", "1", "--seed", "2", "--help"}, CommandLineAction::kMisuse},
+      {{"OHIO", "--help"}, CommandLineAction::kMisuse},
+      // A value is the value, even one spelt as an option.
+      {{"-C", "--help"}, CommandLineAction::kRun},
   };
   for (const ParseCase& c : cases) {
-    EXPECT_EQ(ParseCommandLine(c.arguments).action, c.action)
-        << (c.arguments.empty() ? "(none)" : c.arguments.front());
+    std::string shown;
+    for (const std::string_view argument : c.arguments) shown.append(argument).append(" ");
+    EXPECT_EQ(ParseCommandLine(c.arguments).action, c.action) << shown;
   }
 }
 
@@ -184,7 +200,7 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
       {"an unknown option with a value", {"--bogus=1"}, "--bogus: no such option"},
       {"an unknown short option", {"-x"}, "-x: no such option"},
       {"an unknown short option with more letters", {"-xyz"}, "-x: no such option"},
-      {"a short option that takes no value", {"-hx"}, "-h: takes no value"},
+      {"an unknown letter in a cluster", {"-xh"}, "-x: no such option"},
       {"an unknown option shown without its control bytes",
        {"--x\x1b[2J"},
        "--x\\x1b[2J: no such option"},
@@ -195,7 +211,6 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
       {"a seed with nothing after it",
        {"--seed"},
        "--seed: needs a value: a number from 0 to 18446744073709551615"},
-      {"help with something else", {"--help", "--version"}, "--help: takes no other arguments"},
       {"a flag with a value", {"--plain=yes"}, "--plain: takes no value"},
       {"help with a value", {"--help="}, "--help: takes no value"},
       {"an option repeated, even with the same value",
@@ -211,18 +226,16 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
       {"a refused bonus answer", {"--bonus", "maybe"}, "--bonus: \"maybe\" is not Y or N"},
       {"a line end in a name would split the settings file",
        {"--state", "NEW\nYORK"},
-       R"(--state: "NEW\x0aYORK" holds a character that is not a printable PC character)"},
+       R"(--state: "NEW\x0aYORK": "\x0a" is a control character)"},
       {"a character the PC lacks",
        {"--state", "10 \xe2\x82\xac"},
-       R"(--state: "10 \xe2\x82\xac" holds a character that is not a printable PC character)"},
+       "--state: \"10 \xe2\x82\xac\": \"\xe2\x82\xac\" is not a character of the PC character set"},
       {"more than the form's line takes",
        {"--state", kOverlongName},
        "--state: \"IOWA" + std::string(53, ' ') + "...\" is longer than 126 characters"},
       {"a long value of escapes is cut between two of them, never inside one",
        {"--state", kOverlongEscapes},
-       "--state: \"" + kShownEscapes +
-           "...\" holds a character that is not a printable PC "
-           "character"},
+       "--state: \"" + kShownEscapes + R"(...": "\x01" is a control character)"},
       {"a negative seed",
        {"--seed", "-1"},
        "--seed: \"-1\" is not a number from 0 to 18446744073709551615"},
@@ -340,7 +353,12 @@ TEST(ParseCommandLine, TakesTheCommandLineAsGetoptDoes) {
        {"--plainly"},
        CommandLineAction::kMisuse,
        "--plainly: no such option"},
-      {"-h with a value attached", {"-hx"}, CommandLineAction::kMisuse, "-h: takes no value"},
+      {"-h bundled with more letters", {"-hx"}, CommandLineAction::kHelp, ""},
+      {"-C takes the rest of its cluster, letters included",
+       {"-Ch"},
+       CommandLineAction::kRun,
+       "",
+       Dir{"-C", "h"}},
       {"a lone dash is an argument",
        {"-"},
        CommandLineAction::kMisuse,

@@ -80,11 +80,10 @@ TEST_F(WineUnicode, DashCReachesEveryFolderNameAndNoLookAlike) {
     EXPECT_TRUE(golden::SameFiles(folder.string(), golden::Directory("six-picks")));
   }
   EXPECT_TRUE(std::filesystem::is_empty(lookAlike));
-  // A folder that is not there is named back by the bytes it was given as, no look-alike.
+  // A folder that is not there is named back in its own letters, no look-alike.
   const ProcessResult missing = RunSetup(Into(scratch.Path() / "\xC5\x81ukasz2", {"--plain"}));
   EXPECT_EQ(missing.exitStatus, 2);
-  EXPECT_NE(missing.err.find(R"(\xc5\x81ukasz2": File not found)"), std::string::npos)
-      << missing.err;
+  EXPECT_NE(missing.err.find("\xC5\x81ukasz2\": File not found"), std::string::npos) << missing.err;
 }
 
 // A DOS device is no folder: -C with one, however spelt, is refused as a missing folder is, with

@@ -1,6 +1,8 @@
-// The locale's character set through iconv. The converter is opened once and kept for the run;
-// the bytes of a read are converted in one call, and the call is restarted past a byte it
-// refuses, so one byte that the set lacks costs nothing after it.
+// The locale's character set through iconv. The converters are opened once and kept for the
+// run; the bytes of a read are converted in one call, and the call is restarted past a byte it
+// refuses, so one byte that the set lacks costs nothing after it. On the way out, ASCII is the
+// same in every set the locale can name and is copied; other characters go through the
+// converter one by one, so that one the set lacks is replaced alone.
 #include "console/posix/LocaleCharset.h"
 
 #include <langinfo.h>
@@ -10,7 +12,11 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
+#include <cstdint>
+#include <optional>
 #include <utility>
+
+#include "text/Utf8.h"
 
 namespace {
 
@@ -40,6 +46,23 @@ iconv_t OpenConverter(std::string_view codeset) {
   return ::iconv_open("UTF-8", std::string(codeset).c_str());
 }
 
+iconv_t OpenEncoder(std::string_view codeset, iconv_t converter) {
+  if (converter == kNoConverter) return kNoConverter;
+  return ::iconv_open(std::string(codeset).c_str(), "UTF-8");
+}
+
+constexpr char kStandIn = '?';
+
+// Appends `byte` of the user's text that is no character: as an escaped byte, or as itself
+// where it is ASCII, which no escape can carry.
+void AppendUndefined(unsigned char byte, std::string& utf8) {
+  if (byte < 0x80) {
+    utf8.push_back(static_cast<char>(byte));
+  } else {
+    utf8::AppendEscapedByte(byte, utf8);
+  }
+}
+
 }  // namespace
 
 LocaleCharset LocaleCharset::FromEnvironment() {
@@ -49,14 +72,23 @@ LocaleCharset LocaleCharset::FromEnvironment() {
   return LocaleCharset(codeset == nullptr ? "UTF-8" : codeset);
 }
 
-LocaleCharset::LocaleCharset(std::string_view codeset) : converter_(OpenConverter(codeset)) {}
+LocaleCharset::LocaleCharset(std::string_view codeset)
+    : converter_(OpenConverter(codeset)), encoder_(OpenEncoder(codeset, converter_)) {
+  // A set that converts only one way is read as UTF-8 both ways.
+  if ((converter_ == kNoConverter) != (encoder_ == kNoConverter)) {
+    if (converter_ != kNoConverter) (void)::iconv_close(std::exchange(converter_, kNoConverter));
+    if (encoder_ != kNoConverter) (void)::iconv_close(std::exchange(encoder_, kNoConverter));
+  }
+}
 
 LocaleCharset::LocaleCharset(LocaleCharset&& other) noexcept
     : converter_(std::exchange(other.converter_, kNoConverter)),
+      encoder_(std::exchange(other.encoder_, kNoConverter)),
       pending_(std::move(other.pending_)) {}
 
 LocaleCharset::~LocaleCharset() {
   if (converter_ != kNoConverter) (void)::iconv_close(converter_);
+  if (encoder_ != kNoConverter) (void)::iconv_close(encoder_);
 }
 
 bool LocaleCharset::IsUtf8() const noexcept {
@@ -92,4 +124,82 @@ void LocaleCharset::ToUtf8(std::string_view bytes, std::string& utf8) {
     }
   }
   utf8.append(output.data(), static_cast<std::size_t>(out - output.data()));
+}
+
+std::string LocaleCharset::Decoded(std::string_view bytes) {
+  std::string utf8;
+  if (IsUtf8()) {
+    for (std::string_view rest = bytes; !rest.empty();) {
+      const utf8::Character character = utf8::First(rest);
+      // Bytes that look like an escaped byte are no text either: each is escaped itself.
+      if (character.codePoint && !utf8::EscapedByte(*character.codePoint)) {
+        utf8.append(rest.substr(0, character.length));
+        rest.remove_prefix(character.length);
+      } else {
+        AppendUndefined(static_cast<unsigned char>(rest.front()), utf8);
+        rest.remove_prefix(1);
+      }
+    }
+    return utf8;
+  }
+  std::string input(bytes);
+  constexpr std::size_t kMostUtf8PerByte = 4;
+  std::string output(input.size() * kMostUtf8PerByte + kMostUtf8PerByte, '\0');
+  char* in = input.data();
+  std::size_t inLeft = input.size();
+  (void)::iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+  while (inLeft > 0) {
+    char* out = output.data();
+    std::size_t outLeft = output.size();
+    const bool whole =
+        ::iconv(converter_, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    utf8.append(output.data(), static_cast<std::size_t>(out - output.data()));
+    if (whole) break;
+    // A byte the set does not define, or a character cut short at the end: escaped, and the
+    // converter starts afresh after it.
+    AppendUndefined(static_cast<unsigned char>(*in), utf8);
+    ++in;
+    --inLeft;
+    (void)::iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+  }
+  return utf8;
+}
+
+std::string LocaleCharset::Encoded(std::string_view utf8) {
+  std::string bytes;
+  for (std::string_view rest = utf8; !rest.empty();) {
+    const utf8::Character character = utf8::First(rest);
+    const std::string_view piece = rest.substr(0, character.length);
+    rest.remove_prefix(character.length);
+    if (character.codePoint) {
+      if (const std::optional<std::uint8_t> byte = utf8::EscapedByte(*character.codePoint)) {
+        bytes.push_back(static_cast<char>(*byte));
+        continue;
+      }
+    }
+    if (IsUtf8() || static_cast<unsigned char>(piece.front()) < 0x80) {
+      bytes.append(piece);
+      continue;
+    }
+    if (!character.codePoint) {
+      bytes.push_back(kStandIn);
+      continue;
+    }
+    std::string input(piece);
+    char converted[16];
+    char* in = input.data();
+    std::size_t inLeft = input.size();
+    char* out = converted;
+    std::size_t outLeft = sizeof converted;
+    (void)::iconv(encoder_, nullptr, nullptr, nullptr, nullptr);
+    const bool done =
+        ::iconv(encoder_, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1) &&
+        ::iconv(encoder_, nullptr, nullptr, &out, &outLeft) != static_cast<std::size_t>(-1);
+    if (done && inLeft == 0) {
+      bytes.append(converted, static_cast<std::size_t>(out - converted));
+    } else {
+      bytes.push_back(kStandIn);
+    }
+  }
+  return bytes;
 }

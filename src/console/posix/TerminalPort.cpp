@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "console/AnsiSequences.h"
+#include "console/Cp437.h"
 #include "console/posix/TerminalDatabase.h"
 #include "console/posix/TerminalSignals.h"
 #include "system/posix/RetryInterrupted.h"
@@ -30,6 +31,16 @@ TerminalTraits TraitsOfThisTerminal() {
   return ChooseTerminalTraits(DescribeTerminal(std::getenv("TERM")), std::getenv("NO_COLOR"));
 }
 
+// What the terminal is sent for each PC byte: its glyph in the locale's character set.
+cp437::TerminalGlyphs GlyphsIn(LocaleCharset& charset) {
+  if (charset.IsUtf8()) return cp437::Utf8Glyphs();
+  cp437::TerminalGlyphs glyphs;
+  for (std::size_t byte = 0; byte < glyphs.size(); ++byte) {
+    glyphs[byte] = charset.Encoded(cp437::Utf8Glyphs()[byte]);
+  }
+  return glyphs;
+}
+
 ConsoleEvent Lost(std::string reason) {
   return ConsoleEvent{ConsoleEvent::Kind::kLost, {}, std::move(reason)};
 }
@@ -40,7 +51,7 @@ TerminalPort::TerminalPort(EndingCleanup cleanup)
     : device_(TerminalDevice::OpenControlling()),
       rawMode_(WithSignalsInstalled(device_.Fd(), cleanup)),
       charset_(LocaleCharset::FromEnvironment()),
-      renderer_(TraitsOfThisTerminal()) {}
+      renderer_(TraitsOfThisTerminal(), GlyphsIn(charset_)) {}
 
 WindowSize TerminalPort::Size() {
   return device_.Size();
@@ -63,9 +74,10 @@ ConsoleEvent TerminalPort::NextEvent(std::optional<std::chrono::milliseconds> ti
   pollfd watched[2] = {{device_.Fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   int wait = timeout ? static_cast<int>(timeout->count()) : -1;
   // A key begun (a lone Esc, a sequence or a character cut short) is finished when no byte
-  // follows within the escape delay.
-  const bool escapeDelay = decoder_.Pending() && (wait < 0 || wait >= KeyDecoder::kEscapeDelayMs);
-  if (escapeDelay) wait = KeyDecoder::kEscapeDelayMs;
+  // follows within the wait the decoder asks for.
+  const int keyWait = decoder_.WaitMs();
+  const bool escapeDelay = keyWait > 0 && (wait < 0 || wait >= keyWait);
+  if (escapeDelay) wait = keyWait;
   const int ready = RetryInterrupted([&] { return ::poll(watched, 2, wait); });
   if (ready < 0) return Lost(WithSystemReason("cannot wait for the terminal", errno));
 

@@ -1,8 +1,8 @@
 // TerminalPort: the console port on a POSIX terminal. It opens the controlling terminal, has the
 // signals answered, and keeps the terminal in raw mode for as long as it lives; it decodes the
 // bytes typed (in UTF-8 from the locale's character set) with the KeyDecoder and draws with the
-// ScreenRenderer, each update in one write, for the terminal that the terminal database describes
-// TERM as (and without colours when NO_COLOR is set).
+// ScreenRenderer in the locale's character set, each update in one write, for the terminal that the
+// terminal database describes TERM as (and without colours when NO_COLOR is set).
 #pragma once
 
 #include <chrono>
@@ -38,7 +38,7 @@ class TerminalPort final : public ConsolePort {
 
   TerminalDevice device_;
   RawModeScope rawMode_;
-  LocaleCharset charset_;  // what the terminal's bytes are, for the decoder's UTF-8
+  LocaleCharset charset_;  // what the terminal's bytes are, both ways
   KeyDecoder decoder_;
   ScreenRenderer renderer_;
   std::string setAgain_;  // screen modes to send again before the next output

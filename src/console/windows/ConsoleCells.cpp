@@ -3,6 +3,7 @@
 #include "console/windows/ConsoleCells.h"
 
 #include "console/Cp437.h"
+#include "console/PcComposition.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ CHAR_INFO ConsoleCell(const Cell& cell) {
 
 std::optional<std::uint8_t> Cp437ByteOf(WCHAR character) {
   if (character >= kFirstSurrogate && character <= kLastSurrogate) return std::nullopt;
-  const auto pcCharacter = cp437::FromUnicode(character);
+  const auto pcCharacter = cp437::FromUnicode(cp437::Canonical(character));
   if (!pcCharacter || *pcCharacter < 0x20) return std::nullopt;
   return pcCharacter;
 }

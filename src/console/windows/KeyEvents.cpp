@@ -1,7 +1,9 @@
 // From a console key event to the line editor's keys.
 #include "console/windows/KeyEvents.h"
 
+#include "console/PcComposition.h"
 #include "console/windows/ConsoleCells.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -40,6 +42,9 @@ bool KeyOfCharacter(WCHAR character, Key& key) {
     key = Key::Code(static_cast<std::uint8_t>(character));
   } else if (const auto byte = Cp437ByteOf(character)) {
     key = Key::Code(*byte);
+  } else if (const char32_t mark = cp437::Canonical(character); utf8::IsCombiningMark(mark)) {
+    // A decomposed letter's mark, which the line editor composes with the letter before it.
+    key = Key::Mark(mark);
   } else {
     return false;
   }

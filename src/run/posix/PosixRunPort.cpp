@@ -1,18 +1,38 @@
 // The run port on POSIX: the real-time clock in local time, chdir, descriptors 0, 1 and 2, and
-// _exit.
+// _exit. The arguments and the messages are in the locale's character set, the program's text in
+// UTF-8: they are turned at this edge, and a name for chdir is turned back to the very bytes it
+// came as.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
+#include "console/posix/LocaleCharset.h"
 #include "run/RunPort.h"
 #include "run/posix/CanonicalInput.h"
 #include "run/posix/StandardLines.h"
 #include "system/posix/SystemMessage.h"
 #include "system/posix/WriteFully.h"
 
+namespace {
+
+LocaleCharset& LocaleText() {
+  static LocaleCharset charset = LocaleCharset::FromEnvironment();
+  return charset;
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
-  return {argv + 1, argv + argc};
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(LocaleText().Decoded(argv[i]));
+  return arguments;
 }
 
 const HelpWords& PlatformHelpWords() noexcept {
@@ -29,7 +49,7 @@ ClockReading ReadClock() noexcept {
 }
 
 std::optional<std::string> EnterDirectory(const std::string& path) {
-  if (::chdir(path.c_str()) == 0) return std::nullopt;
+  if (::chdir(LocaleText().Encoded(path).c_str()) == 0) return std::nullopt;
   return SystemMessage(errno);
 }
 
@@ -38,7 +58,14 @@ bool WriteStandardOutput(std::string_view text) noexcept {
 }
 
 bool WriteStandardError(std::string_view text) noexcept {
-  return WriteFully(STDERR_FILENO, text) == 0;
+  // ASCII is the same in every set a locale names, and is written without a byte allocated, as
+  // the stop for lack of memory needs.
+  if (IsAscii(text)) return WriteFully(STDERR_FILENO, text) == 0;
+  try {
+    return WriteFully(STDERR_FILENO, LocaleText().Encoded(text)) == 0;
+  } catch (...) {
+    return WriteFully(STDERR_FILENO, text) == 0;
+  }
 }
 
 std::unique_ptr<form::LineChannel> OpenStandardLines() {

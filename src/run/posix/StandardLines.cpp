@@ -16,7 +16,7 @@ StandardLines::StandardLines(int input, int output)
       charset_(LocaleCharset::FromEnvironment()) {}
 
 void StandardLines::Write(std::string_view bytes) {
-  if (const int error = WriteFully(output_, bytes); error != 0) {
+  if (const int error = WriteFully(output_, charset_.Encoded(bytes)); error != 0) {
     throw StreamFailure(WithSystemReason("cannot write to standard output", error));
   }
 }
@@ -35,8 +35,5 @@ std::optional<std::string> StandardLines::ReadLine() {
   std::optional<std::string> line = buffer_.NextLine();
   if (!line) return line;
   if (!canonical_.Terminal()) Write("\n");
-  if (charset_.IsUtf8()) return line;
-  std::string utf8;
-  charset_.ToUtf8(*line, utf8);
-  return utf8;
+  return charset_.Decoded(*line);
 }

@@ -4,7 +4,9 @@
 // input that is a terminal is read in canonical mode (CanonicalInputScope); the LineBuffer cuts
 // what is read into lines. When the input is not a terminal nothing echoes the Enter that ends
 // an answer, so the line end is written here instead, and the output stays one line per prompt.
-// Each line is handed on in UTF-8, turned from the locale's character set as the form's keys are.
+// Each line is handed on in UTF-8, turned from the locale's character set as the form's keys are
+// (a byte the set does not define kept as an escaped byte, so that the answer is refused rather
+// than stored without it), and what is written goes out in the locale's character set.
 #pragma once
 
 #include <optional>

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "run/AnswerOptions.h"
 #include "system/windows/WideText.h"
+#include "text/ShownValue.h"
 
 namespace {
 

@@ -81,3 +81,63 @@ TEST(LocaleCharset, KeepsACharacterCutBetweenReadsForTheNext) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole text comes in with nothing lost: a byte that is no character of the set becomes an
+// escaped byte (U+DC80 + the byte less 0x80), which goes back out as the byte it was.
+TEST(LocaleCharset, DecodesAWholeTextKeepingBytesThatAreNoCharacterAsEscapedBytes) {
+  struct Case {
+    const char* codeset;
+    std::string bytes;
+    std::string utf8;
+  };
+  const std::vector<Case> cases = {
+      {"ISO-8859-1", "caf\xe9", "caf\xc3\xa9"},
+      {"ISO-8859-1", "\x85", "\xc2\x85"},
+      {"KOI8-R", "\xcd\xcf\xd3\xcb\xd7\xc1", "\xd0\xbc\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0"},
+      {"CP1252", "a\x81z", "a\xed\xb2\x81z"},
+      {"ISO-8859-3", "\xa5", "\xed\xb2\xa5"},
+      {"EUC-JP", "x\xa4", "x\xed\xb2\xa4"},
+      {"UTF-8", "caf\xc3\xa9", "caf\xc3\xa9"},
+      {"UTF-8", "caf\xe9", "caf\xed\xb3\xa9"},
+      {"UTF-8", "\xc3", "\xed\xb3\x83"},
+      // Bytes that look like an escaped byte are not text: each of them is escaped.
+      {"UTF-8", "\xed\xb3\xa9", "\xed\xb3\xad\xed\xb2\xb3\xed\xb2\xa9"},
+      {"ANSI_X3.4-1968", "\xe2\x82\xac\xff", "\xe2\x82\xac\xed\xb3\xbf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.codeset) + " " + c.bytes);
+    LocaleCharset charset(c.codeset);
+    EXPECT_EQ(charset.Decoded(c.bytes), c.utf8);
+    EXPECT_EQ(charset.Encoded(charset.Decoded(c.bytes)), c.bytes) << "and back, byte for byte";
+  }
+}
+
+TEST(LocaleCharset, EncodesForTheTerminalWithAStandInForWhatTheSetLacks) {
+  struct Case {
+    const char* codeset;
+    std::string utf8;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"ISO-8859-1", "caf\xc3\xa9", "caf\xe9"},
+      {"ISO-8859-1", "\xe2\x82\xac uro", "? uro"},
+      {"ISO-8859-1", "\xe2\x95\x94\xe2\x95\x90", "??"},
+      {"ISO-8859-15", "\xe2\x82\xac", "\xa4"},
+      {"KOI8-R", "\xe2\x95\x94\xe2\x94\x80", "\xa5\x80"},
+      {"KOI8-R", "\xc3\xa9t\xc3\xa9", "?t?"},
+      {"KOI8-R", "\xd0\x96", "\xf6"},
+      {"ISO-8859-1", "\x1b[2J\r\n\a", "\x1b[2J\r\n\a"},
+      {"ISO-8859-1", "a\xff", "a?"},
+      {"UTF-8", "caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},
+      {"UTF-8", "caf\xed\xb3\xa9", "caf\xe9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.codeset) + " " + c.utf8);
+    LocaleCharset charset(c.codeset);
+    EXPECT_EQ(charset.Encoded(c.utf8), c.bytes);
+  }
+}
+
+}  // namespace

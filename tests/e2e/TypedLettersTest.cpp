@@ -1,0 +1,135 @@
+// What a user types reaches the answer as typed, in a real terminal (tmux): Esc followed at once
+// by letters clears the line and keeps the letters, as tmux, mosh and a quick typist send them;
+// a terminal's reply and a UTF-8 character whose bytes arrive 100 ms apart, as over a slow link,
+// are taken whole; a letter typed decomposed (e and the combining acute) is stored as the PC's
+// precomposed byte in the form, the plain dialogue and the answer options alike.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FormDriver.h"
+#include "ProcessRun.h"
+#include "TerminalTest.h"
+#include "support/ScratchDirectory.h"
+
+namespace formdriver {
+namespace {
+
+using std::chrono::milliseconds;
+
+// LOTTO.SET with `state` and the usual other answers.
+std::string SettingsWith(const std::string& state) {
+  return state + "\r\n49\r\n6\r\nY\r\n3\r\n";
+}
+
+std::string FileIn(const std::string& directory, const std::string& name) {
+  std::ifstream file(directory + "/" + name, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+class TypedLetters : public FormTest {
+ protected:
+  // At the first question types each of `pieces` as one write, `pause` after each; then Enter,
+  // the usual other answers and the confirmation. LOTTO.SET afterwards.
+  std::string StoredAfter(const std::vector<std::string>& pieces, milliseconds pause) {
+    const TmuxSession& session = Start();
+    if (!WaitForQuestion(0)) return "never asked";
+    for (const std::string& piece : pieces) {
+      session.SendBytes(piece);
+      std::this_thread::sleep_for(pause);
+    }
+    session.SendBytes("\r");
+    if (!Answer(kNewYork, 1, 5) || !Confirm("Y") || !WaitForExit()) return "did not end";
+    EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+    return DataFile("LOTTO.SET");
+  }
+};
+
+TEST_F(TypedLetters, EscAndLettersInOneReadClearTheLineAndKeepTheLetters) {
+  EXPECT_EQ(StoredAfter({"zzz", "\x1biowa"}, milliseconds(200)), SettingsWith("IOWA"));
+}
+
+// xdotool's 12 ms between keys: each letter comes well within the escape delay.
+TEST_F(TypedLetters, EscThenLettersTypedQuicklyClearTheLineAndKeepTheLetters) {
+  EXPECT_EQ(StoredAfter({"zzz", "\x1b", "i", "o", "w", "a"}, milliseconds(12)),
+            SettingsWith("IOWA"));
+}
+
+TEST_F(TypedLetters, AReplySplitByPausesIsNoTyping) {
+  EXPECT_EQ(StoredAfter({"ohio", "\x1b[?6", "4;1c", "\x1b]11;rgb:", "0000/0000/0000\x07"},
+                        milliseconds(100)),
+            SettingsWith("OHIO"));
+}
+
+TEST_F(TypedLetters, ACharacterSplitByPausesArrivesWhole) {
+  EXPECT_EQ(StoredAfter({"qu", "\xc3", "\xa9", "bec \xe2\x95", "\x94"}, milliseconds(100)),
+            SettingsWith("QU\x82"
+                         "BEC \xc9"));
+}
+
+// The echo shows the composed letter in the one cell it takes, as if é had been typed.
+TEST_F(TypedLetters, ADecomposedLetterIsThePcsPrecomposedByteAtTheForm) {
+  const TmuxSession& session = Start();
+  ASSERT_TRUE(WaitForQuestion(0));
+  session.SendBytes(
+      "que\xcc\x81"
+      "bec");
+  const std::string row = std::string(kPromptColumn - 1, ' ') + std::string(kQuestions[0].prompt) +
+                          "qu\xc3\xa9"
+                          "bec";
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+    return session.Row(kQuestions[0].row - 1) == row && CursorAt(kAnswerColumn + 6, 6);
+  })) << Where();
+  session.SendBytes("\r");
+  ASSERT_TRUE(Answer(kNewYork, 1, 5));
+  ASSERT_TRUE(Confirm("Y"));
+  ASSERT_TRUE(WaitForExit());
+  EXPECT_EQ(DataFile("LOTTO.SET"), SettingsWith("QU\x82"
+                                                "BEC"));
+}
+
+TEST(TypedLettersWithoutTheForm, ADecomposedLetterIsThePcsPrecomposedByte) {
+  const std::string decomposed =
+      "que\xcc\x81"
+      "bec";
+  const std::string expected = SettingsWith(
+      "QU\x82"
+      "BEC");
+  {
+    SCOPED_TRACE("the plain dialogue");
+    ScratchDirectory work("lotto-nfd-plain");
+    ProcessOptions options;
+    options.directory = work.String();
+    options.environment = {{"TERM", "dumb"}, {"LC_ALL", "C.UTF-8"}};
+    const ProcessResult result =
+        RunProcess({"sh", "-c",
+                    "printf '%s\\n' " + ShellQuoted(decomposed) + " 49 6 y 3 y | " +
+                        ShellQuoted(LOTTO_SETUP_PATH) + " --plain"},
+                   options);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(FileIn(work.String(), "LOTTO.SET"), expected);
+  }
+  {
+    SCOPED_TRACE("the answer options");
+    ScratchDirectory work("lotto-nfd-options");
+    ProcessOptions options;
+    options.directory = work.String();
+    options.environment = {{"LC_ALL", "C.UTF-8"}};
+    options.withoutTerminal = true;
+    const ProcessResult result = RunProcess({LOTTO_SETUP_PATH, "--state", decomposed, "--numbers",
+                                             "49", "--picks", "6", "--bonus", "y", "--hits", "3"},
+                                            options);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(FileIn(work.String(), "LOTTO.SET"), expected);
+  }
+}
+
+}  // namespace
+}  // namespace formdriver
