@@ -21,12 +21,7 @@ namespace {
 
 constexpr std::uint8_t kFirstCharacter = 32;
 
-// What stands in the way of typing a text: its first character that typing cannot give.
-struct Hindrance {
-  enum class Kind { kNotPc, kControl, kNotText };
-  Kind kind;
-  std::string_view character;  // as the user wrote it, with its combining marks
-};
+using Hindrance = UntypableCharacter;
 
 bool IsControl(char32_t codePoint) {
   return codePoint < 0x20 || codePoint == 0x7F || (codePoint >= 0x80 && codePoint <= 0x9F);
@@ -92,10 +87,15 @@ std::variant<ShortText, UntypedText> TypedText(std::string_view utf8) {
   return editor.Line();
 }
 
-std::optional<std::string> UntypedCharacter(std::string_view utf8) {
+std::optional<UntypableCharacter> FirstUntypable(std::string_view utf8) {
   const std::variant<std::string, Hindrance> read = PcBytesOf(utf8);
-  const Hindrance* hindrance = std::get_if<Hindrance>(&read);
-  if (hindrance == nullptr) return std::nullopt;
+  if (const Hindrance* hindrance = std::get_if<Hindrance>(&read)) return *hindrance;
+  return std::nullopt;
+}
+
+std::optional<std::string> UntypedCharacter(std::string_view utf8) {
+  const std::optional<Hindrance> hindrance = FirstUntypable(utf8);
+  if (!hindrance) return std::nullopt;
   std::string named = QuotedValue(hindrance->character);
   switch (hindrance->kind) {
     case Hindrance::Kind::kNotPc:

@@ -23,6 +23,19 @@ enum class UntypedText {
 // The line the form's line input holds after `utf8` is typed into it, or why it cannot be.
 [[nodiscard]] std::variant<ShortText, UntypedText> TypedText(std::string_view utf8);
 
+// The first character of a text that typing cannot give, as the user wrote it (with the
+// combining marks that go with it), and why.
+struct UntypableCharacter {
+  enum class Kind {
+    kNotPc,    // a character the PC lacks, alone or with its marks
+    kControl,  // a control character: C0, DEL or C1
+    kNotText,  // bytes that are not text (in the locale's character set)
+  };
+  Kind kind;
+  std::string_view character;  // a part of the text it was found in
+};
+[[nodiscard]] std::optional<UntypableCharacter> FirstUntypable(std::string_view utf8);
+
 // Why `utf8` is kNotPrintable, naming the first character that stands in the way as the user
 // wrote it: `"€" is not a character of the PC character set`, `"\x09" is a control character`,
 // `"\xff" is not a character in the locale's character set`. Nothing when every character can

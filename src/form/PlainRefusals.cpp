@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "console/LineEditor.h"
+#include "console/TypedText.h"
 #include "form/Questions.h"
 #include "text/TextHelpers.h"
 
@@ -20,7 +21,6 @@ constexpr std::string_view kEnd = ".";
 constexpr unsigned char kTab = 0x09;
 constexpr unsigned char kEscape = 0x1B;
 constexpr unsigned char kFirstPrintable = 0x20;
-constexpr unsigned char kDelete = 0x7F;
 // Ctrl and a key give the key's code less this: Ctrl-A is 1.
 constexpr unsigned char kCtrlOffset = 0x40;
 
@@ -44,39 +44,9 @@ std::string Range(int lowest, int highest) {
   return std::to_string(lowest) + " TO " + std::to_string(highest);
 }
 
-// How many bytes the UTF-8 character at the start of `text` takes; 0 when it does not start with
-// a whole and well-formed one (a stray continuation byte, an overlong form, a surrogate).
-std::size_t Utf8Length(std::string_view text) {
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char secondLowest = 0x80;
-  unsigned char secondHighest = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) secondLowest = 0xA0;
-    if (lead == 0xED) secondHighest = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) secondLowest = 0x90;
-    if (lead == 0xF4) secondHighest = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  if (byte(1) < secondLowest || byte(1) > secondHighest) return 0;
-  for (std::size_t at = 2; at < length; ++at) {
-    if (byte(at) < 0x80 || byte(at) > 0xBF) return 0;
-  }
-  return length;
-}
-
-// What is wrong with one character that typing cannot give, said as the user knows it: a key
-// for a control code, the character itself for one the PC lacks.
-std::string NameCharacter(std::string_view character) {
+// A control code that typing cannot give, said as the user knows it: by its key, where it has
+// one (DEL and the C1 codes have none).
+std::string NameControl(std::string_view character) {
   const auto first = static_cast<unsigned char>(character.front());
   if (character.size() == 1 && first == kTab) return "THE ANSWER HOLDS A TAB";
   if (character.size() == 1 && first == kEscape) {
@@ -86,24 +56,23 @@ std::string NameCharacter(std::string_view character) {
   if (character.size() == 1 && first < kFirstPrintable) {
     return std::string("THE ANSWER HOLDS CTRL-") + static_cast<char>(first + kCtrlOffset);
   }
-  // DEL and the C1 controls U+0080 to U+009F.
-  const bool c1 =
-      character.size() == 2 && first == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
-  if ((character.size() == 1 && first == kDelete) || c1) return "THE ANSWER HOLDS A CONTROL CODE";
-  return Quoted(character).append(" IS NOT A CHARACTER OF THE PC CHARACTER SET");
+  return "THE ANSWER HOLDS A CONTROL CODE";
 }
 
 // What is wrong with a line that typing cannot give: its first character that typing cannot give.
 std::string NameUntypable(std::string_view line) {
-  for (std::size_t at = 0; at < line.size();) {
-    const std::size_t length = Utf8Length(line.substr(at));
-    if (length == 0) return "THE ANSWER HOLDS A BYTE THAT IS NO CHARACTER";
-    const std::string_view character = line.substr(at, length);
-    if (!std::holds_alternative<ShortText>(TypedText(character))) return NameCharacter(character);
-    at += length;
-  }
+  const std::optional<UntypableCharacter> found = FirstUntypable(line);
   // Each character could be typed alone, but not all of them in a row.
-  return "THE ANSWER HOLDS KEYS THAT TYPE NO CHARACTER";
+  if (!found) return "THE ANSWER HOLDS KEYS THAT TYPE NO CHARACTER";
+  switch (found->kind) {
+    case UntypableCharacter::Kind::kNotText:
+      return "THE ANSWER HOLDS A BYTE THAT IS NO CHARACTER";
+    case UntypableCharacter::Kind::kControl:
+      return NameControl(found->character);
+    case UntypableCharacter::Kind::kNotPc:
+      break;
+  }
+  return Quoted(found->character).append(" IS NOT A CHARACTER OF THE PC CHARACTER SET");
 }
 
 }  // namespace

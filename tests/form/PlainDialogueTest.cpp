@@ -327,6 +327,12 @@ TEST_F(PlainDialogueTest, RefusesALineThatCouldNotBeTypedIntoTheForm) {
        "\"\xf0\x9f\x98\x80\" IS NOT A CHARACTER OF THE PC CHARACTER SET"},
       {"the PC's glyph for a control code", 0, "\xe2\x98\xbaOHIO",
        "\"\xe2\x98\xba\" IS NOT A CHARACTER OF THE PC CHARACTER SET"},
+      {"a decomposed letter the PC has, before the euro sign", 0,
+       "QUE\xcc\x81"
+       "BEC\xe2\x82\xac",
+       "\"\xe2\x82\xac\" IS NOT A CHARACTER OF THE PC CHARACTER SET"},
+      {"a letter with a mark the PC has no composition of, named with its mark", 0,
+       "OHIO O\xcc\x83", "\"O\xcc\x83\" IS NOT A CHARACTER OF THE PC CHARACTER SET"},
       {"a name with blanks beyond the line's length", 0, "IOWA" + std::string(123, ' '),
        "THE ANSWER HAS MORE THAN 126 CHARACTERS"},
       {"a confirmation beyond the line's length", kConfirmation, std::string(127, 'y'),
