@@ -84,7 +84,6 @@ void TmuxSession::WriteWrapper(const TmuxOptions& options) const {
       script << "unset " << variable << "\n";
     }
   }
-  if (options.namesByProcess) script << "export LOTTO_SETUP_NAMES_BY_PROCESS=1\n";
   script << "stty -g > " << dir << "/stty-before\n";
   if (options.ignoreHangup) script << "trap '' HUP\n";
   for (const std::string& name : options.ignoredAtStart) script << "trap '' " << name << "\n";
