@@ -14,18 +14,20 @@ version="$(dpkg-parsechangelog -S Version)"
 arch="$(dpkg --print-architecture)"
 debs=("lotto-setup_${version}_${arch}.deb" "lotto-setup-dbgsym_${version}_${arch}.deb")
 deb="build/package/${debs[0]}"
-(umask 022 && cmake --workflow --preset package)
-[ -f "$deb" ] || { echo "package: $deb was not made"; ls build/package/; exit 1; }
-
-# The second build: the same files (tracked and new, as git sees them) in a directory of another
-# name and depth, without git, under another umask and without the tests.
-echo "--- the package again, from a copy of the sources elsewhere, umask 077, nocheck"
+# The sources of the second build, copied before the first starts: the same files (tracked and
+# new, as git sees them), for a directory of another name and depth, without git.
 copy="$(mktemp -d /tmp/lotto-setup-reproduce.XXXXXX)"
 trap 'rm -rf "$copy"' EXIT
 mkdir -p "$copy/elsewhere/sources"
 git ls-files -z --cached --others --exclude-standard |
   while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
   xargs -0 cp -P --parents -t "$copy/elsewhere/sources" --
+
+(umask 022 && cmake --workflow --preset package)
+[ -f "$deb" ] || { echo "package: $deb was not made"; ls build/package/; exit 1; }
+
+# The second build, under another umask and without the tests.
+echo "--- the package again, from a copy of the sources elsewhere, umask 077, nocheck"
 (
   umask 077
   DEB_BUILD_OPTIONS=nocheck bash package/build-deb.sh "$copy/elsewhere/sources" "$copy/out" \
