@@ -128,7 +128,7 @@ echo "man -w lotto-setup: $page"
 [ "$page" = /usr/share/man/man1/lotto-setup.1.gz ] || { echo "package: the manual page is not the installed one"; exit 1; }
 # The page's title line is made from the project's version: it must name the one the program
 # says it is.
-title="$(zcat "$page" | grep -m1 '^\.TH')"
+title="$(zcat "$page" | grep '^\.TH')"
 case "$title" in
   *"\"lotto-setup $version\""*) ;;
   *) echo "package: the manual page's title line does not name lotto-setup $version: $title"; exit 1 ;;
@@ -138,9 +138,11 @@ esac
 # /usr/share/bash-completion/completions when the program's name is first completed.
 completion=/usr/share/bash-completion/completions/lotto-setup
 [ -f "$completion" ] || { echo "package: $completion is not installed"; exit 1; }
+[ -r /usr/share/bash-completion/bash_completion ] ||
+  { echo "package: bash-completion is not installed here (apt-get install bash-completion)"; exit 1; }
 shown="$(HOME="$copy" bash -ic '
-  [ -r /usr/share/bash-completion/bash_completion ] && . /usr/share/bash-completion/bash_completion
-  complete -p lotto-setup 2>/dev/null || { _completion_loader lotto-setup; complete -p lotto-setup; }' 2>/dev/null)"
+  . /usr/share/bash-completion/bash_completion
+  complete -p lotto-setup 2>/dev/null || { _completion_loader lotto-setup; complete -p lotto-setup; }' 2>/dev/null)" || true
 echo "bash -ic 'complete -p lotto-setup': $shown"
 [ "$shown" = "complete -F _lotto_setup lotto-setup" ] ||
   { echo "package: bash does not complete lotto-setup with the installed completion"; exit 1; }
@@ -149,7 +151,7 @@ echo "bash -ic 'complete -p lotto-setup': $shown"
 echo "--- autopkgtest (null runner)"
 autopkgtest --no-built-binaries "$deb" ./ -- null >"$copy/autopkgtest.log" 2>&1 ||
   { cat "$copy/autopkgtest.log"; echo "package: the autopkgtest failed"; exit 1; }
-grep -E '^golden-files +' "$copy/autopkgtest.log"
+grep -m1 -E '^golden-files +' "$copy/autopkgtest.log"
 
 echo "--- dpkg -r"
 installed="$(dpkg-query -L lotto-setup | while read -r path; do [ -d "$path" ] || echo "$path"; done)"
