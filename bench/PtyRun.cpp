@@ -111,6 +111,7 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
   ptyOptions.command.insert(ptyOptions.command.end(), options.arguments.begin(),
                             options.arguments.end());
   ptyOptions.environment = {{"TERM", options.term}};
+  if (!options.locale.empty()) ptyOptions.environment.emplace_back("LC_ALL", options.locale);
   ptyOptions.directory = directory->String();
   ptyOptions.stderrOnTerminal = true;
 
