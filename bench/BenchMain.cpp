@@ -242,10 +242,14 @@ std::string OnPath(const std::string& name) {
 
 void PrintUsage(const char* name) {
   std::printf(
-      "usage: %s [--program PATH] [--runs N] [--settle-ms MS] [--deadline-ms MS] [--trace]\n"
+      "usage: %s [--program PATH] [--package PATH] [--locale NAME] [--runs N]\n"
+      "          [--settle-ms MS] [--deadline-ms MS] [--trace]\n"
       "  Without --program: the setup program, the floor, and dialog and whiptail where\n"
       "  installed, side by side with the aims.\n"
       "  --program PATH  measure only this command\n"
+      "  --package PATH  measure this lotto-setup too, as \"package\" (the Debian package's\n"
+      "                  program, with the shared C++ runtime), in the same runs\n"
+      "  --locale NAME   tell every target LC_ALL=NAME (C, C.UTF-8, ...): all in one locale\n"
       "  --runs N        runs per target, the first prompt time is their median (10)\n"
       "  --settle-ms MS  output quiet this long counts as a finished answer to a key (20)\n"
       "  --deadline-ms   the longest any wait may take before the run is given up (5000)\n"
@@ -262,6 +266,7 @@ int main(int argc, char** argv) {
   int runs = 10;
   bool trace = false;
   std::string onlyProgram;
+  std::string packageProgram;
 
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -274,6 +279,10 @@ int main(int argc, char** argv) {
     long number = 0;
     if (arg == "--program" && i + 1 < argc) {
       onlyProgram = argv[++i];
+    } else if (arg == "--package" && i + 1 < argc) {
+      packageProgram = argv[++i];
+    } else if (arg == "--locale" && i + 1 < argc) {
+      options.locale = argv[++i];
     } else if (arg == "--runs" && value(1, 1000, number)) {
       runs = static_cast<int>(number);
     } else if (arg == "--settle-ms" && value(1, 1000, number)) {
@@ -300,6 +309,7 @@ int main(int argc, char** argv) {
     // The same program on a terminal without background colour erase: the first frame paints
     // every cell of the form instead of erasing in black.
     targets.push_back(MakeTarget("no-bce", LOTTO_SETUP_PATH, "tmux-256color"));
+    if (!packageProgram.empty()) targets.push_back(MakeTarget("package", packageProgram));
     // The tools a setup dialogue is otherwise written with, asking the same first question.
     for (const char* peer : {"dialog", "whiptail"}) {
       std::string path = OnPath(peer);
@@ -319,6 +329,8 @@ int main(int argc, char** argv) {
   for (std::size_t t = 0; t < targets.size(); ++t) {
     summaries.push_back(Summarise(targets[t], results[t]));
   }
+  std::printf("locale: %s\n",
+              options.locale.empty() ? "the environment's" : ("LC_ALL=" + options.locale).c_str());
   PrintTable(summaries, runs);
   PrintAims(summaries[0], summaries.size() > 1 ? &summaries[1] : nullptr);
 

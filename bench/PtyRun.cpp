@@ -112,6 +112,7 @@ PtyRunResult RunInPty(const PtyRunOptions& options) {
                             options.arguments.end());
   // Empty, LOTTO_SETUP_PLAIN is off: the form is measured whatever the user's own setting.
   ptyOptions.environment = {{"TERM", options.term}, {"LOTTO_SETUP_PLAIN", ""}};
+  if (!options.locale.empty()) ptyOptions.environment.emplace_back("LC_ALL", options.locale);
   ptyOptions.directory = directory->String();
   ptyOptions.stderrOnTerminal = true;
 

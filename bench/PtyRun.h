@@ -15,6 +15,9 @@ struct PtyRunOptions {
   // The terminal type the program is told: xterm-256color erases in the background colour,
   // tmux-256color does not, so the program paints every cell itself there.
   std::string term = "xterm-256color";
+  // The locale every target is told (LC_ALL), so that all are measured in the same one; empty:
+  // the benchmark's own environment.
+  std::string locale;
   // Each answer is typed one byte at a time and followed by CR.
   std::vector<std::string> answers;
   // The run counts as started once this text has arrived.

@@ -1,7 +1,8 @@
 # bash completion for lotto-setup: its options, the values of the answers that take few
-# (--picks, --bonus, --hits), and directories for -C/--directory. An option already on the line
-# is not offered again, since each may be given once, nor is --form after --plain or --plain
-# after --form; after -- nothing is offered.
+# (--picks, --bonus, --hits), and directories for -C/--directory. Nothing is offered that the
+# program would refuse: an option already on the line (each may be given once), --plain or --form
+# with an answer or an answer with either, the two together, anything with --help or --version,
+# anything after --.
 # Installed as /usr/share/bash-completion/completions/lotto-setup; works sourced on its own too.
 
 _lotto_setup() {
@@ -24,23 +25,33 @@ _lotto_setup() {
   ((${#words[@]} > 2)) && prev=${words[-2]}
 
   # The option whose value is being completed, and what the replies are put after: the
-  # option and its "=" when bash did not split them off the value being completed.
+  # option and its "=" when bash did not split them off the value being completed (where "="
+  # is not in COMP_WORDBREAKS). Where it did, the word being replaced is the value alone, or
+  # the "=" itself right after it is typed, which readline leaves in place.
   local option="" value=$cur before=""
   if [[ $cur == --*=* ]]; then
     option=${cur%%=*}
     value=${cur#*=}
-    [[ ${COMP_WORDS[COMP_CWORD]} == *=* ]] && before="$option="
+    [[ ${COMP_WORDS[COMP_CWORD]} == --*=* ]] && before="$option="
   elif [[ $prev == -* && $prev != *=* ]]; then
     option=$prev
   fi
 
   local given=" ${words[*]:1:${#words[@]}-2} "
   [[ $given == *" -- "* ]] && return 0
+  # --help and --version take no other argument.
+  local name answered=0
+  for name in --help -h --version -V; do
+    [[ $given == *" $name "* ]] && return 0
+  done
+  for name in --state --numbers --picks --bonus --hits; do
+    [[ $given == *" $name"[\ =]* ]] && answered=1
+  done
 
   local values=""
   case $option in
     --picks) values="5 6 7" ;;
-    --bonus) values="Y N" ;;
+    --bonus) values="Y N yes no" ;;  # only the first letter counts, in either case
     --hits) values="2 3 4" ;;
     -C | --directory)
       compopt -o filenames 2>/dev/null
@@ -54,15 +65,18 @@ _lotto_setup() {
     return 0
   fi
 
-  local candidates=() name
+  local candidates=()
+  local asking=0  # the dialogue or the form asked for, which ask the questions themselves
+  [[ $given == *" --plain "* || $given == *" --form "* ]] && asking=1
   for name in --help -h --version -V --plain --form --state --numbers --picks --bonus --hits \
     -C --directory --seed --; do
     case $name in
-      # The dialogue and the form exclude each other.
-      --plain | --form) [[ $given == *" --plain "* || $given == *" --form "* ]] && continue ;;
-      --help | -h) [[ $given == *" --help "* || $given == *" -h "* ]] && continue ;;
-      --version | -V) [[ $given == *" --version "* || $given == *" -V "* ]] && continue ;;
+      --help | -h | --version | -V) [[ $given != "  " ]] && continue ;;
       -C | --directory) [[ $given == *" -C "* || $given == *" --directory"[\ =]* ]] && continue ;;
+      --plain | --form) ((asking || answered)) && continue ;;
+      --state | --numbers | --picks | --bonus | --hits)
+        [[ $given == *" $name"[\ =]* ]] || ((asking)) && continue
+        ;;
       --) ;;
       *) [[ $given == *" $name"[\ =]* ]] && continue ;;
     esac

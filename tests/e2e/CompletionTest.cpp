@@ -1,6 +1,7 @@
 // The bash completion, sourced into a bash of its own as bash-completion would load it: the
 // completion function it registers, what a completion call offers for the options and their
-// values, and that it knows every option the program's --help lists.
+// values, that it knows every option the program's --help lists, and what Tab leaves on the
+// line of an interactive bash in a terminal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "ProcessRun.h"
+#include "TerminalTest.h"
+#include "TmuxSession.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
@@ -29,7 +32,8 @@ ProcessResult InBash(const std::string& script, const std::string& directory = {
 }
 
 // What completing at the end of `line` offers, as bash would call the function: the line
-// split into words at blanks and at "=", which COMP_WORDBREAKS holds by default.
+// split into words at blanks and at "=", which COMP_WORDBREAKS holds by default; right after
+// an "=" the word being completed is the "=" itself, as bash has it.
 std::set<std::string> Offered(const std::string& line, const std::string& directory = {}) {
   const std::string script = "line=" + ShellQuoted(line) +
                              "\n"
@@ -39,7 +43,7 @@ std::set<std::string> Offered(const std::string& line, const std::string& direct
                              "while [[ $rest =~ ^[[:space:]]*([^[:space:]=]+|=)(.*)$ ]]; do\n"
                              "  COMP_WORDS+=(\"${BASH_REMATCH[1]}\"); rest=${BASH_REMATCH[2]}\n"
                              "done\n"
-                             "[[ $line == *[[:space:]=] ]] && COMP_WORDS+=('')\n"
+                             "[[ $line == *[[:space:]] ]] && COMP_WORDS+=('')\n"
                              "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
                              "COMPREPLY=()\n"
                              "_lotto_setup\n"
@@ -76,8 +80,10 @@ TEST(Completion, OffersTheOptionsAndTheValuesThatAreFew) {
       {"lotto-setup --picks ", {"5", "6", "7"}},
       {"lotto-setup --picks=", {"5", "6", "7"}},
       {"lotto-setup --picks 1", {}},
-      {"lotto-setup --bonus ", {"Y", "N"}},
+      {"lotto-setup --bonus ", {"Y", "N", "yes", "no"}},
       {"lotto-setup --bonus=N", {"N"}},
+      {"lotto-setup --bonus y", {"yes"}},
+      {"lotto-setup --bonus=n", {"no"}},
       {"lotto-setup --hits ", {"2", "3", "4"}},
       {"lotto-setup --hits 3", {"3"}},
       // Free answers: nothing to offer, and no option in their place.
@@ -85,16 +91,23 @@ TEST(Completion, OffersTheOptionsAndTheValuesThatAreFew) {
       {"lotto-setup --numbers ", {}},
       {"lotto-setup --seed ", {}},
       // Each option may be given once, so one already there is not offered again.
-      {"lotto-setup --hits 3 --h", {"--help"}},
-      {"lotto-setup --picks=6 --p", {"--plain"}},
+      {"lotto-setup --hits 3 --h", {}},
+      {"lotto-setup --picks=6 --p", {}},
       {"lotto-setup --f", {"--form"}},
-      // The dialogue and the form exclude each other.
-      {"lotto-setup --plain --f", {}},
-      {"lotto-setup --form --p", {"--picks"}},
       {"lotto-setup -C /tmp --d", {}},
       {"lotto-setup --directory=/tmp -",
-       Set{"--help", "-h", "--version", "-V", "--plain", "--form", "--state", "--numbers",
-           "--picks", "--bonus", "--hits", "--seed", "--"}},
+       Set{"--plain", "--form", "--state", "--numbers", "--picks", "--bonus", "--hits", "--seed",
+           "--"}},
+      // --plain and --form ask the answers themselves, and exclude each other; --help and
+      // --version take nothing else.
+      {"lotto-setup --plain --", {"--seed", "--directory", "--"}},
+      {"lotto-setup --plain --f", {}},
+      {"lotto-setup --form --p", {}},
+      {"lotto-setup --state ohio --p", {"--picks"}},
+      {"lotto-setup --seed 1 -", Set{"--plain", "--form", "--state", "--numbers", "--picks",
+                                     "--bonus", "--hits", "-C", "--directory", "--"}},
+      {"lotto-setup --help ", {}},
+      {"lotto-setup -V -", {}},
       // After -- the options have ended.
       {"lotto-setup --plain -- ", {}},
       {"lotto-setup -- -", {}},
@@ -137,5 +150,55 @@ TEST(Completion, KnowsEveryOptionTheHelpLists) {
     EXPECT_TRUE(offered.contains(option)) << option;
   }
 }
+
+// Tab in an interactive bash in a terminal, the line then as the user sees it: bash's own word
+// splitting at "=" and readline's replacement of the word, which a call of the function alone
+// does not show.
+struct TabCase {
+  const char* name;
+  const char* typed;
+  const char* line;  // the line after one Tab
+};
+
+void PrintTo(const TabCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class CompletionTab : public TerminalTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(CompletionTab, LeavesTheLineAsTheProgramWouldTakeIt) {
+  const TabCase& row = GetParam();
+  TmuxOptions options;
+  options.command = {"sh", "-c", "exec bash --norc --noprofile -i 2>&1"};
+  options.outputOnTerminal = true;
+  options.environment = {{"INPUTRC", "/dev/null"}, {"PS1", "$ "}, {"HISTFILE", "/dev/null"}};
+  const TmuxSession& session = Start(options);
+  std::filesystem::create_directory(session.WorkDirectory() + "/srv");
+  session.SendBytes("source " + ShellQuoted(kCompletion) + "; clear\r");
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Row(0) == "$"; })) << session.Screen();
+  session.SendBytes(std::string(row.typed) + "\t");
+  // The pane's rows come without trailing blanks; the cursor tells the space after a word.
+  std::string expected = std::string("$ ") + row.line;
+  const auto column = static_cast<int>(expected.size());
+  while (expected.ends_with(' ')) expected.pop_back();
+  EXPECT_TRUE(session.WaitUntil(
+      [&] { return session.Row(0) == expected && session.Cursor().column == column; },
+      std::chrono::milliseconds(3000)))
+      << session.Screen() << "cursor at column " << session.Cursor().column;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CompletionTab,
+    ::testing::Values(
+        TabCase{"AfterTheEqualsSign", "lotto-setup --picks=", "lotto-setup --picks="},
+        TabCase{"AValueAfterTheEqualsSign", "lotto-setup --hits=4", "lotto-setup --hits=4 "},
+        TabCase{"ALowerCaseValue", "lotto-setup --bonus y", "lotto-setup --bonus yes "},
+        TabCase{"ALowerCaseValueAfterTheEqualsSign", "lotto-setup --bonus=n",
+                "lotto-setup --bonus=no "},
+        TabCase{"ADirectoryAfterTheEqualsSign", "lotto-setup --directory=sr",
+                "lotto-setup --directory=srv/"},
+        TabCase{"AnOptionAfterTheAnswers", "lotto-setup --state ohio --pi",
+                "lotto-setup --state ohio --picks "}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

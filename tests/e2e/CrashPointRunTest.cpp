@@ -140,7 +140,9 @@ class KilledRun : public formdriver::FormTest {
   // The form answered up to its confirmation over an earlier run's set and a stale temporary;
   // the program's pid.
   pid_t StartAtTheConfirmation() {
-    TmuxSession& session = Start();
+    TmuxOptions traced;
+    traced.command = {LOTTO_SETUP_TRACEABLE_PATH};
+    TmuxSession& session = Start(traced);
     oldfileset::PlantOldFiles(session.WorkDirectory());
     std::ofstream(session.WorkDirectory() + "/" + kStaleTemporary) << "STALE\r\n";
     const pid_t pid = session.ProgramPid();

@@ -4,12 +4,14 @@
 // the run the window blank in the terminal's own colours. Skipped where screen is not installed.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "FormDriver.h"
 #include "ProcessRun.h"
+#include "ProcessWatch.h"
 #include "support/ScratchDirectory.h"
 
 namespace formdriver {
@@ -37,8 +39,27 @@ class GnuScreen : public FormTest {
       ProcessOptions options;
       options.environment = {{"SCREENDIR", screenFiles_.String()}};
       (void)RunProcess({"screen", "-S", kSessionName, "-X", "quit"}, options);
+      EndTheSession();
     }
     FormTest::TearDown();
+  }
+
+  // The session's own process, named by its socket ("PID.lotto-test" in the test's SCREENDIR),
+  // ended and waited for: as an ordinary user the quit above can leave it running, with its
+  // window's sleep, long after the test.
+  void EndTheSession() const {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(screenFiles_.Path(), ignored)) {
+      const std::string name = entry.path().filename().string();
+      const std::size_t dot = name.find('.');
+      if (dot == std::string::npos || name.substr(dot + 1) != kSessionName ||
+          name.find_first_not_of("0123456789") != dot) {
+        continue;
+      }
+      const auto pid = static_cast<pid_t>(std::stol(name.substr(0, dot)));
+      ::kill(pid, SIGTERM);
+      (void)TmuxSession::WaitUntil([&] { return HasEnded(pid); });
+    }
   }
 
   TmuxSession& StartInScreen() {

@@ -1,6 +1,7 @@
-// The checked-in data file sets under tests/golden/, one directory per run, and the byte-for-byte
-// comparison of a directory with one of them (or of two directories). They pin the generator and
-// every file format: a change to either shows here as a failed comparison.
+// The checked-in data file sets under tests/golden/, one directory per run beside the arguments
+// that wrote it, and the byte-for-byte comparison of a directory with one of them (or of two
+// directories). They pin the generator and every file format: a change to either shows here as
+// a failed comparison.
 //
 //   six-picks   --seed 42 --state "new york" --numbers 49 --picks 6 --bonus yes --hits 3
 //   five-picks  --seed 18446744073709551615 --state "  new jersey" --numbers 55 --picks 5
@@ -22,16 +23,17 @@ inline std::string Directory(const std::string& name) {
   return std::string(LOTTO_TESTS_DIR) + "/golden/" + name;
 }
 
-// The answers and seed each golden set was written with, as command-line arguments.
-inline const std::vector<std::string> kSixPicks = {"--seed",    "42",  "--state", "new york",
-                                                   "--numbers", "49",  "--picks", "6",
-                                                   "--bonus",   "yes", "--hits",  "3"};
-inline const std::vector<std::string> kFivePicks = {"--seed",    "18446744073709551615",
-                                                    "--state",   "  new jersey",
-                                                    "--numbers", "55",
-                                                    "--picks",   "5",
-                                                    "--bonus",   "n",
-                                                    "--hits",    "2"};
+// The answers and seed a golden set was written with, as command-line arguments: one on each
+// line of tests/golden/NAME.arguments, which the package's own test (debian/tests) reads too.
+inline std::vector<std::string> ArgumentsOf(const std::string& name) {
+  std::ifstream file(std::string(LOTTO_TESTS_DIR) + "/golden/" + name + ".arguments");
+  std::vector<std::string> arguments;
+  for (std::string line; std::getline(file, line);) arguments.push_back(line);
+  return arguments;
+}
+
+inline const std::vector<std::string> kSixPicks = ArgumentsOf("six-picks");
+inline const std::vector<std::string> kFivePicks = ArgumentsOf("five-picks");
 
 inline std::vector<std::string> DataFileNames(const std::string& directory) {
   std::vector<std::string> names;

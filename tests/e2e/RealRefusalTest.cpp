@@ -223,7 +223,9 @@ class RefusalDuringTheCommit : public formdriver::FormTest {};
 TEST_F(RefusalDuringTheCommit, ADataFileMadeImmutableAfterTheChecksTurnsTheCommitBack) {
   if (::geteuid() != 0) GTEST_SKIP() << "marking a file immutable needs root";
   if (!TraceAttachment::Available()) GTEST_SKIP() << "strace is not installed";
-  TmuxSession& session = Start();
+  TmuxOptions traced;
+  traced.command = {LOTTO_SETUP_TRACEABLE_PATH};
+  TmuxSession& session = Start(traced);
   const std::string work = session.WorkDirectory();
   oldfileset::PlantOldFiles(work);
   const pid_t pid = session.ProgramPid();

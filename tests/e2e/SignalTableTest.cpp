@@ -176,14 +176,15 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
     GTEST_SKIP() << "strace is not installed";
   }
   TmuxOptions options;
+  options.command = {LOTTO_SETUP_TRACEABLE_PATH};
   options.ignoreHangup = row.hangupIgnored;
   if (row.ignoredAtStart != nullptr) options.ignoredAtStart = {row.ignoredAtStart};
   options.ownProcessGroup = row.ownProcessGroup;
   options.outliveHangup = LosesTheTerminal(row.event) && !row.hangupIgnored;
   if (row.event == Event::kBackgroundJob || row.event == Event::kBackgroundContinued) {
-    options.command = {"sh", "-c", kBackgroundJobScript, LOTTO_SETUP_PATH};
+    options.command = {"sh", "-c", kBackgroundJobScript, LOTTO_SETUP_TRACEABLE_PATH};
   } else if (row.event == Event::kAsyncWithoutJobControl) {
-    options.command = {"sh", "-c", kAsyncScript, LOTTO_SETUP_PATH};
+    options.command = {"sh", "-c", kAsyncScript, LOTTO_SETUP_TRACEABLE_PATH};
   }
   const TmuxSession& session = Start(options);
   const std::string work = session.WorkDirectory();

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "ProcessRun.h"
+#include "ProcessWatch.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ TmuxSession::TmuxSession(const TmuxOptions& options)
   const ProcessResult started =
       RunProcess({"tmux", "-S", socket_, "-f", "/dev/null", "new-session", "-d", "-x",
                   std::to_string(options.columns), "-y", std::to_string(options.rows), "-c",
-                  workDirectory_, "sh " + ShellQuoted(directory_ + "/wrapper.sh")},
+                  workDirectory_, "sh", directory_ + "/wrapper.sh"},
                  WithoutTmuxVariable());
   if (started.exitStatus != 0) {
     throw std::runtime_error("tmux new-session failed: " + started.err);
@@ -66,7 +68,23 @@ TmuxSession::TmuxSession(const TmuxOptions& options)
 
 TmuxSession::~TmuxSession() {
   try {
+    // The pane's processes can outlive the server (a wrapper that outlives a hangup, the sleep
+    // that keeps the pane): they are ended and waited for, or they would still write into the
+    // directory as it is removed and leave it behind.
+    std::vector<pid_t> pane;
+    for (const std::string& text :
+         {TrimLineEnd(Tmux({"display", "-p", "#{pane_pid}"})), TrimLineEnd(ReadFile("pid"))}) {
+      if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+        pane.push_back(static_cast<pid_t>(std::stol(text)));
+      }
+    }
     (void)RunProcess({"tmux", "-S", socket_, "kill-server"});
+    for (const pid_t pid : pane) ::kill(pid, SIGKILL);
+    (void)WaitUntil(
+        [&] {
+          return std::all_of(pane.begin(), pane.end(), [](pid_t pid) { return HasEnded(pid); });
+        },
+        std::chrono::milliseconds(2000));
   } catch (...) {
     // Nothing more can be done in a destructor; the directory goes all the same.
   }
@@ -84,7 +102,6 @@ void TmuxSession::WriteWrapper(const TmuxOptions& options) const {
       script << "unset " << variable << "\n";
     }
   }
-  if (options.namesByProcess) script << "export LOTTO_SETUP_NAMES_BY_PROCESS=1\n";
   script << "stty -g > " << dir << "/stty-before\n";
   if (options.ignoreHangup) script << "trap '' HUP\n";
   for (const std::string& name : options.ignoredAtStart) script << "trap '' " << name << "\n";
@@ -192,8 +209,7 @@ void TmuxSession::Rerun() const {
     std::error_code ignored;
     std::filesystem::remove(directory_ + "/" + name, ignored);
   }
-  (void)Tmux({"respawn-pane", "-k", "-c", workDirectory_,
-              "sh " + ShellQuoted(directory_ + "/wrapper.sh")});
+  (void)Tmux({"respawn-pane", "-k", "-c", workDirectory_, "sh", directory_ + "/wrapper.sh"});
 }
 
 bool TmuxSession::WaitUntil(const std::function<bool()>& condition, Duration deadline) {

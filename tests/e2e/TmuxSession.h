@@ -36,9 +36,6 @@ struct TmuxOptions {
   // Standard output left on the terminal instead of recorded (Stdout() is then empty), for a
   // program that talks on its standard streams; standard error is recorded all the same.
   bool outputOnTerminal = false;
-  // The run's own names carry its process number rather than a random one, so that a trace can
-  // follow them by path (strace takes exact paths only).
-  bool namesByProcess = true;
   bool ignoreHangup = false;  // start the program with SIGHUP ignored, as nohup does
   // Signals (by their names in sh, as USR1) the program starts with ignored.
   std::vector<std::string> ignoredAtStart;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,14 @@
 #include "ProcessRun.h"
 #include "TmuxSession.h"
 #include "datafiles/DataFileNames.h"
+#include "support/posix/ProcessNumberNames.h"
+
+namespace {
+
+// The attempts at a name of one run that the filter follows: more than the run makes.
+constexpr std::uint64_t kTracedAttempts = 16;
+
+}  // namespace
 
 bool TraceAttachment::Available() {
   try {
@@ -29,7 +38,6 @@ std::vector<std::string> TraceAttachment::FileOperationsIn(const std::string& di
                                                            pid_t pid) {
   std::vector<std::string> filter = {"-P", directory};
   const std::filesystem::path folder(directory);
-  const std::string pidText = std::to_string(pid);
   for (const char* own : {".lotto-setup-lock", ".lotto-setup-commit", ".lotto-setup-rollback"}) {
     filter.insert(filter.end(), {"-P", (folder / own).string()});
   }
@@ -37,9 +45,11 @@ std::vector<std::string> TraceAttachment::FileOperationsIn(const std::string& di
     const std::string name = DataFileName(file);
     filter.insert(filter.end(), {"-P", (folder / name).string()});
     for (const char* prefix : {".lotto-setup-tmp.", ".lotto-setup-old."}) {
-      std::string own = prefix;
-      own.append(name).append(".").append(pidText);
-      filter.insert(filter.end(), {"-P", (folder / own).string()});
+      for (std::uint64_t attempt = 0; attempt < kTracedAttempts; ++attempt) {
+        std::string own = prefix;
+        own.append(name).append(".").append(std::to_string(TraceableNumber(pid, attempt)));
+        filter.insert(filter.end(), {"-P", (folder / own).string()});
+      }
     }
   }
   return filter;

@@ -2,7 +2,8 @@
 // call (delay injection) or to kill it at one (signal injection) at a chosen file operation.
 // Attaching to the program at the confirmation, rather than starting it under strace, keeps the
 // program's start and its pid exactly as in every other run, and lets the path filter name the
-// temporaries, whose names hold the pid.
+// temporaries, whose names hold the pid when the program is lotto-setup-traceable
+// (LOTTO_SETUP_TRACEABLE_PATH), the test build's lotto-setup that names them so.
 //
 //   TraceAttachment trace(pid, TraceAttachment::FileOperationsIn(directory, pid),
 //                         {"-e", "inject=renameat:signal=KILL:when=2"});
@@ -19,10 +20,11 @@ class TraceAttachment {
   // True when strace can be run here.
   static bool Available();
 
-  // strace's path filter for the file operations of one run in `directory` by `pid`: the
-  // directory itself (every *at call through its descriptor), each data file, each of the run's
-  // temporaries and backups, the lock file and the commit record under its plain names. With
-  // it, counts and injections see those operations alone, never the writes to the terminal.
+  // strace's path filter for the file operations of one run of lotto-setup-traceable in
+  // `directory` by `pid`: the directory itself (every *at call through its descriptor), each
+  // data file, each of the run's temporaries and backups (every attempt at their names), the
+  // lock file and the commit record under its plain names. With it, counts and injections see
+  // those operations alone, never the writes to the terminal.
   static std::vector<std::string> FileOperationsIn(const std::string& directory, pid_t pid);
 
   // Attaches to `pid` with `filter` and `options` (e.g. -e inject=...) and waits until strace

@@ -64,13 +64,17 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
-// A temporary directory whose files live in memory where the system has one (/dev/shm), else
-// the ordinary one: a flush there costs nothing.
+// A temporary directory whose files live in memory where the system has one that everyone may
+// write (/dev/shm, as a tmpfs with the sticky bit), else the ordinary one: a flush there costs
+// nothing. A /dev/shm only root may write (a container's, a chroot's) is passed by.
 inline std::filesystem::path InMemoryTemporaryDirectory() {
   std::error_code ignored;
   const std::filesystem::path memory = "/dev/shm";
-  return std::filesystem::is_directory(memory, ignored) ? memory
-                                                        : std::filesystem::temp_directory_path();
+  const std::filesystem::file_status status = std::filesystem::status(memory, ignored);
+  const bool shared =
+      std::filesystem::is_directory(status) &&
+      (status.permissions() & std::filesystem::perms::others_write) != std::filesystem::perms::none;
+  return shared ? memory : std::filesystem::temp_directory_path();
 }
 
 // Makes `directory` the working directory for as long as it lives, then the one before again.

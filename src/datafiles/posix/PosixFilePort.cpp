@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <string_view>
 
 #include "datafiles/FilePort.h"
@@ -268,22 +267,6 @@ class PosixDirectory final : public PortDirectory {
   PosixDirectoryLock lock_;  // unlocked before the directory is closed
 };
 
-// The number in the names of this run's temporaries and backups: from the system's random source,
-// so that nobody can plant them in advance.
-std::uint64_t NumberForNames() {
-#ifdef LOTTO_TRACEABLE_NAMES
-  // For the traces of the end-to-end tests, which can follow a file only by a path they know
-  // before the run: the names of old. Only a build with its tests has this; the installed
-  // program never makes a name anyone could plant in advance.
-  const char* byProcess = std::getenv("LOTTO_SETUP_NAMES_BY_PROCESS");
-  if (byProcess != nullptr && std::string_view(byProcess) == "1") {
-    static std::uint64_t drawn = 0;
-    return static_cast<std::uint64_t>(::getpid()) + drawn++ * 10'000'000'000ULL;
-  }
-#endif
-  return PosixRandomNumber();
-}
-
 class PosixFilePort final : public FilePort {
  public:
   FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
@@ -299,7 +282,7 @@ class PosixFilePort final : public FilePort {
     return {};
   }
 
-  std::uint64_t UnguessableNumber() override { return NumberForNames(); }
+  std::uint64_t UnguessableNumber() override { return PosixRandomNumber(); }
   std::string DirectoryPath() override { return PosixDirectoryPath(); }
   void Notice(std::string_view line) override { PosixNotice(line); }
 

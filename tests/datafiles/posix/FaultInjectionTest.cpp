@@ -233,13 +233,13 @@ TEST_P(FaultInjectionTest, EveryOperationFailedInTurnLeavesTheSetWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, FaultInjectionTest,
-                         ::testing::Values(Fault{ENOSPC, 101, 101}, Fault{EDQUOT, 101, 101},
-                                           Fault{EFBIG, 101, 101}, Fault{EIO, 160, 161},
-                                           Fault{EACCES, 5, 5}, Fault{EPERM, 5, 5},
-                                           Fault{EROFS, 150, 150}, Fault{ENOMEM, 8, 8},
-                                           Fault{EMFILE, 4, 4}, Fault{ENOTDIR, 3, 3},
-                                           Fault{ENXIO, 152, 152}, Fault{ESTALE, 162, 162}));
+INSTANTIATE_TEST_SUITE_P(
+    Errors, FaultInjectionTest,
+    ::testing::Values(Fault{ENOSPC, 101, 101}, Fault{EDQUOT, 101, 101}, Fault{EFBIG, 101, 101},
+                      Fault{EIO, 160, 161}, Fault{EACCES, 5, 5}, Fault{EPERM, 5, 5},
+                      Fault{EROFS, 150, 150}, Fault{ENOMEM, 8, 8}, Fault{EMFILE, 4, 4},
+                      Fault{ENOTDIR, 3, 3}, Fault{ENXIO, 152, 152}, Fault{ESTALE, 162, 162}),
+    [](const auto& row) { return std::string(strerrorname_np(row.param.errnum)); });
 
 class InterruptedCallTest : public ScratchDirectoryTest {
  protected:
