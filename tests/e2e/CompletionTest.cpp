@@ -95,9 +95,8 @@ TEST(Completion, OffersTheOptionsAndTheValuesThatAreFew) {
       {"lotto-setup --picks=6 --p", {}},
       {"lotto-setup --f", {"--form"}},
       {"lotto-setup -C /tmp --d", {}},
-      {"lotto-setup --directory=/tmp -",
-       Set{"--plain", "--form", "--state", "--numbers", "--picks", "--bonus", "--hits", "--seed",
-           "--"}},
+      {"lotto-setup --directory=/tmp -", Set{"--plain", "--form", "--state", "--numbers", "--picks",
+                                             "--bonus", "--hits", "--seed", "--"}},
       // --plain and --form ask the answers themselves, and exclude each other; --help and
       // --version take nothing else.
       {"lotto-setup --plain --", {"--seed", "--directory", "--"}},
