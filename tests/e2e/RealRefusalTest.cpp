@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "FormDriver.h"
+#include "InodeFlags.h"
 #include "OldFileSet.h"
 #include "ProcessRun.h"
 #include "ProcessWatch.h"
@@ -40,22 +41,6 @@ constexpr int kAccessDenied = 5;
 // What the answers on the command line write: six picks, so all seven files.
 const std::vector<std::string> kAnswers = {"--state", "new york", "--numbers", "49",     "--picks",
                                            "6",       "--bonus",  "yes",       "--hits", "3"};
-
-// Sets or clears an inode flag (FS_IMMUTABLE_FL, FS_APPEND_FL): 0, or the errno.
-int SetInodeFlag(const std::string& path, int flag, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int flags = 0;
-  int error = 0;
-  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
-    error = errno;
-  } else {
-    flags = on ? flags | flag : flags & ~flag;
-    if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) error = errno;
-  }
-  ::close(fd);
-  return error;
-}
 
 class RealRefusal : public ::testing::Test {
  protected:
