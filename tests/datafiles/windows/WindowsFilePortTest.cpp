@@ -146,12 +146,16 @@ class OpenedMidCommit final : public FilePort {
     Directory(std::unique_ptr<PortDirectory> real, OpenedMidCommit& port)
         : real_(std::move(real)), port_(port) {}
     FileOutcome Lock() override { return real_->Lock(); }
+    FileOutcome LockForReading(ReadingLock& lock) override { return real_->LockForReading(lock); }
     FileOutcome TestReadOnly(bool& readOnly) override { return real_->TestReadOnly(readOnly); }
     FileOutcome ListNames(std::vector<std::string>& names, bool& listed) override {
       return real_->ListNames(names, listed);
     }
     FileOutcome LookUp(const std::string& name, NameInfo& info) override {
       return real_->LookUp(name, info);
+    }
+    FileOutcome OwnerOf(const std::string& name, std::string& owner) override {
+      return real_->OwnerOf(name, owner);
     }
     FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
       return real_->CheckReplaceable(name, verdict);
