@@ -15,12 +15,12 @@ namespace {
 
 enum class Kind {
   kAlone,  // --help, --version: the only argument
-  kFlag,   // --plain
+  kFlag,   // --plain, --check
   kValue,  // everything else: the value follows, or comes after "=" in a long option
 };
 
 // What an option is about; -C and --directory are one option spelt two ways.
-enum class Slot { kHelp, kVersion, kPlain, kDirectory, kSeed, kAnswer };
+enum class Slot { kHelp, kVersion, kPlain, kCheck, kDirectory, kSeed, kAnswer };
 
 struct Option {
   std::string_view name;
@@ -30,12 +30,13 @@ struct Option {
 };
 
 // The options that answer no question; each question's row names its own.
-constexpr std::array<Option, 8> kOtherOptions = {{
+constexpr std::array<Option, 9> kOtherOptions = {{
     {"--help", Kind::kAlone, Slot::kHelp},
     {"-h", Kind::kAlone, Slot::kHelp},
     {"--version", Kind::kAlone, Slot::kVersion},
     {"-V", Kind::kAlone, Slot::kVersion},
     {"--plain", Kind::kFlag, Slot::kPlain},
+    {"--check", Kind::kFlag, Slot::kCheck},
     {"-C", Kind::kValue, Slot::kDirectory},
     {"--directory", Kind::kValue, Slot::kDirectory},
     {"--seed", Kind::kValue, Slot::kSeed},
@@ -128,6 +129,7 @@ struct Given {
   bool help = false;
   bool version = false;
   bool plain = false;
+  bool check = false;
   bool directory = false;
   bool seed = false;
   std::array<bool, form::kQuestionCount> answers{};
@@ -140,6 +142,8 @@ struct Given {
         return version;
       case Slot::kPlain:
         return plain;
+      case Slot::kCheck:
+        return check;
       case Slot::kDirectory:
         return directory;
       case Slot::kSeed:
@@ -246,6 +250,14 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
   if (given.help) line.action = CommandLineAction::kHelp;
   if (given.version) line.action = CommandLineAction::kVersion;
   const auto answered = std::count(given.answers.begin(), given.answers.end(), true);
+  if (given.check && line.action == CommandLineAction::kRun) {
+    // A look that changes nothing takes nothing that says what to write, or how to ask.
+    if (answered > 0) return Misuse("--check: changes nothing, so it cannot go with the answers");
+    if (given.plain) return Misuse("--check: asks nothing, so it cannot go with --plain");
+    if (given.seed) return Misuse("--check: draws no tickets, so it cannot go with --seed");
+    line.action = CommandLineAction::kCheck;
+    return line;
+  }
   if (answered == 0) {
     const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
     if (given.plain || dumb) line.action = CommandLineAction::kPlain;
@@ -273,6 +285,7 @@ std::string UsageText() {
   return "Usage: lotto-setup [-C DIR] [--seed N] [--plain]\n"
          "       lotto-setup [-C DIR] [--seed N] --state NAME --numbers N --picks N\n"
          "                   --bonus Y|N --hits N\n"
+         "       lotto-setup [-C DIR] --check\n"
          "       lotto-setup -h | --help | -V | --version\n"
          "\n"
          "Sets up the ZAV lottery program for the lottery you play. A full-screen form\n"
@@ -295,6 +308,9 @@ std::string UsageText() {
          "colour, for screen readers and simple terminals; it is also what TERM=dumb gets.\n"
          "The seed is a whole number from 0 to 18446744073709551615: the same answers and\n"
          "seed give the same files byte for byte.\n"
+         "--check changes nothing: it says, one finding a line, whether the data files\n"
+         "are one whole, valid set and whether a commit is unfinished; status 0 when\n"
+         "they are a valid set and nothing is unfinished, 1 when not.\n"
          "\n"
          "Options, each given at most once; a long option also as --name=VALUE and by\n"
          "any abbreviation that names it alone (--sta), -C also as -CDIR; -- ends them:\n"
@@ -304,6 +320,7 @@ std::string UsageText() {
          "  --bonus Y|N          whether a bonus number is drawn       --bonus yes\n"
          "  --hits N             how many hits make a win, 2 to 4      --hits 3\n"
          "  --plain              the questions line by line            --plain\n"
+         "  --check              look at the data files, change none   --check\n"
          "  -C, --directory DIR  the files go into DIR, not here       -C /srv/lotto\n"
          "  --seed N             tickets from seed N, not the clock    --seed 42\n"
          "  -h, --help           show this text and end                --help\n"

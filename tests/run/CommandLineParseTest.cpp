@@ -90,6 +90,11 @@ TEST(ParseCommandLine, ChoosesTheRun) {
       {"five answers: no form", kFiveAnswers, "xterm", CommandLineAction::kAnswers},
       {"five answers need no terminal of any kind", kFiveAnswers, "dumb",
        CommandLineAction::kAnswers},
+      {"a look at the files", {"--check"}, "xterm", CommandLineAction::kCheck},
+      {"a look needs no terminal and goes with the directory",
+       {"-C", "/tmp", "--check"},
+       "dumb",
+       CommandLineAction::kCheck},
       {"five answers in any order, as --name=VALUE too",
        {"--hits=3", "--bonus", "n", "--state=ohio", "--picks", "6", "--numbers=49"},
        nullptr,
@@ -153,6 +158,20 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
       {"one option spelt two ways", {"-C", "a", "--directory", "b"}, "--directory: given twice"},
       {"an answer repeated", {"--state", "ohio", "--state=iowa"}, "--state: given twice"},
       {"a flag repeated", {"--plain", "--plain"}, "--plain: given twice"},
+      {"a look with the answers",
+       {"--check", "--state", "ohio", "--numbers", "49", "--picks", "6", "--bonus", "n", "--hits",
+        "3"},
+       "--check: changes nothing, so it cannot go with the answers"},
+      {"a look with one answer",
+       {"--hits", "3", "--check"},
+       "--check: changes nothing, so it cannot go with the answers"},
+      {"a look with the dialogue",
+       {"--plain", "--check"},
+       "--check: asks nothing, so it cannot go with --plain"},
+      {"a look with a seed",
+       {"--check", "--seed", "4"},
+       "--check: draws no tickets, so it cannot go with --seed"},
+      {"help beside a look", {"--check", "--help"}, "--help: takes no other arguments"},
       {"a refused answer, judged where it stands",
        {"--numbers", "56", "--bogus"},
        "--numbers: \"56\" is not a number from 33 to 55"},
@@ -314,9 +333,17 @@ TEST(UsageText, FitsEightyColumnsAndShowsEveryOptionWithAnExample) {
     EXPECT_LE(line.size(), 80U) << line;
     if (line.starts_with("  -")) optionLines.push_back(line);
   }
-  const std::vector<std::string> examples = {
-      "--state \"new york\"", "--numbers 49", "--picks 6", "--bonus yes", "--hits 3", "--plain",
-      "-C /srv/lotto",        "--seed 42",    "--help",    "--version"};
+  const std::vector<std::string> examples = {"--state \"new york\"",
+                                             "--numbers 49",
+                                             "--picks 6",
+                                             "--bonus yes",
+                                             "--hits 3",
+                                             "--plain",
+                                             "--check",
+                                             "-C /srv/lotto",
+                                             "--seed 42",
+                                             "--help",
+                                             "--version"};
   ASSERT_EQ(optionLines.size(), examples.size());
   for (std::size_t i = 0; i < examples.size(); ++i) {
     EXPECT_TRUE(optionLines[i].ends_with(examples[i])) << optionLines[i];
