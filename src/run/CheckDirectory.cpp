@@ -78,6 +78,13 @@ std::string ShownLine(std::string_view line) {
   return QuotedValue(escaped);
 }
 
+// "1 line", "3 lines".
+std::string Counted(std::size_t count, std::string_view what) {
+  std::string counted = std::to_string(count) + " " + std::string(what);
+  if (count != 1) counted += 's';
+  return counted;
+}
+
 std::string LineNumber(std::size_t index) {
   return "line " + std::to_string(index + 1) + ": ";
 }
@@ -112,8 +119,7 @@ TextFileLines FormOf(const InspectedFile& file, std::size_t expected, Faults& fa
                          : line + " has no line end: the file is cut off");
   }
   if (split.lines.size() != expected) {
-    faults.push_back(std::to_string(split.lines.size()) + " lines, not " +
-                     std::to_string(expected));
+    faults.push_back(Counted(split.lines.size(), "line") + ", not " + std::to_string(expected));
   }
   return split;
 }
@@ -186,7 +192,8 @@ std::string TicketFaultWords(const TicketFault& fault, const std::string& line,
     case TicketFault::Kind::kColumns:
       return ShownLine(line) + " is not in the program's columns (two a number, one blank between)";
     case TicketFault::Kind::kCount:
-      return number + " numbers, not " + std::to_string(*lottery.pickCount);
+      return Counted(static_cast<std::size_t>(fault.number), "number") + ", not " +
+             std::to_string(*lottery.pickCount);
     case TicketFault::Kind::kOutOfRange:
       return number + " is not a number from 1 to " + std::to_string(*lottery.numberCount);
     case TicketFault::Kind::kRepeated:
@@ -247,7 +254,7 @@ void CheckWheelList(Findings& findings, const InspectedFile& file, const Lottery
     return;
   }
   const Faults faults = ListFaults(file, WheelListText());
-  if (faults.empty() && !needed) {
+  if (faults.empty() && lottery.pickCount && !needed) {
     findings.Add(DataFileName(file.file),
                  "valid, kept from an earlier set (" + onlySix + " uses it)", false);
     return;
