@@ -1,6 +1,7 @@
 # bash completion for lotto-setup: its options, the values of the answers that take few
 # (--picks, --bonus, --hits), and directories for -C/--directory. An option already on the line
-# is not offered again, since each may be given once; after -- nothing is offered.
+# is not offered again, since each may be given once, nor one that cannot go with it (--check
+# with the answers, --plain or --seed); after -- nothing is offered.
 # Installed as /usr/share/bash-completion/completions/lotto-setup; works sourced on its own too.
 
 _lotto_setup() {
@@ -54,8 +55,16 @@ _lotto_setup() {
   fi
 
   local candidates=() name
-  for name in --help -h --version -V --plain --state --numbers --picks --bonus --hits \
+  # What says how to write, which a look that changes nothing does not take.
+  local writing=" --plain --state --numbers --picks --bonus --hits --seed " checking=0 each
+  [[ $given == *" --check "* ]] && checking=1
+  for name in --help -h --version -V --plain --check --state --numbers --picks --bonus --hits \
     -C --directory --seed --; do
+    if [[ $name == --check ]]; then
+      for each in $writing; do [[ $given == *" $each"[\ =]* ]] && continue 2; done
+    elif ((checking)) && [[ $writing == *" $name "* ]]; then
+      continue
+    fi
     case $name in
       --help | -h) [[ $given == *" --help "* || $given == *" -h "* ]] && continue ;;
       --version | -V) [[ $given == *" --version "* || $given == *" -V "* ]] && continue ;;

@@ -63,9 +63,9 @@ TEST(Completion, IsRegisteredForTheProgram) {
 
 TEST(Completion, OffersTheOptionsAndTheValuesThatAreFew) {
   using Set = std::set<std::string>;
-  const Set everyOption = {"--help",  "-h",          "--version", "-V",      "--plain",
-                           "--state", "--numbers",   "--picks",   "--bonus", "--hits",
-                           "-C",      "--directory", "--seed",    "--"};
+  const Set everyOption = {"--help",  "-h",      "--version",   "-V",      "--plain",
+                           "--check", "--state", "--numbers",   "--picks", "--bonus",
+                           "--hits",  "-C",      "--directory", "--seed",  "--"};
   struct Case {
     const char* line;
     Set offered;
@@ -73,6 +73,7 @@ TEST(Completion, OffersTheOptionsAndTheValuesThatAreFew) {
   const std::vector<Case> cases = {
       {"lotto-setup ", everyOption},
       {"lotto-setup --p", {"--plain", "--picks"}},
+      {"lotto-setup --c", {"--check"}},
       {"lotto-setup --picks ", {"5", "6", "7"}},
       {"lotto-setup --picks=", {"5", "6", "7"}},
       {"lotto-setup --picks 1", {}},
@@ -89,8 +90,13 @@ TEST(Completion, OffersTheOptionsAndTheValuesThatAreFew) {
       {"lotto-setup --picks=6 --p", {"--plain"}},
       {"lotto-setup -C /tmp --d", {}},
       {"lotto-setup --directory=/tmp -",
-       Set{"--help", "-h", "--version", "-V", "--plain", "--state", "--numbers", "--picks",
-           "--bonus", "--hits", "--seed", "--"}},
+       Set{"--help", "-h", "--version", "-V", "--plain", "--check", "--state", "--numbers",
+           "--picks", "--bonus", "--hits", "--seed", "--"}},
+      // A look takes nothing that says how to write, and is not offered beside it.
+      {"lotto-setup --check -", Set{"--help", "-h", "--version", "-V", "-C", "--directory", "--"}},
+      {"lotto-setup --seed 4 --c", {}},
+      {"lotto-setup --hits=3 --c", {}},
+      {"lotto-setup -C /tmp --c", {"--check"}},
       // After -- the options have ended.
       {"lotto-setup --plain -- ", {}},
       {"lotto-setup -- -", {}},
