@@ -70,7 +70,8 @@ std::map<std::string, Snapshot> SnapshotOf(const std::string& directory) {
   }
   for (const std::string& name : found) {
     struct stat status {};
-    const std::string path = directory + "/" + name;
+    std::string path = directory;
+    path.append("/").append(name);
     if (::lstat(path.c_str(), &status) != 0) continue;
     Snapshot& snapshot = names[name];
     snapshot.inode = status.st_ino;
@@ -210,7 +211,7 @@ class Check : public ::testing::Test {
   [[nodiscard]] ProcessResult RunCheck(const std::vector<std::string>& before = {},
                                        const std::vector<std::string>& extra = {}) const {
     std::vector<std::string> argv = before;
-    argv.push_back(LOTTO_SETUP_PATH);
+    argv.emplace_back(LOTTO_SETUP_PATH);
     argv.insert(argv.end(), extra.begin(), extra.end());
     argv.emplace_back("--check");
     ProcessOptions options;
@@ -337,7 +338,7 @@ TEST_F(Check, EachWrongLineIsNamedWithWhatIsWrong) {
       {"a state name the form stores otherwise",
        [](const std::string& work) { ReplaceLine(work + "/LOTTO.SET", 1, "New York"); },
        "LOTTO.SET",
-       {"LOTTO.SET: line 1: \"New York\" is not as the form stores it (\"NEW YORK\")"},
+       {R"(LOTTO.SET: line 1: "New York" is not as the form stores it ("NEW YORK"))"},
        {{0, "ENTER STATE NAME FOR LOTTERY       : \"New York\""}}},
       {"a sixth line",
        [](const std::string& work) {
@@ -382,7 +383,7 @@ TEST_F(Check, EachWrongLineIsNamedWithWhatIsWrong) {
       {"a list with another name",
        [](const std::string& work) { WriteBytes(work + "/LOTTO.DEF", "DEFAULTS\r\n"); },
        "LOTTO.DEF",
-       {"LOTTO.DEF: line 1: \"DEFAULTS\", not \"DEFAULT\""}},
+       {R"(LOTTO.DEF: line 1: "DEFAULTS", not "DEFAULT")"}},
       {"an empty wheel list",
        [](const std::string& work) { WriteBytes(work + "/WHEEL.LST", ""); },
        "WHEEL.LST",
@@ -473,7 +474,7 @@ TEST_F(Check, ACommitAKilledRunLeftIsNamedBeforeAndNotAfterTheNextRunFinishesIt)
   ASSERT_NE(killed.exitStatus, 0) << killed.err;
 
   std::vector<std::string> before;
-  for (std::string line : SixPicksFindings()) {
+  for (const std::string& line : SixPicksFindings()) {
     if (line.starts_with("TICKET") || line.starts_with("DEFAULT")) {
       const std::string name = line.substr(0, line.find(':'));
       for (int number = 1; number <= 5; ++number) {

@@ -38,7 +38,7 @@ class PosixDirectoryLock {
   // Shares the directory's lock for a look that changes nothing, waiting while a run holds it;
   // it goes with the descriptor. Where the directory cannot be locked, `lock` says so: the lock
   // file is never made for a look.
-  FileOutcome AcquireShared(int dirFd, bool namesOnly, ReadingLock& lock);
+  static FileOutcome AcquireShared(int dirFd, bool namesOnly, ReadingLock& lock);
   // Lets the lock go, removing the lock file where there is one. Safe to call when nothing is
   // held.
   void Release() noexcept;

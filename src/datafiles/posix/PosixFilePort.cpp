@@ -142,7 +142,7 @@ class PosixDirectory final : public PortDirectory {
   FileOutcome Lock() override { return lock_.Acquire(fd_.Get(), namesOnly_); }
 
   FileOutcome LockForReading(ReadingLock& lock) override {
-    return lock_.AcquireShared(fd_.Get(), namesOnly_, lock);
+    return PosixDirectoryLock::AcquireShared(fd_.Get(), namesOnly_, lock);
   }
 
   FileOutcome OwnerOf(const std::string& name, std::string& owner) override {
