@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -536,6 +537,61 @@ TEST_F(Check, ADirectoryThatCannotBeReadIsAnErrorAsForTheOptions) {
   EXPECT_EQ(unreadable.out, "");
   EXPECT_EQ(unreadable.err, "lotto-setup: -C: \"" + work_ + "\": Permission denied\n");
   EXPECT_TRUE(Unchanged(was, SnapshotOf(work_), false));
+}
+
+// A check waits for a run that holds the directory's lock (flock held here as a run holds it),
+// says so after about a second as a run does, and reads the set once it is let go; another
+// check's shared hold keeps it from nothing, and a run waits for that as for a run; an ending
+// signal ends a check's wait.
+TEST_F(Check, ACheckWaitsForARunThatHoldsTheLockAndNotForAnotherCheck) {
+  if (RunProcess({"sh", "-c", "command -v flock"}).exitStatus != 0) {
+    GTEST_SKIP() << "flock is not installed";
+  }
+  Fresh();
+  const auto whileHeld = [this](const std::string& how, int seconds, int limit,
+                                const std::string& what = "--check") {
+    const std::string check =
+        std::string(limit > 0 ? "timeout -s TERM " + std::to_string(limit) + " " : "") + "\"$0\" " +
+        what;
+    ProcessOptions options;
+    options.directory = work_;
+    options.hangGuardSeconds = 30;
+    // The holder is the sleep itself, with the lock on its descriptor 9.
+    return RunProcess({"sh", "-c",
+                       "(exec 9<.; flock " + how + " 9; exec sleep " + std::to_string(seconds) +
+                           ") & holder=$!; sleep 0.3; " + check +
+                           "; status=$?; kill $holder 2>/dev/null; " + "exit $status",
+                       LOTTO_SETUP_PATH},
+                      options);
+  };
+  auto started = std::chrono::steady_clock::now();
+  const ProcessResult waited = whileHeld("-x", 2, 0);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+  EXPECT_EQ(waited.exitStatus, 0);
+  EXPECT_EQ(waited.out, Joined(SixPicksFindings()));
+  EXPECT_EQ(waited.err, "lotto-setup: waiting for another run in " + fs::canonical(work_).string() +
+                            " to finish\n");
+
+  started = std::chrono::steady_clock::now();
+  const ProcessResult shared = whileHeld("-s", 20, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(shared.exitStatus, 0);
+  EXPECT_EQ(shared.out, Joined(SixPicksFindings()));
+  EXPECT_EQ(shared.err, "");
+
+  // A run waits for a check's shared hold as for any other.
+  started = std::chrono::steady_clock::now();
+  const ProcessResult run =
+      whileHeld("-s", 2, 0, "--state ohio --numbers 40 --picks 6 --bonus n --hits 2");
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_NE(run.err.find("waiting for another run"), std::string::npos) << run.err;
+
+  const std::map<std::string, Snapshot> was = SnapshotOf(work_);
+  const ProcessResult ended = whileHeld("-x", 20, 2);
+  EXPECT_EQ(ended.exitStatus, 124) << "timeout reports the check it ended: " << ended.err;
+  EXPECT_EQ(ended.out, "");
+  EXPECT_TRUE(Unchanged(was, SnapshotOf(work_), true));
 }
 
 }  // namespace
