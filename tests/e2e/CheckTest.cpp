@@ -537,6 +537,18 @@ TEST_F(Check, ADirectoryThatCannotBeReadIsAnErrorAsForTheOptions) {
   EXPECT_EQ(unreadable.out, "");
   EXPECT_EQ(unreadable.err, "lotto-setup: -C: \"" + work_ + "\": Permission denied\n");
   EXPECT_TRUE(Unchanged(was, SnapshotOf(work_), false));
+
+  // The current directory, its owner's, shut to everyone after the check was started in it.
+  ASSERT_EQ(::chown(work_.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(work_.c_str(), 0700), 0);
+  argv = AsNobody();
+  argv.insert(argv.end(), {"sh", "-c", R"(cd "$1" && chmod 0 . && exec "$0" --check)",
+                           LOTTO_SETUP_PATH, work_});
+  const ProcessResult shut = RunProcess(argv);
+  EXPECT_EQ(shut.exitStatus, 2);
+  EXPECT_EQ(shut.out, "");
+  EXPECT_EQ(shut.err,
+            "lotto-setup: --check: cannot open the current directory: Permission denied\n");
 }
 
 // A check waits for a run that holds the directory's lock (flock held here as a run holds it),
