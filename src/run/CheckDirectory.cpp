@@ -323,7 +323,8 @@ CheckReport ReportOf(const SetInspection& inspection) {
         break;
     }
   }
-  const bool setFound = findings.Found();
+  // A reading runs kept changing vouches for no set.
+  const bool setFound = findings.Found() || !inspection.steady;
   for (const InspectedRecord& record : inspection.records) CheckRecord(findings, record);
   const bool unfinished = findings.Found() && !setFound;
   for (const std::string& leftover : inspection.leftovers) {
