@@ -1,6 +1,7 @@
 // Drawing and writing out the starter tickets.
 #include "datafiles/TicketTexts.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "datafiles/TextFileLine.h"
@@ -73,9 +74,10 @@ std::optional<TicketFault> TicketLineFault(std::string_view line, int numberCoun
   if (static_cast<int>(numbers.size()) != pickCount) {
     return TicketFault{Kind::kCount, static_cast<int>(numbers.size())};
   }
-  for (const int number : numbers) {
-    if (number < 1 || number > numberCount) return TicketFault{Kind::kOutOfRange, number};
-  }
+  const auto outside = std::find_if(numbers.begin(), numbers.end(), [numberCount](int number) {
+    return number < 1 || number > numberCount;
+  });
+  if (outside != numbers.end()) return TicketFault{Kind::kOutOfRange, *outside};
   for (std::size_t i = 1; i < numbers.size(); ++i) {
     for (std::size_t before = 0; before < i; ++before) {
       if (numbers[before] == numbers[i]) return TicketFault{Kind::kRepeated, numbers[i]};
