@@ -16,12 +16,12 @@ namespace {
 
 enum class Kind {
   kShow,   // --help, --version: shown where it stands, nothing after it looked at
-  kFlag,   // --plain, --form
+  kFlag,   // --plain, --form, --check
   kValue,  // everything else: the value follows, or comes after "=" in a long option
 };
 
 // What an option is about; -C and --directory are one option spelt two ways.
-enum class Slot { kHelp, kVersion, kPlain, kForm, kDirectory, kSeed, kAnswer };
+enum class Slot { kHelp, kVersion, kPlain, kForm, kCheck, kDirectory, kSeed, kAnswer };
 
 struct Option {
   std::string_view name;
@@ -31,13 +31,14 @@ struct Option {
 };
 
 // The options that answer no question; each question's row names its own.
-constexpr std::array<Option, 9> kOtherOptions = {{
+constexpr std::array<Option, 10> kOtherOptions = {{
     {"--help", Kind::kShow, Slot::kHelp},
     {"-h", Kind::kShow, Slot::kHelp},
     {"--version", Kind::kShow, Slot::kVersion},
     {"-V", Kind::kShow, Slot::kVersion},
     {"--plain", Kind::kFlag, Slot::kPlain},
     {"--form", Kind::kFlag, Slot::kForm},
+    {"--check", Kind::kFlag, Slot::kCheck},
     {"-C", Kind::kValue, Slot::kDirectory},
     {"--directory", Kind::kValue, Slot::kDirectory},
     {"--seed", Kind::kValue, Slot::kSeed},
@@ -131,6 +132,7 @@ struct Given {
   bool version = false;
   bool plain = false;
   bool form = false;
+  bool check = false;
   bool directory = false;
   bool seed = false;
   std::array<bool, form::kQuestionCount> answers{};
@@ -145,6 +147,8 @@ struct Given {
         return plain;
       case Slot::kForm:
         return form;
+      case Slot::kCheck:
+        return check;
       case Slot::kDirectory:
         return directory;
       case Slot::kSeed:
@@ -270,6 +274,15 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, con
   }
 
   const auto answered = std::count(given.answers.begin(), given.answers.end(), true);
+  if (given.check && line.action == CommandLineAction::kRun) {
+    // A look that changes nothing takes nothing that says what to write, or how to ask.
+    if (answered > 0) return Misuse("--check: changes nothing, so it cannot go with the answers");
+    if (given.plain) return Misuse("--check: asks nothing, so it cannot go with --plain");
+    if (given.form) return Misuse("--check: asks nothing, so it cannot go with --form");
+    if (given.seed) return Misuse("--check: draws no tickets, so it cannot go with --seed");
+    line.action = CommandLineAction::kCheck;
+    return line;
+  }
   if (answered == 0) {
     // --help and --version answer as they are wherever they are asked.
     if (line.action != CommandLineAction::kRun) return line;
@@ -318,6 +331,7 @@ std::string UsageText(const HelpWords& words) {
       "Usage: lotto-setup [-C DIR] [--seed N] [--plain | --form]\n"
       "       lotto-setup [-C DIR] [--seed N] --state NAME --numbers N --picks N\n"
       "                   --bonus Y|N --hits N\n"
+      "       lotto-setup [-C DIR] --check\n"
       "       lotto-setup ";
   text.append(words.helpSpellings).append(" | -V | --version\n");
   text +=
@@ -345,6 +359,9 @@ std::string UsageText(const HelpWords& words) {
       "--form then shows the form for one run.\n"
       "The seed is a whole number from 0 to 18446744073709551615: the same answers and\n"
       "seed give the same files byte for byte.\n"
+      "--check changes nothing: it says, one finding a line, whether the data files\n"
+      "are one whole, valid set and whether a commit is unfinished; status 0 when\n"
+      "they are a valid set and nothing is unfinished, 1 when not.\n"
       "\n"
       "Options, each given at most once; a long option also as --name=VALUE and by\n"
       "any abbreviation that names it alone (--sta), -C also as -CDIR; -- ends them:\n"
@@ -355,6 +372,7 @@ std::string UsageText(const HelpWords& words) {
       "  --hits N             how many hits make a win, 2 to 4      --hits 3\n"
       "  --plain              the questions line by line            --plain\n"
       "  --form               the form, not the plain dialogue      --form\n"
+      "  --check              look at the data files, change none   --check\n"
       "  -C, --directory DIR  the files go into DIR, not here       -C ";
   text.append(words.directoryExample).append("\n");
   text +=

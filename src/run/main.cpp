@@ -1,11 +1,13 @@
 // The entry of lotto-setup: the command line, the directory it names, then one run: by default
 // the interactive one on the platform's console (start-up, the setup form, which writes the data
 // files, the closing clear, and the console restored on every way out), or the plain
-// dialogue, or the files written from the answers on the command line (RunWithoutForm.h).
+// dialogue, or the files written from the answers on the command line (RunWithoutForm.h), or
+// the check of the data files, which changes nothing (CheckDirectory.h).
 //
 // Exit status: 0 after a normal run or --help/--version; 1 without a usable terminal or when it
-// is lost, or when the plain dialogue's input ends or fails; 2 for a bad command line or a
-// directory that cannot be entered; the runtime error code when a data file cannot be written;
+// is lost, or when the plain dialogue's input ends or fails, or when --check finds something
+// missing, invalid or unfinished; 2 for a bad command line or a directory that cannot be entered
+// (or, for --check, read); the runtime error code when a data file cannot be written;
 // 8 when memory runs out; death by the signal for every ending signal on POSIX, SIGINT included
 // (Windows ends an interrupt with 255).
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include "datafiles/FileFailure.h"
 #include "datafiles/UnplacedFiles.h"
 #include "form/SetupForm.h"
+#include "run/CheckDirectory.h"
 #include "run/CommandLine.h"
 #include "run/FatalErrorStop.h"
 #include "run/MemoryShortageStop.h"
@@ -118,6 +121,8 @@ int RunProgram(int argc, char** argv) {
         return RunFromAnswers(commandLine.answers, seed);
       case CommandLineAction::kPlain:
         return RunPlainOnStandardStreams(seed);
+      case CommandLineAction::kCheck:
+        return CheckDataDirectory();
       default:
         return RunOnTerminal(seed);
     }

@@ -26,6 +26,9 @@ class SystemCalls final : public PosixFileCalls {
                     mode);
   }
   int Lock(int fd, bool wait) override { return ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB); }
+  int LockShared(int fd, bool wait) override {
+    return ::flock(fd, wait ? LOCK_SH : LOCK_SH | LOCK_NB);
+  }
   int StatFileSystem(int fd, struct statvfs* out) override { return ::fstatvfs(fd, out); }
   int StatDescriptor(int fd, struct stat* out) override { return ::fstat(fd, out); }
   int StatName(int dirFd, const char* name, struct stat* out) override {
@@ -65,16 +68,19 @@ class SystemCalls final : public PosixFileCalls {
     errno = saved;
     return result;
   }
-  int OpenForReading(int dirFd, const char* name) override {
-    return ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int OpenForReading(int dirFd, const char* name, bool keepAccessTime) override {
+    return ::openat(dirFd, name,
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                        (keepAccessTime ? O_NOATIME : 0));
   }
   int OpenPath(int dirFd, const char* name) override {
     return ::openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
   }
-  int Reopen(int pathFd) override {
+  int Reopen(int pathFd, bool keepAccessTime) override {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", pathFd);
-    return ::open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    return ::open(path,
+                  O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (keepAccessTime ? O_NOATIME : 0));
   }
   ssize_t ReadLink(int dirFd, const char* name, char* buffer, std::size_t size) override {
     return ::readlinkat(dirFd, name, buffer, size);

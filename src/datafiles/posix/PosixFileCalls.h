@@ -29,6 +29,8 @@ class PosixFileCalls {
   virtual int CreateLockFile(int dirFd, const char* name, mode_t mode) = 0;
   // flock(fd, LOCK_EX), with LOCK_NB unless `wait`
   virtual int Lock(int fd, bool wait) = 0;
+  // flock(fd, LOCK_SH), with LOCK_NB unless `wait`
+  virtual int LockShared(int fd, bool wait) = 0;
   // fstatvfs(fd, out)
   virtual int StatFileSystem(int fd, struct statvfs* out) = 0;
   // fstat(fd, out)
@@ -42,14 +44,16 @@ class PosixFileCalls {
   virtual int CheckAccess(int dirFd, const char* name, int mode) = 0;
   // The names in the directory (without "." and ".."), appended to `names`.
   virtual int ReadDirectory(int dirFd, std::vector<std::string>& names) = 0;
-  // openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
-  virtual int OpenForReading(int dirFd, const char* name) = 0;
+  // openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), and O_NOATIME
+  // with `keepAccessTime`
+  virtual int OpenForReading(int dirFd, const char* name, bool keepAccessTime) = 0;
   // openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC): a descriptor of what the name holds that
   // opens nothing (a pipe or a device is not opened by it), to be looked at before it is read.
   virtual int OpenPath(int dirFd, const char* name) = 0;
-  // open("/proc/self/fd/<pathFd>", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC): the very file
-  // `pathFd` holds, opened for reading whatever its name holds now.
-  virtual int Reopen(int pathFd) = 0;
+  // open("/proc/self/fd/<pathFd>", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC), and O_NOATIME
+  // with `keepAccessTime`: the very file `pathFd` holds, opened for reading whatever its name
+  // holds now.
+  virtual int Reopen(int pathFd, bool keepAccessTime) = 0;
   // readlinkat(dirFd, name, buffer, size)
   virtual ssize_t ReadLink(int dirFd, const char* name, char* buffer, std::size_t size) = 0;
   // read(fd, data, size)
