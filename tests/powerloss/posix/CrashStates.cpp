@@ -15,10 +15,19 @@ using Visit = std::function<void(const OperationFates&, const DirectoryImage&)>;
 
 constexpr std::size_t kShownCall = 110;
 
-std::string Shortened(const std::string& call) {
-  // strace's process number in front says nothing here.
+// The call without strace's process number in front and with the work directory's path as ".".
+std::string Shortened(const std::string& call, const std::string& directory) {
   const std::size_t start = call.find_first_not_of("0123456789 ");
-  std::string line = start == std::string::npos ? call : call.substr(start);
+  const std::string_view rest =
+      start == std::string::npos ? std::string_view(call) : std::string_view(call).substr(start);
+  std::string line;
+  std::size_t from = 0;
+  for (std::size_t at = 0;
+       !directory.empty() && (at = rest.find(directory, from)) != std::string_view::npos;
+       from = at + directory.size()) {
+    line.append(rest.substr(from, at - from)).append(".");
+  }
+  line.append(rest.substr(from));
   if (line.size() > kShownCall) line = line.substr(0, kShownCall) + "...";
   return line;
 }
@@ -236,7 +245,8 @@ std::string CrashStateSpace::Describe(const OperationFates& fates) const {
   const auto& operations = run_.operations;
   std::string text = "a crash after operation " + std::to_string(fates.size()) + " of " +
                      std::to_string(operations.size());
-  if (!fates.empty()) text += " (" + Shortened(operations[fates.size() - 1].call) + ")";
+  if (!fates.empty())
+    text += " (" + Shortened(operations[fates.size() - 1].call, run_.directory) + ")";
   static const char* const kHow[] = {"whole", "after its first byte", "half",
                                      "all but its last byte", "zeros"};
   std::string lost;
@@ -244,7 +254,7 @@ std::string CrashStateSpace::Describe(const OperationFates& fates) const {
   for (std::size_t i = 0; i < fates.size(); ++i) {
     if (operations[i].IsSync()) continue;
     const std::string entry =
-        "\n    " + std::to_string(i + 1) + " " + Shortened(operations[i].call);
+        "\n    " + std::to_string(i + 1) + " " + Shortened(operations[i].call, run_.directory);
     if (fates[i] == kLost) lost += entry;
     if (fates[i] > kOnDisk) cut += entry + " [" + kHow[fates[i] - kOnDisk] + "]";
   }

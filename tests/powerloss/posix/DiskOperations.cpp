@@ -958,7 +958,7 @@ void DiskOperationTracer::Consume(const TracedCall& call) {
 }
 
 TracedRun DiskOperationTracer::Run() const {
-  return TracedRun{state_->before, state_->made, state_->operations};
+  return TracedRun{state_->directory, state_->before, state_->made, state_->operations};
 }
 
 DirectoryImage DiskOperationTracer::Now() const {

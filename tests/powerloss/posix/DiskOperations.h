@@ -83,6 +83,7 @@ class UnknownCall : public std::runtime_error {
 // Everything the disk may hold of a run: the directory before it, the files it made (as they were
 // made: empty, with their mode and owner), and its operations.
 struct TracedRun {
+  std::string directory;  // its path as the trace shows it
   DirectoryImage before;
   std::map<int, ImageFile> made;
   std::vector<DiskOperation> operations;

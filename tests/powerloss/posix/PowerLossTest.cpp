@@ -27,6 +27,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -354,10 +355,15 @@ std::vector<std::string> CheckAll(const StateChecker& checker, std::size_t count
   for (std::thread& worker : workers) worker.join();
   if (!failure.empty()) throw std::runtime_error(failure);
   bad = badCount;
+  // The first of each kind: states whose first line (the operation the crash came after) differs.
   std::sort(shown.begin(), shown.end());
   std::vector<std::string> descriptions;
-  for (std::size_t i = 0; i < shown.size() && i < kShownBadStates; ++i) {
-    descriptions.push_back(shown[i].second);
+  std::set<std::string> kinds;
+  for (const auto& entry : shown) {
+    if (descriptions.size() == kShownBadStates) break;
+    if (kinds.insert(entry.second.substr(0, entry.second.find('\n'))).second) {
+      descriptions.push_back(entry.second);
+    }
   }
   return descriptions;
 }
@@ -389,7 +395,8 @@ TEST_P(PowerLoss, EveryCrashStateRecoversToOneWholeSetAndTheNextRunWritesItsOwn)
   std::cout << "power loss, " << TitleOf(kind) << ", " << CrashModelName(model)
             << " model: " << space.Operations() << " operations, " << census.distinct << " states, "
             << census.checked.size() << " checked, " << bad << " bad\n";
-  EXPECT_EQ(bad, 0U) << "of " << census.checked.size() << " states checked; the first:\n"
+  EXPECT_EQ(bad, 0U) << "of " << census.checked.size()
+                     << " states checked; the first of each kind:\n"
                      << Joined(shown);
 }
 
