@@ -800,7 +800,11 @@ struct DiskOperationTracer::State {
       Duplicate();
       return;
     }
-    (void)Descriptor(Argument(0));
+    const std::shared_ptr<OpenFile> open = Descriptor(Argument(0));
+    // O_APPEND is the one status flag that moves where writes go.
+    if (open && command == F_SETFL && call->Succeeded()) {
+      open->append = (Argument(2).number & O_APPEND) != 0;
+    }
   }
   void Ioctl() {
     if (!Descriptor(Argument(0))) return;

@@ -161,9 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {R"(1 openat(AT_FDCWD</w>, "F", 0x41, 0644) = 3</w/F>)",
                     R"(1 dup2(3</w/F>, 9) = 9</w/F>)", R"(1 close(3</w/F>) = 0)",
                     R"(1 write(9</w/F>, "ab", 2) = 2)", R"(1 fcntl(9</w/F>, 0x406, 0) = 10</w/F>)",
-                    R"(1 write(10</w/F>, "c", 1) = 1)"},
+                    R"(1 write(10</w/F>, "c", 1) = 1)", R"(1 lseek(10</w/F>, 0, SEEK_SET) = 0)",
+                    R"(1 fcntl(10</w/F>, 0x4, 0x400) = 0)", R"(1 write(9</w/F>, "d", 1) = 1)"},
                    {},
-                   {{"F", "abc"}}},
+                   {{"F", "abcd"}}},
         TracedCase{
             "LinksRemovalsAndFailedCallsAndCallsElsewhere",
             {R"(1 linkat(AT_FDCWD</w>, "F", AT_FDCWD</w>, "B", 0) = 0)",
