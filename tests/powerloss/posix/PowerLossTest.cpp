@@ -47,9 +47,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kProgram = LOTTO_SETUP_PATH;
-// States checked per run and model in an ordinary run, and torn records per record; a tenth of
-// them under the sanitizers, whose program starts far more slowly.
-constexpr std::size_t kSampledStates = kSanitized ? 400 : 4000;
+// States checked per run and model in an ordinary run, and torn records per record (every one of
+// these records); a twentieth of them under the sanitizers, whose program starts and runs under
+// strace far more slowly.
+constexpr std::size_t kSampledStates = kSanitized ? 200 : 4000;
 constexpr std::size_t kSampledTornRecords = kSanitized ? 100 : 2000;
 constexpr std::size_t kShownBadStates = 3;
 constexpr int kWriteFault = 160;
