@@ -6,8 +6,9 @@
 // to make seven new files of the same sizes durable: create, write and fsync each, then fsync the
 // directory once. The ratios are taken from pairs of runs made one right after the other, a floor
 // then a commit, so that both meet the disk as it is at that moment (other work on the machine
-// makes single timings of flushes vary by several times); their medians are printed with the
-// aim, at most 1.5 (LOTTO_BENCH_PAIRS pairs, 40 by default).
+// makes single timings of flushes vary by several times); their median is printed with the
+// aim, at most 1.5, beside the ratio of the least times, nearer what an idle disk gives
+// (LOTTO_BENCH_PAIRS pairs, 40 by default).
 //
 // The scratch directory is made in the system's temporary directory, or in /var/tmp or the current
 // one where that is in memory (tmpfs), whose flushes cost nothing; LOTTO_BENCH_DIRECTORY names
@@ -179,23 +180,31 @@ double Milliseconds(const std::function<void()>& work) {
       .count();
 }
 
-// The median, over `pairs`, of a commit's time over the floor's just before it.
-double PairedRatio(bool replacing, int pairs) {
+struct PairedRatios {
+  double median = 0;  // of each commit's time over the floor's just before it
+  double least = 0;   // the least commit time over the least floor time
+};
+
+PairedRatios MeasurePairs(bool replacing, int pairs) {
   const Floor floor;
   const ScratchDirectory work("lotto-commit-bench", DiskDirectory());
   const WorkingDirectoryScope inside(work.Path());
   SeedRandom(1);
   if (replacing) CreateDataFiles(Settings());
   std::vector<double> ratios;
+  double leastFloor = 0;
+  double leastCommit = 0;
   for (int pair = 0; pair < pairs; ++pair) {
     const double floorTime = Milliseconds([&] { floor.MakeDurable(); });
     floor.Remove();
     const double commitTime = Milliseconds([] { CreateDataFiles(Settings()); });
     if (!replacing) RemoveSet(work.Path());
     ratios.push_back(commitTime / floorTime);
+    leastFloor = pair == 0 ? floorTime : std::min(leastFloor, floorTime);
+    leastCommit = pair == 0 ? commitTime : std::min(leastCommit, commitTime);
   }
   std::sort(ratios.begin(), ratios.end());
-  return ratios[ratios.size() / 2];
+  return {ratios[ratios.size() / 2], leastCommit / leastFloor};
 }
 
 BENCHMARK(BM_FloorSevenDurableFiles)
@@ -228,10 +237,12 @@ int main(int argc, char** argv) {
   const char* pairsText = std::getenv("LOTTO_BENCH_PAIRS");
   const int pairs = std::max(1, pairsText != nullptr ? std::atoi(pairsText) : kPairs);
   for (const bool replacing : {true, false}) {
-    const double ratio = PairedRatio(replacing, pairs);
-    std::printf("%s against the floor: %.2f, the median of %d pairs (aim: at most %.1f, %s)\n",
-                replacing ? kReplacing : kFirst, ratio, pairs, kCommitRatioAim,
-                ratio <= kCommitRatioAim ? "met" : "not met");
+    const PairedRatios ratios = MeasurePairs(replacing, pairs);
+    std::printf(
+        "%s against the floor: %.2f, the median of %d pairs; least times %.2f (aim: at most "
+        "%.1f, %s)\n",
+        replacing ? kReplacing : kFirst, ratios.median, pairs, ratios.least, kCommitRatioAim,
+        ratios.median <= kCommitRatioAim ? "met" : "not met");
   }
   return 0;
 }
