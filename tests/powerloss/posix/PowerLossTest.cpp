@@ -42,6 +42,10 @@
 #include "support/Sanitizers.h"
 #include "support/ScratchDirectory.h"
 
+void PrintTo(CrashModel model, std::ostream* out) {
+  *out << CrashModelName(model) << " model";
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,6 +91,12 @@ bool IsRecordName(const std::string& name) {
 // Every data file's bytes, or none where it is absent.
 using DataSet = std::map<std::string, std::optional<std::string>>;
 
+// A set the directory may wholly hold after a crash, and what it is.
+struct IntendedSet {
+  std::string name;
+  DataSet files;
+};
+
 DataSet DataFilesOf(const DirectoryImage& image) {
   DataSet set;
   for (const DataFile file : AllDataFiles()) {
@@ -109,7 +119,7 @@ std::vector<std::string> LeftoversOf(const DirectoryImage& image) {
   return names;
 }
 
-std::string Described(const DataSet& set, const std::vector<DataSet>& intended) {
+std::string Described(const DataSet& set, const std::vector<IntendedSet>& intended) {
   std::string text;
   for (const auto& [name, bytes] : set) {
     text += "    " + name + ": ";
@@ -117,10 +127,9 @@ std::string Described(const DataSet& set, const std::vector<DataSet>& intended) 
       text += "absent";
     } else {
       std::string whose;
-      for (std::size_t i = 0; i < intended.size(); ++i) {
-        const auto other = intended[i].find(name);
-        if (other != intended[i].end() && other->second == bytes) {
-          whose += (whose.empty() ? "as in set " : ", ") + std::to_string(i + 1);
+      for (const IntendedSet& candidate : intended) {
+        if (candidate.files.at(name) == bytes) {
+          whose += (whose.empty() ? "as in " : ", ") + candidate.name;
         }
       }
       text += std::to_string(bytes->size()) + " bytes, " + (whose.empty() ? "in no set" : whose);
@@ -181,10 +190,15 @@ std::string TestNameOf(TracedKind kind) {
   return "";
 }
 
+// Shown in test listings by their names rather than as raw bytes.
+void PrintTo(TracedKind kind, std::ostream* out) {
+  *out << TitleOf(kind);
+}
+
 struct RecordedRun {
   TracedRun run;
-  std::vector<DataSet> intended;  // the sets the directory may wholly hold
-  DataSet following;              // what the whole run after recovery writes
+  std::vector<IntendedSet> intended;
+  DataSet following;  // what the whole run after recovery writes
 };
 
 // Lays `before` out on the disk, runs `answers` there under strace (with `inject`), and turns the
@@ -234,18 +248,23 @@ RecordedRun RecordRun(TracedKind kind) {
   switch (kind) {
     case TracedKind::kFirstRun:
       recorded.run = Record(empty, kFirstSet, {}, 0);
-      recorded.intended = {DataFilesOf(empty), first};
+      recorded.intended = {{"no set", DataFilesOf(empty)}, {"the run's set", first}};
       break;
     case TracedKind::kReplacingRun:
       recorded.run = Record(firstImage, kReplacingSet, {}, 0);
-      recorded.intended = {first, SetWrittenOver(firstImage, kReplacingSet)};
+      recorded.intended = {{"the set before", first},
+                           {"the run's set", SetWrittenOver(firstImage, kReplacingSet)}};
       break;
     case TracedKind::kFindingARecord: {
       // A run killed at its third rename leaves a whole record and the set half replaced.
       const ScratchDirectory crashed("lotto-powerloss-killed");
       MaterialiseImage(firstImage, crashed.Path());
-      std::vector<std::string> argv = {
-          "strace", "-o", "/dev/null", "-e", "inject=renameat:signal=SIGKILL:when=3", "--"};
+      std::vector<std::string> argv = {"strace",
+                                       "-o",
+                                       "/dev/null",
+                                       "-e",
+                                       std::string("inject=") + kRenames + ":signal=SIGKILL:when=3",
+                                       "--"};
       const std::vector<std::string> program = ProgramArguments(kProgram, kKilledSet);
       argv.insert(argv.end(), program.begin(), program.end());
       const ProgramOutcome killed = RunInDirectory(argv, crashed.Path());
@@ -256,12 +275,17 @@ RecordedRun RecordRun(TracedKind kind) {
       const bool recordLeft =
           std::any_of(left.names.begin(), left.names.end(),
                       [](const auto& entry) { return IsRecordName(entry.first); });
-      if (!recordLeft)
+      if (!recordLeft) {
         throw std::runtime_error("the killed run left no record:\n" + DescribeImage(left));
+      }
       recorded.run = Record(left, kAfterKilledSet, {}, 0);
       const DataSet killedSet = SetWrittenOver(firstImage, kKilledSet);
-      recorded.intended = {first, killedSet, SetWrittenOver(ImageOf(killedSet), kAfterKilledSet),
-                           SetWrittenOver(firstImage, kAfterKilledSet)};
+      recorded.intended = {
+          {"the set before the killed run", first},
+          {"the killed run's set", killedSet},
+          {"the run's set over the killed run's",
+           SetWrittenOver(ImageOf(killedSet), kAfterKilledSet)},
+          {"the run's set over the one before", SetWrittenOver(firstImage, kAfterKilledSet)}};
       break;
     }
     case TracedKind::kRollingBack:
@@ -270,7 +294,8 @@ RecordedRun RecordRun(TracedKind kind) {
       recorded.run =
           Record(firstImage, kRolledBackSet,
                  {"-e", std::string("inject=") + kRenames + ":error=EIO:when=3"}, kWriteFault);
-      recorded.intended = {first, SetWrittenOver(firstImage, kRolledBackSet)};
+      recorded.intended = {{"the set before", first},
+                           {"the run's set", SetWrittenOver(firstImage, kRolledBackSet)}};
       break;
   }
   return recorded;
@@ -294,8 +319,8 @@ class StateChecker {
         RunInDirectory(ProgramArguments(kProgram, kRecoveringRun), work, true);
     const DataSet after = DataFilesOf(SnapshotDirectory(work));
     Verdict verdict;
-    if (std::find(recorded_.intended.begin(), recorded_.intended.end(), after) ==
-        recorded_.intended.end()) {
+    if (std::none_of(recorded_.intended.begin(), recorded_.intended.end(),
+                     [&](const IntendedSet& intended) { return intended.files == after; })) {
       verdict.good = false;
       verdict.why = "after the recovering run (status " + std::to_string(recovery.exitStatus) +
                     ", " + Quoted(recovery.err) + ") the data files are no set a run intended:\n" +
