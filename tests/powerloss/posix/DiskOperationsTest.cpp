@@ -214,13 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{R"(1 mknodat(AT_FDCWD</w>, "P", 010644) = 0)"}));
 
 // A temporary T written and synced, a record R written and synced, then T renamed over the old F:
-// the commit's shape, with the directory synced between T and R (its name durable before the
-// record is made) or not.
-TracedRun CommitShape(bool directorySync) {
+// the commit's shape, with `sync` (a call that should make T's name durable) between T and R, or
+// nothing there.
+TracedRun CommitShape(const std::string& sync = {}) {
   std::vector<std::string> lines = {R"(1 openat(AT_FDCWD</w>, ".", 0x90000) = 3</w>)",
                                     R"(1 openat(3</w>, "T", 0xc1, 0644) = 4</w/T>)",
                                     R"(1 write(4</w/T>, "new", 3) = 3)", R"(1 fsync(4</w/T>) = 0)"};
-  if (directorySync) lines.emplace_back(R"(1 fsync(3</w>) = 0)");
+  if (!sync.empty()) lines.push_back("1 " + sync + " = 0");
   lines.insert(lines.end(), {R"(1 openat(3</w>, "R", 0xc1, 0644) = 5</w/R>)",
                              R"(1 write(5</w/R>, "T F", 3) = 3)", R"(1 fsync(5</w/R>) = 0)",
                              R"(1 fsync(3</w>) = 0)", R"(1 renameat(3</w>, "T", 3</w>, "F") = 0)"});
@@ -246,13 +246,25 @@ bool RecordWithoutItsTemporary(const std::map<std::string, std::string>& state) 
 }
 
 TEST(CrashStates, TheWeakModelLosesATemporarysNameThatNoDirectorySyncCovered) {
-  const auto weak = StatesOf(CommitShape(false), CrashModel::kWeak);
+  const auto weak = StatesOf(CommitShape(), CrashModel::kWeak);
   EXPECT_TRUE(std::any_of(weak.begin(), weak.end(), RecordWithoutItsTemporary));
-  const auto synced = StatesOf(CommitShape(true), CrashModel::kWeak);
-  EXPECT_FALSE(std::any_of(synced.begin(), synced.end(), RecordWithoutItsTemporary));
-  const auto ext4 = StatesOf(CommitShape(false), CrashModel::kExt4Ordered);
+  // A second fsync of the file itself covers its bytes again, never its name.
+  const auto fileSynced = StatesOf(CommitShape("fsync(4</w/T>)"), CrashModel::kWeak);
+  EXPECT_TRUE(std::any_of(fileSynced.begin(), fileSynced.end(), RecordWithoutItsTemporary));
+  const auto ext4 = StatesOf(CommitShape(), CrashModel::kExt4Ordered);
   EXPECT_FALSE(std::any_of(ext4.begin(), ext4.end(), RecordWithoutItsTemporary));
 }
+
+class NamesMadeDurable : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NamesMadeDurable, BeforeTheRecordLeaveNoRecordWithoutItsTemporary) {
+  const auto weak = StatesOf(CommitShape(GetParam()), CrashModel::kWeak);
+  EXPECT_FALSE(std::any_of(weak.begin(), weak.end(), RecordWithoutItsTemporary));
+}
+
+INSTANTIATE_TEST_SUITE_P(ByEachSync, NamesMadeDurable,
+                         ::testing::Values("fsync(3</w>)", "fdatasync(3</w>)", "syncfs(4</w/T>)",
+                                           "sync()"));
 
 TEST(CrashStates, TheWeakModelTakesAnySubsetAndExt4APrefixOfTheNameOperations) {
   const TracedRun run = Traced({R"(1 openat(AT_FDCWD</w>, "A", 0xc1, 0644) = 3</w/A>)",
@@ -295,7 +307,7 @@ TEST(CrashStates, ARenameNeedsTheCreateOfItsSourceAndExt4WritesWhatReplacesAFile
 }
 
 TEST(CrashStates, TheSampleIsTheSameOnEveryRunAndSpansThePrefixes) {
-  const CrashStateSpace space(CommitShape(false), CrashModel::kWeak);
+  const CrashStateSpace space(CommitShape(), CrashModel::kWeak);
   const CrashCensus all = TakeCensus(space, 0);
   const CrashCensus first = TakeCensus(space, 10);
   const CrashCensus second = TakeCensus(space, 10);
