@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -376,7 +377,27 @@ struct DiskOperationTracer::State {
 
   // --- The handlers --------------------------------------------------------------------------
 
+  // The descriptor `path` reopens ("/proc/self/fd/N", or the process's own number in place of
+  // self), where it is one of the directory's: the file it holds, opened anew.
+  bool Reopen(const std::string& path, long long flags) {
+    static const std::regex kReopen(R"(^/proc/(self|[0-9]+)/fd/([0-9]+)$)");
+    std::smatch match;
+    if (!std::regex_match(path, match, kReopen)) return false;
+    if (match[1] != "self" && std::stoi(match[1]) != call->pid) return false;
+    const auto& descriptors = Of(call->pid).descriptors;
+    const auto found = descriptors.find(std::stoll(match[2]));
+    if (found == descriptors.end()) return false;
+    if ((flags & (O_CREAT | O_TRUNC)) != 0) Unknown("knows a reopen for reading alone");
+    if (!call->Succeeded()) return true;
+    auto open = std::make_shared<OpenFile>(*found->second);
+    open->position = 0;
+    open->append = (flags & O_APPEND) != 0;
+    Track(call->result, std::move(open));
+    return true;
+  }
+
   void OpenPath(const TraceValue* base, const std::string& path, long long flags, unsigned mode) {
+    if (Reopen(path, flags)) return;
     const Place place = Resolve(base, path);
     if (place.where == Place::Where::kElsewhere) {
       if (OnDirectory(call->resultPath)) Unknown("cannot tell how this open reached the directory");
