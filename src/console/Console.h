@@ -4,8 +4,8 @@
 // scripted port in tests.
 #pragma once
 
-#include "console/ColourAndBell.h"
 #include "console/Key.h"
+#include "console/TextAttribute.h"
 #include "text/ShortText.h"
 
 class PlatformConsole;
