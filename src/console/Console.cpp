@@ -51,7 +51,7 @@ void WriteText(const ShortText& text) {
   for (std::size_t bell = rest.find(ScreenModel::kBellCode); bell != std::string_view::npos;
        bell = rest.find(ScreenModel::kBellCode)) {
     console.Screen().WriteText(rest.substr(0, bell));
-    console.Bell();
+    console.RingBell();
     rest.remove_prefix(bell + 1);
   }
   console.Screen().WriteText(rest);

@@ -71,7 +71,7 @@ class ConsolePort {
   // each fitted to the window already. Throws TerminalLost.
   virtual void PresentNotice(const std::vector<std::string>& lines) = 0;
   // Rings the bell; nothing on the window changes. Throws TerminalLost.
-  virtual void Bell() = 0;
+  virtual void RingBell() = 0;
 
   // Restores the console as the run found it (its settings, its colours, the cursor shown);
   // what the window shows stays. Safe to call twice.

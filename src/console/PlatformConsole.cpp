@@ -28,7 +28,7 @@ Key PlatformConsole::NextKey() {
   }
 }
 
-void PlatformConsole::Bell() {
+void PlatformConsole::RingBell() {
   Show(true);
 }
 
@@ -44,7 +44,7 @@ void PlatformConsole::FlushClosingClear() {
 
 void PlatformConsole::Show(bool bell) {
   if (closingCleared_) {
-    if (bell) port_->Bell();
+    if (bell) port_->RingBell();
     return;
   }
   // A resize or continue that came while the program was busy is followed first, so that the
@@ -55,7 +55,7 @@ void PlatformConsole::Show(bool bell) {
       port_->PresentNotice(FitToWindow(kSmallWindowNotice, size_.columns, size_.rows));
       noticeShown_ = true;
     }
-    if (bell) port_->Bell();
+    if (bell) port_->RingBell();
     return;
   }
   port_->Present(screen_, {.repaint = repaint_, .bell = bell});

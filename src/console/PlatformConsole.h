@@ -5,7 +5,7 @@
 // cleared in the console's own colours.
 //
 // Keys typed while the window is too small are dropped: they were typed at a screen that did not
-// show the form. A lost console throws TerminalLost from NextKey, Bell or Flush.
+// show the form. A lost console throws TerminalLost from NextKey, RingBell or Flush.
 #pragma once
 
 #include <deque>
@@ -27,7 +27,7 @@ class PlatformConsole {
   // Shows everything written so far, then waits for the next key press.
   Key NextKey();
   // Shows everything written so far, then sounds the bell. The cursor does not move.
-  void Bell();
+  void RingBell();
   // Shows everything written so far (the program is about to leave or to report).
   void Flush();
   // Shows the screen, which the program has just cleared for good, as the console's own blank

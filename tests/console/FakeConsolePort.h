@@ -46,7 +46,7 @@ class FakeConsolePort final : public ConsolePort {
   [[nodiscard]] ConsoleEvent NextEvent(std::optional<std::chrono::milliseconds> timeout) override;
   void Present(const ScreenModel& screen, PresentOptions options) override;
   void PresentNotice(const std::vector<std::string>& lines) override;
-  void Bell() override;
+  void RingBell() override;
   void Restore() noexcept override { ++state_.restored; }
 
  private:

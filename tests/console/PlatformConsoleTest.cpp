@@ -119,7 +119,7 @@ TEST_F(PlatformConsoleTest, AWindowEventFromWhileTheProgramWasBusyIsFollowedBefo
   PlatformConsole& console = Open();
   console.Flush();
   state_.windowSteps = {Continued()};
-  console.Bell();
+  console.RingBell();
   state_.windowSteps = {Resized(80, 23)};
   console.Flush();
 
@@ -133,8 +133,8 @@ TEST_F(PlatformConsoleTest, AWindowEventFromWhileTheProgramWasBusyIsFollowedBefo
 
 TEST_F(PlatformConsoleTest, TheBellRingsAloneWhileTheNoticeShows) {
   PlatformConsole& console = Open({40, 10});
-  console.Bell();
-  console.Bell();
+  console.RingBell();
+  console.RingBell();
   EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::kNotice, Kind::kBell, Kind::kBell}));
 }
 
@@ -162,7 +162,7 @@ TEST_F(PlatformConsoleTest, TheClosingClearIsTheWindowInItsOwnColoursAndNothingF
     console.FlushClosingClear();
     // Neither a continue still to be followed nor the close draws the model again over it.
     console.Flush();
-    console.Bell();
+    console.RingBell();
     console.Close();
     ASSERT_EQ(Kinds(), (std::vector<Kind>{
                            TooSmallForForm(size.columns, size.rows) ? Kind::kNotice : Kind::kScreen,

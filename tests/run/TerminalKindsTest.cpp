@@ -54,7 +54,7 @@ class EmulatedTerminalPort final : public ConsolePort {
     terminal_.Receive(renderer_.RenderNotice(lines));
     shown_ = nullptr;
   }
-  void Bell() override { ++bells_; }
+  void RingBell() override { ++bells_; }
   void Restore() noexcept override {}
 
   [[nodiscard]] int Bells() const { return bells_; }

@@ -16,7 +16,7 @@ ConsoleEvent ScriptedConsolePort::NextEvent(std::optional<std::chrono::milliseco
 
 void ScriptedConsolePort::Present(const ScreenModel& screen, PresentOptions options) {
   shown_ = &screen;
-  if (options.bell) Bell();
+  if (options.bell) RingBell();
 }
 
 void ScriptedConsolePort::PresentNotice(const std::vector<std::string>& lines) {
@@ -24,7 +24,7 @@ void ScriptedConsolePort::PresentNotice(const std::vector<std::string>& lines) {
   if (lines.empty()) ++closingClears_;
 }
 
-void ScriptedConsolePort::Bell() {
+void ScriptedConsolePort::RingBell() {
   if (shown_ == nullptr) {
     bellCursors_.emplace_back(0, 0);
     return;

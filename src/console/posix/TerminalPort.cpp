@@ -133,7 +133,7 @@ void TerminalPort::PresentNotice(const std::vector<std::string>& lines) {
   Send(renderer_.RenderNotice(lines));
 }
 
-void TerminalPort::Bell() {
+void TerminalPort::RingBell() {
   Send(std::string(ansi::kBell));
 }
 
