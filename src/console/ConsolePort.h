@@ -2,7 +2,7 @@
 // console window on Windows), realised in the platform's folder (console/posix/). The platform
 // only tells what happened and draws what it is handed; every policy of the console (the
 // small-window notice, the keys dropped while it shows, the repaint after a resize or a
-// continue) is PlatformConsole's, written once above the port.
+// continue) is PortableConsole's, written once above the port.
 #pragma once
 
 #include <chrono>

@@ -3,7 +3,7 @@
 
 #include "console/ColourAndBell.h"
 #include "console/Console.h"
-#include "console/PlatformConsole.h"
+#include "console/PortableConsole.h"
 #include "datafiles/RandomNumbers.h"
 #include "form/FormLayout.h"
 
@@ -33,5 +33,5 @@ void PrepareScreen(std::uint64_t seed) {
 void RestoreScreen() {
   SetColours(form::kLightGrey, form::kBlack);
   ClearScreen();
-  if (PlatformConsole* console = BoundConsole()) console->FlushClosingClear();
+  if (PortableConsole* console = BoundConsole()) console->FlushClosingClear();
 }

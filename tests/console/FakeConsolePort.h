@@ -1,4 +1,4 @@
-// FakeConsolePort: a console port for driving PlatformConsole in-process. The window's size and
+// FakeConsolePort: a console port for driving PortableConsole in-process. The window's size and
 // the events come from a script; everything the console has drawn is recorded. Script and record
 // live in a FakeConsoleState the test keeps, since the port itself is handed to the console.
 #pragma once

@@ -36,7 +36,7 @@ ScriptedConsole::ScriptedConsole(std::vector<Key> keys, int rows)
     : ScriptedConsole(new ScriptedConsolePort(std::move(keys), rows)) {}
 
 ScriptedConsole::ScriptedConsole(ScriptedConsolePort* port)
-    : PlatformConsole(std::unique_ptr<ConsolePort>(port)), port_(*port) {}
+    : PortableConsole(std::unique_ptr<ConsolePort>(port)), port_(*port) {}
 
 std::vector<Key> ScriptedConsole::KeysFor(std::string_view bytes) {
   KeyDecoder decoder;
