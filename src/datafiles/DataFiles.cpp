@@ -6,6 +6,7 @@
 #include "datafiles/FilePort.h"
 #include "datafiles/ListFileTexts.h"
 #include "datafiles/RandomNumbers.h"
+#include "datafiles/StagedFileSet.h"
 #include "datafiles/TicketTexts.h"
 
 void CreateDataFiles(const LotterySettings& settings) {

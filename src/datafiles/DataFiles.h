@@ -12,7 +12,8 @@
 
 #include "datafiles/DataFileNames.h"
 #include "datafiles/LotterySettings.h"
-#include "datafiles/StagedFileSet.h"
+
+class StagedFileSet;
 
 // The whole file set from `settings`: LOTTO.SET, the lists, the ticket files and (for a lottery
 // played with wheels) WHEEL.LST, each written in full, then all put in place together.
