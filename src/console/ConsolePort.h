@@ -2,7 +2,7 @@
 // console window on Windows), realised in the platform's folder (console/posix/). The platform
 // only tells what happened and draws what it is handed; every policy of the console (the
 // small-window notice, the keys dropped while it shows, the repaint after a resize or a
-// continue) is PlatformConsole's, written once above the port.
+// continue) is PortableConsole's, written once above the port.
 #pragma once
 
 #include <chrono>
@@ -71,7 +71,7 @@ class ConsolePort {
   // each fitted to the window already. Throws TerminalLost.
   virtual void PresentNotice(const std::vector<std::string>& lines) = 0;
   // Rings the bell; nothing on the window changes. Throws TerminalLost.
-  virtual void Bell() = 0;
+  virtual void RingBell() = 0;
 
   // Restores the console as the run found it (its settings, its colours, the cursor shown);
   // what the window shows stays. Safe to call twice.

@@ -260,6 +260,19 @@ void CommitJournal::UndoBeforeRecord(const std::vector<Entry>& entries) {
   }
 }
 
+template <typename Step, typename Undo>
+void CommitJournal::UndoOnFailure(Step step, Undo undo) {
+  try {
+    step();
+  } catch (FileFailure& failure) {
+    failure.aftermath = undo() ? kOldSet : Unfinished();
+    throw;
+  } catch (...) {
+    (void)undo();
+    throw;
+  }
+}
+
 void CommitJournal::Commit(std::span<const CommitFile> files) {
   std::vector<Entry> entries;
   entries.reserve(files.size());
@@ -273,71 +286,59 @@ void CommitJournal::Commit(std::span<const CommitFile> files) {
   }
   const EndingDeferred deferred(port_);
   std::string record;
-  try {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      if (files[i].hasOld) KeepBackup(entries[i]);
-    }
-    // Every temporary and backup named on the disk before a record can name them: a record whose
-    // files were lost with a power cut would finish nothing.
-    Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
-    record = WriteRecord(entries);
-  } catch (FileFailure& failure) {
-    UndoBeforeRecord(entries);
-    failure.aftermath = kOldSet;
-    throw;
-  } catch (...) {
-    UndoBeforeRecord(entries);
-    throw;
-  }
+  UndoOnFailure(
+      [&] {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+          if (files[i].hasOld) KeepBackup(entries[i]);
+        }
+        // Every temporary and backup named on the disk before a record can name them: a record
+        // whose files were lost with a power cut would finish nothing.
+        Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
+        record = WriteRecord(entries);
+      },
+      [&] {
+        UndoBeforeRecord(entries);
+        return true;
+      });
   // From here the temporaries are the record's, which finishes the set with them: a stop for a
   // fault or for lack of memory must leave them.
   for (const CommitFile& file : files) ForgetUnplacedFile(file.file);
-  try {
-    Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
-  } catch (FileFailure& failure) {
-    // Whether the record is on the disk nobody can tell: it stays, with its temporaries, and the
-    // next run finishes the set, forward or back.
-    keepsTemporaries_ = true;
-    failure.aftermath = Unfinished();
-    throw;
-  } catch (...) {
-    keepsTemporaries_ = true;
-    throw;
-  }
+  UndoOnFailure([&] { Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory); },
+                [&] {
+                  // Whether the record is on the disk nobody can tell: it stays, with its
+                  // temporaries, and the next run finishes the set, forward or back.
+                  keepsTemporaries_ = true;
+                  return false;
+                });
   RollForward(record, entries);
 }
 
-void CommitJournal::RollForward(const std::string& record, std::vector<Entry>& entries) {
-  try {
-    for (Entry& entry : entries) {
-      if (entry.placed) continue;
-      const DataFile file = entry.recorded.file;
-      const std::string name = DataFileName(file);
-      if (entry.recorded.backup && !entry.backedUp) {
-        if (!entry.moveAside) {
-          // Taken up from a record: the backup this commit had not made yet.
-          bool linked = false;
-          Require(directory_.Link(name, *entry.recorded.backup, linked), file,
-                  FileOperation::kKeepBackup);
-          entry.backedUp = linked;
-          entry.moveAside = !linked;
-        }
-        if (entry.moveAside) {
-          Require(directory_.Replace(name, *entry.recorded.backup), file,
-                  FileOperation::kKeepBackup);
-          entry.backedUp = true;
-        }
+void CommitJournal::RenameIntoPlace(std::vector<Entry>& entries) {
+  for (Entry& entry : entries) {
+    if (entry.placed) continue;
+    const DataFile file = entry.recorded.file;
+    const std::string name = DataFileName(file);
+    if (entry.recorded.backup && !entry.backedUp) {
+      if (!entry.moveAside) {
+        // Taken up from a record: the backup this commit had not made yet.
+        bool linked = false;
+        Require(directory_.Link(name, *entry.recorded.backup, linked), file,
+                FileOperation::kKeepBackup);
+        entry.backedUp = linked;
+        entry.moveAside = !linked;
       }
-      Require(directory_.Replace(entry.recorded.temporary, name), file, FileOperation::kRename);
-      entry.placed = true;
+      if (entry.moveAside) {
+        Require(directory_.Replace(name, *entry.recorded.backup), file, FileOperation::kKeepBackup);
+        entry.backedUp = true;
+      }
     }
-  } catch (FileFailure& failure) {
-    failure.aftermath = RollBack(record, entries) ? kOldSet : Unfinished();
-    throw;
-  } catch (...) {
-    (void)RollBack(record, entries);
-    throw;
+    Require(directory_.Replace(entry.recorded.temporary, name), file, FileOperation::kRename);
+    entry.placed = true;
   }
+}
+
+void CommitJournal::RollForward(const std::string& record, std::vector<Entry>& entries) {
+  UndoOnFailure([&] { RenameIntoPlace(entries); }, [&] { return RollBack(record, entries); });
   try {
     Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
   } catch (FileFailure& failure) {

@@ -197,10 +197,17 @@ class CommitJournal {
     bool backupLinked = false;   // B is a second name of F
   };
 
+  // Runs `step`; should it throw, `undo` puts right what it can and says whether the set is the
+  // old one again, which a FileFailure then carries as what the run leaves (else that the next
+  // run must finish it); the exception goes on either way.
+  template <typename Step, typename Undo>
+  void UndoOnFailure(Step step, Undo undo);
   void KeepBackup(Entry& entry);
   std::string WriteRecord(const std::vector<Entry>& entries);
   void UndoBeforeRecord(const std::vector<Entry>& entries);
   void RollForward(const std::string& record, std::vector<Entry>& entries);
+  // Step 5 for every entry not yet placed, its backup made first where it is still missing.
+  void RenameIntoPlace(std::vector<Entry>& entries);
   // Renames the forward record `record` to a rollback record, on the disk; returns its name.
   std::string TurnBack(const std::string& record);
   // True when the set is wholly the old one again.

@@ -20,7 +20,7 @@
 
 #include "console/Console.h"
 #include "console/ConsolePort.h"
-#include "console/PlatformConsole.h"
+#include "console/PortableConsole.h"
 #include "console/TerminalErrors.h"
 #include "datafiles/FileFailure.h"
 #include "datafiles/UnplacedFiles.h"
@@ -63,14 +63,14 @@ int WriteAnswer(const std::string& text, std::string_view what) {
 // Keeps the console bound exactly as long as it exists.
 class ConsoleBinding {
  public:
-  explicit ConsoleBinding(PlatformConsole& console) { BindConsole(&console); }
+  explicit ConsoleBinding(PortableConsole& console) { BindConsole(&console); }
   ConsoleBinding(const ConsoleBinding&) = delete;
   ConsoleBinding& operator=(const ConsoleBinding&) = delete;
   ~ConsoleBinding() { BindConsole(nullptr); }
 };
 
 int RunOnTerminal(std::uint64_t seed) {
-  PlatformConsole console(OpenConsolePort(RemoveUnplacedFilesForSignal));
+  PortableConsole console(OpenConsolePort(RemoveUnplacedFilesForSignal));
   const ConsoleBinding binding(console);
   PrepareScreen(seed);
   try {

@@ -164,7 +164,7 @@ void WindowsConsolePort::Present(const ScreenModel& screen, PresentOptions optio
     Write(frame_.Changes(screen));
   }
   PlaceCursor(screen.CursorColumn(), screen.CursorRow());
-  if (options.bell) Bell();
+  if (options.bell) RingBell();
 }
 
 void WindowsConsolePort::PresentNotice(const std::vector<std::string>& lines) {
@@ -177,7 +177,7 @@ void WindowsConsolePort::PresentNotice(const std::vector<std::string>& lines) {
   PlaceCursor(std::min(behind, Width(window_)), row);
 }
 
-void WindowsConsolePort::Bell() {
+void WindowsConsolePort::RingBell() {
   // Through the console like the rest of its output, so that the console itself sounds it; the
   // cursor stays where it is.
   DWORD written = 0;

@@ -39,7 +39,7 @@ class WindowsConsolePort final : public ConsolePort {
   // The window cleared in the colours the console had at start, and `lines` on it: the notice,
   // and without lines the closing clear.
   void PresentNotice(const std::vector<std::string>& lines) override;
-  void Bell() override;
+  void RingBell() override;
   void Restore() noexcept override;
 
  private:

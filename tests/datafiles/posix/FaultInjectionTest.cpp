@@ -94,6 +94,13 @@ Expected ExpectedFor(const std::vector<ScriptedFileCalls::Call>& calls, std::siz
       (backup && (op == "open-path" || op == "reopen" || op == "fstat" || op == "read"))) {
     return RidesOver();
   }
+  // FileExists's look at a data file's name just before its temporary is made, which never
+  // fails: a name it cannot look at counts as holding the old file, which is kept.
+  if (op == "stat" && file != 0 && name.find(".lotto-setup-") == std::string::npos &&
+      index + 1 < calls.size() && calls[index + 1].operation == "create" &&
+      calls[index + 1].name.starts_with(".lotto-setup-tmp." + name + ".")) {
+    return RidesOver();
+  }
   // The directory's own status, asked while a data file's name is checked.
   if (op == "fstat" && name == "." && index > 0) {
     return At(DataFileNumber(calls[index - 1].name), 0x20);

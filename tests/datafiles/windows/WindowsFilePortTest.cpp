@@ -4,6 +4,9 @@
 // one by one where Windows differs from POSIX.
 #include <gtest/gtest.h>
 #include <windows.h>
+// windows.h names the Win32 call ReplaceFile with a macro (ReplaceFileA); here, before
+// DataFiles.h declares it, the name is made the data files' own again.
+#undef ReplaceFile
 
 #include <atomic>
 #include <filesystem>
@@ -292,8 +295,8 @@ TEST_F(WindowsFilesTest, TheSignalTimeRemovalTakesEveryUnplacedTemporary) {
   WriteFiles(OldFiles());
   {
     StagedFileSet set(PlatformFilePort(), DataFilesForRun(6));
-    set.Stage(DataFile::kSettings, "NEW\r\n");
-    set.Stage(DataFile::kDefaultSet, "DEFAULT\r\n");
+    ReplaceFile(set, DataFile::kSettings, "NEW\r\n");
+    ReplaceFile(set, DataFile::kDefaultSet, "DEFAULT\r\n");
     RemoveUnplacedFilesForSignal();
     for (const auto& [name, contents] : ReadAll()) EXPECT_FALSE(LooksTemporary(name)) << name;
   }

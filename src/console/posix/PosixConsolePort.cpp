@@ -1,6 +1,6 @@
 // The terminal's events from poll(), the signal flags and the key decoder, its output from the
 // renderer; and the console port's entries on POSIX, which open the terminal and restore it.
-#include "console/posix/TerminalPort.h"
+#include "console/posix/PosixConsolePort.h"
 
 #include <poll.h>
 
@@ -47,17 +47,17 @@ ConsoleEvent Lost(std::string reason) {
 
 }  // namespace
 
-TerminalPort::TerminalPort(EndingCleanup cleanup)
+PosixConsolePort::PosixConsolePort(EndingCleanup cleanup)
     : device_(TerminalDevice::OpenControlling()),
       rawMode_(WithSignalsInstalled(device_.Fd(), cleanup)),
       charset_(LocaleCharset::FromEnvironment()),
       renderer_(TraitsOfThisTerminal(), GlyphsIn(charset_)) {}
 
-WindowSize TerminalPort::Size() {
+WindowSize PosixConsolePort::Size() {
   return device_.Size();
 }
 
-std::optional<ConsoleEvent> TerminalPort::TakeWindowEvent() {
+std::optional<ConsoleEvent> PosixConsolePort::TakeWindowEvent() {
   const SignalEvents events = TakeSignalEvents();
   if (events.continued) {
     // Continued in the background, it waits for the foreground before it draws anything.
@@ -70,7 +70,7 @@ std::optional<ConsoleEvent> TerminalPort::TakeWindowEvent() {
   return std::nullopt;
 }
 
-ConsoleEvent TerminalPort::NextEvent(std::optional<std::chrono::milliseconds> timeout) {
+ConsoleEvent PosixConsolePort::NextEvent(std::optional<std::chrono::milliseconds> timeout) {
   pollfd watched[2] = {{device_.Fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   int wait = timeout ? static_cast<int>(timeout->count()) : -1;
   // A key begun (a lone Esc, a sequence or a character cut short) is finished when no byte
@@ -96,7 +96,7 @@ ConsoleEvent TerminalPort::NextEvent(std::optional<std::chrono::milliseconds> ti
   return ConsoleEvent{ConsoleEvent::Kind::kKeys, {}, {}};
 }
 
-ConsoleEvent TerminalPort::ReadKeys() {
+ConsoleEvent PosixConsolePort::ReadKeys() {
   char buffer[256];
   const TerminalInput input = device_.Read(buffer, sizeof buffer);
   if (!input.lost.empty()) return Lost(input.lost);
@@ -112,7 +112,7 @@ ConsoleEvent TerminalPort::ReadKeys() {
   return typed;
 }
 
-void TerminalPort::Present(const ScreenModel& screen, PresentOptions options) {
+void PosixConsolePort::Present(const ScreenModel& screen, PresentOptions options) {
   if (options.repaint) renderer_.Invalidate();
   std::string bytes;
   const std::string frame = renderer_.Render(screen);
@@ -129,25 +129,25 @@ void TerminalPort::Present(const ScreenModel& screen, PresentOptions options) {
   Send(std::move(bytes));
 }
 
-void TerminalPort::PresentNotice(const std::vector<std::string>& lines) {
+void PosixConsolePort::PresentNotice(const std::vector<std::string>& lines) {
   Send(renderer_.RenderNotice(lines));
 }
 
-void TerminalPort::Bell() {
+void PosixConsolePort::RingBell() {
   Send(std::string(ansi::kBell));
 }
 
-void TerminalPort::Restore() noexcept {
+void PosixConsolePort::Restore() noexcept {
   LeaveRawMode();
 }
 
-void TerminalPort::Send(std::string bytes) {
+void PosixConsolePort::Send(std::string bytes) {
   if (!setAgain_.empty()) bytes.insert(0, std::exchange(setAgain_, {}));
   if (!bytes.empty()) device_.Write(bytes);
 }
 
 std::unique_ptr<ConsolePort> OpenConsolePort(EndingCleanup cleanup) {
-  return std::make_unique<TerminalPort>(cleanup);
+  return std::make_unique<PosixConsolePort>(cleanup);
 }
 
 void InstallEndingHandlers(EndingCleanup cleanup) {
