@@ -2,7 +2,6 @@
 // sig_atomic_t flags; the pipe only wakes poll(), so a full pipe loses nothing.
 #include "console/posix/TerminalSignals.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 
 #include "console/TerminalErrors.h"
 #include "console/posix/TerminalRawMode.h"
+#include "system/posix/LinuxCalls.h"
 #include "system/posix/SignalAction.h"
 #include "system/posix/SystemMessage.h"
 
@@ -66,7 +66,7 @@ void ResizeBySignal(int) noexcept {
 void InstallTerminalSignals() {
   if (gWakeRead >= 0) return;
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (MakeWakePipe(ends) != 0) {
     const int error = errno;
     throw TerminalUnavailable(WithSystemReason("cannot make the signal pipe", error), error);
   }

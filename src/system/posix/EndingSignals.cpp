@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "system/EndingHandlers.h"
+#include "system/posix/LinuxCalls.h"
 #include "system/posix/SignalAction.h"
 
 namespace {
@@ -71,7 +72,8 @@ void EndBySignal(int signal) noexcept {
 
 std::vector<int> EndingSignals() {
   std::vector<int> signals(kStandardEndingSignals.begin(), kStandardEndingSignals.end());
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  const SignalRange realTime = RealTimeSignals();
+  for (int signal = realTime.first; signal <= realTime.last; ++signal) signals.push_back(signal);
   return signals;
 }
 
@@ -79,7 +81,8 @@ sigset_t EndingSignalSet() noexcept {
   sigset_t set;
   sigemptyset(&set);
   for (const int signal : kStandardEndingSignals) sigaddset(&set, signal);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+  const SignalRange realTime = RealTimeSignals();
+  for (int signal = realTime.first; signal <= realTime.last; ++signal) sigaddset(&set, signal);
   return set;
 }
 

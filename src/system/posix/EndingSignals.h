@@ -25,7 +25,8 @@
 #include <csignal>
 #include <vector>
 
-// The termination signals, each once: the standard ones, then SIGRTMIN to SIGRTMAX.
+// The termination signals, each once: the standard ones, then SIGRTMIN to SIGRTMAX where the
+// system has real-time signals.
 [[nodiscard]] std::vector<int> EndingSignals();
 // The same as a set, for blocking them all at once.
 [[nodiscard]] sigset_t EndingSignalSet() noexcept;

@@ -16,7 +16,7 @@ class ScriptedFileCalls : public PosixFileCalls {
  public:
   struct Call {
     // "open-directory", "open-directory-for-names", "create-lock", "lock", "statvfs", "fstat",
-    // "stat", "statx", "access", "read-directory", "open-read", "open-path", "reopen",
+    // "stat", "attributes", "access", "read-directory", "open-read", "open-path", "reopen",
     // "read-link", "read", "create", "chown", "chmod", "write", "fsync", "syncfs", "sync",
     // "close", "close-directory", "link", "rename", "remove", "fsync-directory"
     std::string operation;
@@ -40,7 +40,7 @@ class ScriptedFileCalls : public PosixFileCalls {
   int StatFileSystem(int fd, struct statvfs* out) override;
   int StatDescriptor(int fd, struct stat* out) override;
   int StatName(int dirFd, const char* name, struct stat* out) override;
-  int StatExtended(int dirFd, const char* name, struct statx* out) override;
+  int StatAttributes(int dirFd, const char* name, NameAttributes* out) override;
   int CheckAccess(int dirFd, const char* name, int mode) override;
   int ReadDirectory(int dirFd, std::vector<std::string>& names) override;
   int OpenForReading(int dirFd, const char* name) override;
