@@ -7,6 +7,7 @@
 #include <csignal>
 #include <vector>
 
+#include "UsableSignals.h"
 #include "system/posix/EndingDeferral.h"
 
 namespace {
@@ -15,15 +16,6 @@ volatile std::sig_atomic_t gDelivered = 0;
 
 void CountDelivery(int) {
   gDelivered = gDelivered + 1;
-}
-
-// Every signal number the C library lets a program use: the standard ones below 32 and the
-// real-time range (the numbers between are the library's own).
-std::vector<int> UsableSignals() {
-  std::vector<int> signals;
-  for (int signal = 1; signal < 32; ++signal) signals.push_back(signal);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
-  return signals;
 }
 
 sigset_t CurrentMask() {
