@@ -1,4 +1,5 @@
-// The entry of lotto-setup: the command line, the directory it names, then one run: by default
+// The entry of lotto-setup: the command line, the directory it names, the handlers of the
+// termination signals with what an end undoes (kEndingActions), then one run: by default
 // the interactive one on the platform's console (start-up, the setup form, which writes the data
 // files, the closing clear, and the console restored on every way out), or the plain
 // dialogue, or the files written from the answers on the command line (RunWithoutForm.h), or
@@ -10,6 +11,7 @@
 // (or, for --check, read); the runtime error code when a data file cannot be written;
 // 8 when memory runs out; death by the signal for every ending signal on POSIX, SIGINT included
 // (Windows ends an interrupt with 255).
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -32,6 +34,7 @@
 #include "run/RunPort.h"
 #include "run/RunWithoutForm.h"
 #include "run/StartAndClose.h"
+#include "system/EndingHandlers.h"
 #include "text/ShownValue.h"
 
 namespace {
@@ -39,6 +42,13 @@ namespace {
 constexpr int kNoTerminal = 1;
 constexpr int kBadCommandLine = 2;
 constexpr int kTooManyOpenFiles = 4;
+
+// What an end by a termination signal or a console-control event undoes before the process
+// ends, in this order: the console given back (a terminal with the closing clear), standard
+// input's settings (the plain dialogue's), the temporaries not yet in place and the lock file.
+// Each does nothing where the run changed nothing, so every run has the same table.
+constexpr std::array<EndingAction, 3> kEndingActions = {
+    GiveConsoleBackForEnding, RestoreStandardInput, RemoveUnplacedFilesForSignal};
 
 int Complain(std::string_view message) {
   (void)WriteStandardError("lotto-setup: " + std::string(message) + "\n");
@@ -70,7 +80,7 @@ class ConsoleBinding {
 };
 
 int RunOnTerminal(std::uint64_t seed) {
-  PortableConsole console(OpenConsolePort(RemoveUnplacedFilesForSignal));
+  PortableConsole console(OpenConsolePort());
   const ConsoleBinding binding(console);
   PrepareScreen(seed);
   try {
@@ -114,6 +124,10 @@ int RunProgram(int argc, char** argv) {
   }
   const std::uint64_t seed = commandLine.seed ? *commandLine.seed : ClockSeed(ReadClock());
 
+  // Before the run changes anything that an end would have to undo.
+  if (const std::optional<std::string> refusal = InstallEndingHandlers(kEndingActions)) {
+    return Complain(*refusal);
+  }
   std::set_terminate(GiveConsoleBackAndAbort);
   try {
     switch (commandLine.action) {

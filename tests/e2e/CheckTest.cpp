@@ -27,6 +27,7 @@
 #include "datafiles/DataFileNames.h"
 #include "support/ListedFiles.h"
 #include "support/ScratchDirectory.h"
+#include "system/posix/LinuxCalls.h"
 
 namespace {
 
@@ -222,6 +223,7 @@ class Check : public ::testing::Test {
   }
 
   // The check over the directory as it stands: its output, status, and the directory as before.
+  // Access times are kept only where the system can read without touching them (O_NOATIME).
   void ExpectCheck(const std::string& out, int status, bool accessTimesKept = true,
                    const std::vector<std::string>& before = {}) const {
     const std::map<std::string, Snapshot> was = SnapshotOf(work_);
@@ -229,7 +231,7 @@ class Check : public ::testing::Test {
     EXPECT_EQ(result.out, out);
     EXPECT_EQ(result.exitStatus, status);
     EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(Unchanged(was, SnapshotOf(work_), accessTimesKept));
+    EXPECT_TRUE(Unchanged(was, SnapshotOf(work_), accessTimesKept && LinuxCallsInUse()));
   }
 
   [[nodiscard]] std::string In(const std::string& name) const { return work_ + "/" + name; }
@@ -518,15 +520,18 @@ TEST_F(Check, ADirectoryThatCannotBeReadIsAnErrorAsForTheOptions) {
   fs::remove(In("FILE"));
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run the check as another user";
 
-  // Searched but not read: the names are reached one by one; nothing can lock or list it.
+  // Searched but not read: the names are reached one by one; nothing can lock or list it. Built
+  // with POSIX's calls alone, such a directory is opened only where the system has O_SEARCH.
   Fresh();
   ASSERT_EQ(::chmod(work_.c_str(), 0711), 0);
-  ExpectCheck(SixPicksBeforeTheVerdict(
-                  {"directory: cannot be locked; read twice, and no run changed it in between",
-                   "directory: cannot be listed: leftovers and numbered commit records cannot be "
-                   "seen"},
-                  "set: whole and valid; nothing unfinished"),
-              0, false, AsNobody());
+  if (LinuxCallsInUse()) {
+    ExpectCheck(SixPicksBeforeTheVerdict(
+                    {"directory: cannot be locked; read twice, and no run changed it in between",
+                     "directory: cannot be listed: leftovers and numbered commit records cannot "
+                     "be seen"},
+                    "set: whole and valid; nothing unfinished"),
+                0, false, AsNobody());
+  }
   // Not even searched: nothing in it can be reached.
   ASSERT_EQ(::chmod(work_.c_str(), 0700), 0);
   const std::map<std::string, Snapshot> was = SnapshotOf(work_);

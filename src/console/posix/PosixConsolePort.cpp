@@ -19,9 +19,10 @@
 
 namespace {
 
-// The handlers go in before raw mode, so that no signal ever finds the terminal raw without them.
-int WithSignalsInstalled(int fd, EndingCleanup cleanup) {
-  InstallTerminalSignals(cleanup);
+// The handlers go in before raw mode, so that no stop or continue ever finds the terminal raw
+// without them.
+int WithSignalsInstalled(int fd) {
+  InstallTerminalSignals();
   return fd;
 }
 
@@ -47,9 +48,9 @@ ConsoleEvent Lost(std::string reason) {
 
 }  // namespace
 
-PosixConsolePort::PosixConsolePort(EndingCleanup cleanup)
+PosixConsolePort::PosixConsolePort()
     : device_(TerminalDevice::OpenControlling()),
-      rawMode_(WithSignalsInstalled(device_.Fd(), cleanup)),
+      rawMode_(WithSignalsInstalled(device_.Fd())),
       charset_(LocaleCharset::FromEnvironment()),
       renderer_(TraitsOfThisTerminal(), GlyphsIn(charset_)) {}
 
@@ -146,15 +147,14 @@ void PosixConsolePort::Send(std::string bytes) {
   if (!bytes.empty()) device_.Write(bytes);
 }
 
-std::unique_ptr<ConsolePort> OpenConsolePort(EndingCleanup cleanup) {
-  return std::make_unique<PosixConsolePort>(cleanup);
-}
-
-void InstallEndingHandlers(EndingCleanup cleanup) {
-  // The console's own handlers: with raw mode never entered they restore nothing of it.
-  InstallTerminalSignals(cleanup);
+std::unique_ptr<ConsolePort> OpenConsolePort() {
+  return std::make_unique<PosixConsolePort>();
 }
 
 void GiveConsoleBack() noexcept {
   LeaveRawMode();
+}
+
+void GiveConsoleBackForEnding() noexcept {
+  LeaveRawModeForEnding();
 }

@@ -12,12 +12,12 @@
 #include <ctime>
 #include <string>
 
-#include "datafiles/posix/PosixEndingDeferral.h"
 #include "datafiles/posix/PosixFileCalls.h"
 #include "datafiles/posix/PosixNotice.h"
 #include "datafiles/posix/PosixOpenExact.h"
 #include "datafiles/posix/PosixOutcome.h"
 #include "datafiles/posix/PosixOwnFile.h"
+#include "system/posix/EndingDeferral.h"
 #include "system/posix/RetryInterrupted.h"
 
 namespace {

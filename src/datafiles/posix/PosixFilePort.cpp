@@ -22,7 +22,6 @@
 
 #include "datafiles/FilePort.h"
 #include "datafiles/posix/PosixDirectoryLock.h"
-#include "datafiles/posix/PosixEndingDeferral.h"
 #include "datafiles/posix/PosixFileCalls.h"
 #include "datafiles/posix/PosixNotice.h"
 #include "datafiles/posix/PosixOpenExact.h"
@@ -30,6 +29,7 @@
 #include "datafiles/posix/PosixOwnFile.h"
 #include "datafiles/posix/PosixRandomNumber.h"
 #include "datafiles/posix/PosixReplaceCheck.h"
+#include "system/posix/EndingDeferral.h"
 #include "system/posix/RetryInterrupted.h"
 #include "system/posix/UniqueDescriptor.h"
 #include "system/posix/WriteFully.h"

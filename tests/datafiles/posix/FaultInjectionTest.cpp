@@ -86,7 +86,7 @@ Expected ExpectedFor(const std::vector<ScriptedFileCalls::Call>& calls, std::siz
   // read, the attributes that cannot be read, a file system without links, descriptors closed
   // after reading, the old file's bytes that cannot be read for the record (it is known by its
   // identity alone then), and the directory's lock given up once everything is done.
-  if ((op == "open-directory" && errnum == EACCES) || op == "statx" || op == "open-read" ||
+  if ((op == "open-directory" && errnum == EACCES) || op == "attributes" || op == "open-read" ||
       (op == "link" && errnum == EPERM) || op == "close-directory" ||
       (op == "close" && file != 0 && name.find(".lotto-setup-tmp") == std::string::npos &&
        name != kRecord) ||

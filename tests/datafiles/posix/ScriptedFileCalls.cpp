@@ -68,9 +68,9 @@ int ScriptedFileCalls::StatName(int dirFd, const char* name, struct stat* out) {
   return real_.StatName(dirFd, name, out);
 }
 
-int ScriptedFileCalls::StatExtended(int dirFd, const char* name, struct statx* out) {
-  if (Fails("statx", name)) return errno = failErrno, -1;
-  return real_.StatExtended(dirFd, name, out);
+int ScriptedFileCalls::StatAttributes(int dirFd, const char* name, NameAttributes* out) {
+  if (Fails("attributes", name)) return errno = failErrno, -1;
+  return real_.StatAttributes(dirFd, name, out);
 }
 
 int ScriptedFileCalls::CheckAccess(int dirFd, const char* name, int mode) {
@@ -174,7 +174,7 @@ int ScriptedFileCalls::Remove(int dirFd, const char* name) {
 bool IsReadingCall(const std::string& operation) {
   return operation == "open-directory" || operation == "open-directory-for-names" ||
          operation == "lock" || operation == "lock-shared" || operation == "statvfs" ||
-         operation == "fstat" || operation == "stat" || operation == "statx" ||
+         operation == "fstat" || operation == "stat" || operation == "attributes" ||
          operation == "access" || operation == "read-directory" || operation == "open-read" ||
          operation == "open-path" || operation == "reopen" || operation == "read-link" ||
          operation == "read";

@@ -16,9 +16,9 @@ class ScriptedFileCalls : public PosixFileCalls {
  public:
   struct Call {
     // "open-directory", "open-directory-for-names", "create-lock", "lock", "lock-shared",
-    // "statvfs", "fstat", "stat", "statx", "access", "read-directory", "open-read", "open-path",
-    // "reopen", "read-link", "read", "create", "chown", "chmod", "write", "fsync", "syncfs",
-    // "sync", "close", "close-directory", "link", "rename", "remove", "fsync-directory"
+    // "statvfs", "fstat", "stat", "attributes", "access", "read-directory", "open-read",
+    // "open-path", "reopen", "read-link", "read", "create", "chown", "chmod", "write", "fsync",
+    // "syncfs", "sync", "close", "close-directory", "link", "rename", "remove", "fsync-directory"
     std::string operation;
     std::string name;  // the file it concerns, when there is one ("." for the directory)
   };
@@ -41,7 +41,7 @@ class ScriptedFileCalls : public PosixFileCalls {
   int StatFileSystem(int fd, struct statvfs* out) override;
   int StatDescriptor(int fd, struct stat* out) override;
   int StatName(int dirFd, const char* name, struct stat* out) override;
-  int StatExtended(int dirFd, const char* name, struct statx* out) override;
+  int StatAttributes(int dirFd, const char* name, NameAttributes* out) override;
   int CheckAccess(int dirFd, const char* name, int mode) override;
   int ReadDirectory(int dirFd, std::vector<std::string>& names) override;
   int OpenForReading(int dirFd, const char* name, bool keepAccessTime) override;
