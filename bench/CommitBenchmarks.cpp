@@ -2,13 +2,15 @@
 // writing of a whole set (CreateDataFiles, in process, through the real POSIX file port: the
 // checks, the temporaries, the backups, the record, every flush, the renames and the clearing up)
 // in a scratch directory on a real disk, replacing the set before it as a user's run does, and
-// into an empty directory as a first run does; beside it the floor, the least any program must do
-// to make seven new files of the same sizes durable: create, write and fsync each, then fsync the
-// directory once. The ratios are taken from pairs of runs made one right after the other, a floor
-// then a commit, so that both meet the disk as it is at that moment (other work on the machine
-// makes single timings of flushes vary by several times); their median is printed with the
-// aim, at most 1.5, beside the ratio of the least times, nearer what an idle disk gives
-// (LOTTO_BENCH_PAIRS pairs, 40 by default).
+// into an empty directory as a first run does; beside each its floor, the least any program must
+// do to make seven files of the same sizes durable: into an empty directory, create, write and
+// fsync each, then fsync the directory once; over seven files that stand there, the same into a
+// new name each, renamed over the old one before the directory's one fsync (the old files' space
+// given back is work no replacement can skip). The ratios are taken from pairs of runs made one
+// right after the other, a floor then a commit, so that both meet the disk as it is at that moment
+// (other work on the machine makes single timings of flushes vary by several times); their median
+// is printed with the aim, at most 1.5, beside the ratio of the least times, nearer what an idle
+// disk gives (LOTTO_BENCH_PAIRS pairs, 40 by default).
 //
 // The scratch directory is made in the system's temporary directory, or in /var/tmp or the current
 // one where that is in memory (tmpfs), whose flushes cost nothing; LOTTO_BENCH_DIRECTORY names
@@ -44,6 +46,7 @@ constexpr int kRepetitions = 5;
 constexpr int kPairs = 40;
 
 const char* const kFloor = "Floor/SevenDurableFiles";
+const char* const kReplacingFloor = "Floor/SevenDurableFilesReplaced";
 const char* const kReplacing = "Commit/ReplacingASet";
 const char* const kFirst = "Commit/FirstRun";
 
@@ -120,6 +123,22 @@ class Floor {
     Check(::fsync(directory_) == 0, "fsync of the directory");
   }
 
+  // The seven files made durable again over those MakeDurable left.
+  void ReplaceDurably() const {
+    for (std::size_t i = 0; i < sizes_.size(); ++i) {
+      const std::string next = Name(i) + ".new";
+      const int fd =
+          ::openat(directory_, next.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      Check(fd >= 0, "creating a file");
+      const std::string bytes(sizes_[i], 'y');
+      Check(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()), "write");
+      Check(::fsync(fd) == 0, "fsync");
+      Check(::close(fd) == 0, "close");
+      Check(::renameat(directory_, next.c_str(), directory_, Name(i).c_str()) == 0, "rename");
+    }
+    Check(::fsync(directory_) == 0, "fsync of the directory");
+  }
+
   void Remove() const {
     for (std::size_t i = 0; i < sizes_.size(); ++i) {
       Check(::unlinkat(directory_, Name(i).c_str(), 0) == 0, "unlink");
@@ -173,6 +192,12 @@ void BM_FloorSevenDurableFiles(benchmark::State& state) {
   }
 }
 
+void BM_FloorSevenDurableFilesReplaced(benchmark::State& state) {
+  const Floor floor;
+  floor.MakeDurable();
+  for (auto _ : state) floor.ReplaceDurably();
+}
+
 double Milliseconds(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
@@ -190,13 +215,23 @@ PairedRatios MeasurePairs(bool replacing, int pairs) {
   const ScratchDirectory work("lotto-commit-bench", DiskDirectory());
   const WorkingDirectoryScope inside(work.Path());
   SeedRandom(1);
-  if (replacing) CreateDataFiles(Settings());
+  if (replacing) {
+    CreateDataFiles(Settings());
+    floor.MakeDurable();
+  }
   std::vector<double> ratios;
   double leastFloor = 0;
   double leastCommit = 0;
   for (int pair = 0; pair < pairs; ++pair) {
-    const double floorTime = Milliseconds([&] { floor.MakeDurable(); });
-    floor.Remove();
+    // Each against its own floor: a set replaced against seven files replaced.
+    const double floorTime = Milliseconds([&] {
+      if (replacing) {
+        floor.ReplaceDurably();
+      } else {
+        floor.MakeDurable();
+      }
+    });
+    if (!replacing) floor.Remove();
     const double commitTime = Milliseconds([] { CreateDataFiles(Settings()); });
     if (!replacing) RemoveSet(work.Path());
     ratios.push_back(commitTime / floorTime);
@@ -209,6 +244,12 @@ PairedRatios MeasurePairs(bool replacing, int pairs) {
 
 BENCHMARK(BM_FloorSevenDurableFiles)
     ->Name(kFloor)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorSevenDurableFilesReplaced)
+    ->Name(kReplacingFloor)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions)
@@ -239,10 +280,10 @@ int main(int argc, char** argv) {
   for (const bool replacing : {true, false}) {
     const PairedRatios ratios = MeasurePairs(replacing, pairs);
     std::printf(
-        "%s against the floor: %.2f, the median of %d pairs; least times %.2f (aim: at most "
+        "%s against %s: %.2f, the median of %d pairs; least times %.2f (aim: at most "
         "%.1f, %s)\n",
-        replacing ? kReplacing : kFirst, ratios.median, pairs, ratios.least, kCommitRatioAim,
-        ratios.median <= kCommitRatioAim ? "met" : "not met");
+        replacing ? kReplacing : kFirst, replacing ? kReplacingFloor : kFloor, ratios.median, pairs,
+        ratios.least, kCommitRatioAim, ratios.median <= kCommitRatioAim ? "met" : "not met");
   }
   return 0;
 }

@@ -111,13 +111,15 @@ CommitJournal::Standing CommitJournal::LookAtBackup(const RecordedFile& recorded
   if (!kindFits || !OwnedAsRunsMake(backup, data, true)) return Standing::kForeign;
   if (!recorded.oldIdentity) return backup.links <= 2 ? Standing::kOwn : Standing::kForeign;
   if (SameFile(backup.identity, *recorded.oldIdentity)) return Standing::kOwn;
-  // Numbered anew since: still a second name of the data file, or the old bytes with no other
-  // name. A file planted under the name (a hard link to a file elsewhere) is neither.
+  // Numbered anew since: still a second name of the data file, or a file of the user's own with no
+  // other name. A file planted under the name (a hard link to a file elsewhere) is neither.
   if (backup.links == 2 && Present(data) && SameFile(backup.identity, data.identity)) {
     return Standing::kOwn;
   }
-  if (backup.links == 1 && recorded.oldChecksum &&
-      ChecksumOf(*recorded.backup, backup) == recorded.oldChecksum) {
+  // With no other name it can be only a file of the user's own runs: nobody else can make one
+  // that is the user's. Its bytes are checked where the record has them.
+  if (backup.links == 1 &&
+      (!recorded.oldChecksum || ChecksumOf(*recorded.backup, backup) == recorded.oldChecksum)) {
     return Standing::kOwn;
   }
   return Standing::kForeign;
@@ -165,8 +167,15 @@ CommitJournal::Look CommitJournal::LookAt(const RecordedFile& recorded, bool bac
     } else if (recorded.oldChecksum && checksum) {
       // The bytes decide where they are known: numbers may have been given anew.
       isOld = checksum == recorded.oldChecksum;
+    } else if (recorded.oldIdentity && SameFile(data.identity, *recorded.oldIdentity)) {
+      isOld = true;
     } else {
-      isOld = recorded.oldIdentity && SameFile(data.identity, *recorded.oldIdentity);
+      // Rolling back, a backup that is gone was put back over its data file (or was a second name
+      // of one never replaced): its name was on the disk before the record, so only the rollback
+      // took it, and what the data file's name holds is the old file, though a mount or a copy may
+      // have numbered it anew. A newer set written over the files since shows in the entries
+      // whose backups are still there, which then are neither old nor new.
+      isOld = back && look.backup == Standing::kAbsent;
     }
   }
   look.data = isNew && isOld ? Holds::kBoth
@@ -210,12 +219,15 @@ void CommitJournal::KeepBackup(Entry& entry) {
     }
     entry.recorded.backup = backup;
     entry.backedUp = linked;
-    // The old file as it stands now, through its new name where it has one.
+    // The old file as it stands now, through its new name where it has one. Its bytes are read
+    // only where it has no second name: a backup that is a hard link is told by being one, and
+    // one moved aside (a file system without hard links, FAT above all, which numbers its files
+    // anew at every mount) by its bytes.
     const std::string& old = linked ? backup : name;
     NameInfo info;
     Require(directory_.LookUp(old, info), file, FileOperation::kKeepBackup);
     entry.recorded.oldIdentity = info.identity;
-    entry.recorded.oldChecksum = ChecksumOf(old, info);
+    if (!linked) entry.recorded.oldChecksum = ChecksumOf(old, info);
     return;
   }
   ThrowRefusal(file, FileOperation::kKeepBackup, kGeneralFailure,

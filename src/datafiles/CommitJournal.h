@@ -7,8 +7,8 @@
 // For each file F of the set there is its temporary T (written in full, flushed and closed by
 // StagedFileSet before anything here) and, where an old F was there, a backup name B
 // (RunFileNames.h). The commit record R lists them with what tells each file from any other
-// (CommitRecord.h): T's identity and the new bytes' checksum, the old file's identity and its
-// bytes' checksum. Its name says which way the set is going. Each step is on the disk before the
+// (CommitRecord.h): T's identity and the new bytes' checksum, the old file's identity, and its
+// bytes' checksum where it is moved aside rather than linked. Its name says which way the set is going. Each step is on the disk before the
 // next relies on it; "flushed" is fsync, of a file or of the directory (which makes the names
 // made, renamed and removed in it durable; a file's own fsync need not).
 //
@@ -47,9 +47,11 @@
 // names by name, numbered ones in the listing). What each name holds is looked at first, and a
 // name counts as holding what the record says only while it does: T is this user's file with one
 // name and the recorded identity or the new bytes; F is "new" when it holds the new bytes, "old"
-// when it is the old file (the recorded identity, a second name of B, or the old bytes), or
-// absent where there was no old file or the old one is at B; B is this user's file with the old
-// identity, or a second name of F, or the old bytes under one name. Then:
+// when it is the old file (the recorded identity, a second name of B, the old bytes, or, rolling
+// back, what stands where B is gone: only the rollback takes B), or absent where there was no old
+// file or the old one is at B; B is this user's file with the old identity, or a second name of F,
+// or a file of the user's own with no other name (with the old bytes, where the record has them).
+// Then:
 //
 //   R whole        forward when every F is new, or old with its T there: for each F still old,
 //                  B is made if it is missing, T goes in place (5); then 6 and 7. Otherwise (a T

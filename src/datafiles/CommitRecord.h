@@ -2,7 +2,8 @@
 // temporary and, where there was an old file, its backup, and what a later run needs to know that
 // a name still holds what this run made: the identity of the temporary (FileIdentity.h) and a
 // checksum of the new bytes; the identity of the old file (which its backup, a hard link of it or
-// the old file moved aside, shares) and a checksum of its bytes where they could be read. Which
+// the old file moved aside, shares) and, where it is moved aside (a file system without hard
+// links), a checksum of its bytes. Which
 // way the commit is going is not in it but in the record's name (RunFileNames.h), so that rolling
 // a commit back is one rename.
 //
@@ -48,7 +49,8 @@ struct RecordedFile {
   std::optional<std::uint64_t> newChecksum;
   // None where there was no old file (or the record is of the earlier format).
   std::optional<FileIdentity> oldIdentity;
-  // None as well where the old file's bytes were not read (a symbolic link, a long file).
+  // None as well where the old file's bytes were not read: a backup that is a hard link (known
+  // by being a second name of the data file), a symbolic link, a long file.
   std::optional<std::uint64_t> oldChecksum;
   friend bool operator==(const RecordedFile&, const RecordedFile&) = default;
 };

@@ -175,9 +175,9 @@ TEST(StagedFileSet, WritesEveryFileInFullThenPutsTheSetInPlaceAsOneCommit) {
     }
   }
   const std::size_t commitBegins = order.size();
-  // Each backup, and the old file's identity and bytes through it.
+  // Each backup, a hard link, and the old file's identity through it.
   for (const std::string& name : kNames) {
-    for (const char* step : {"link ", "look-up ", "read "}) order.push_back(step + Backup(name));
+    for (const char* step : {"link ", "look-up "}) order.push_back(step + Backup(name));
   }
   // Their names on the disk before the record names them.
   order.emplace_back("sync .");

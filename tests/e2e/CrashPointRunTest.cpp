@@ -29,7 +29,6 @@
 #include "ProcessRun.h"
 #include "TraceAttachment.h"
 #include "support/ProgramLeftovers.h"
-#include "system/posix/LinuxCalls.h"
 
 namespace {
 
@@ -60,12 +59,9 @@ std::string Identifier(std::string name) {
 // makes them: the directory locked; every data file's name checked (by name, nothing opened);
 // the directory read; records looked for; the stale temporary checked and removed; for each file
 // its temporary created, written, flushed, closed; then the commit: for each old file a backup
-// link, its identity and bytes read through a descriptor of it (an O_PATH descriptor opened and
-// closed, the file itself reopened through /proc, which the filter does not show, read and
-// closed; built with POSIX's calls alone, the file opened by its name, never waiting, looked at,
-// read and closed), the directory flushed, the record created, written, flushed, closed, the
-// directory flushed, the renames, the directory flushed, the backups and the record removed; the
-// directory closed.
+// link and its identity looked at (by name: a hard link's bytes are not read), the directory
+// flushed, the record created, written, flushed, closed, the directory flushed, the renames, the
+// directory flushed, the backups and the record removed; the directory closed.
 std::vector<CrashPoint> CrashPoints() {
   std::vector<CrashPoint> points = {
       {"LockDirectory", "flock", 1, "/work>"},
@@ -89,25 +85,20 @@ std::vector<CrashPoint> CrashPoints() {
   }
   // Closed before the first temporary: the directory read.
   const int closedBefore = 1;
-  // Each old file's descriptors: the O_PATH one and the reopened file, or the file alone.
-  const int descriptorsPerOldFile = LinuxCallsInUse() ? 2 : 1;
-  const int closedWithBackups = closedBefore + count + descriptorsPerOldFile * count;
   points.insert(
       points.end(),
       {
           {"CloseFirstTemporary", "close", closedBefore + 1, ".lotto-setup-tmp.LOTTO.SET."},
           {"CloseLastTemporary", "close", closedBefore + count, ".lotto-setup-tmp.WHEEL.LST."},
-          {"LookAtTheFirstOldFile", "openat", openedBefore + count + 1,
-           ".lotto-setup-old.LOTTO.SET."},
           {"SyncBeforeTheRecord", "fsync", count + 1, "/work>"},
-          {"CreateRecord", "openat", openedBefore + 2 * count + 1, ".lotto-setup-commit\""},
+          {"CreateRecord", "openat", openedBefore + count + 1, ".lotto-setup-commit\""},
           {"WriteRecord", "write", count + 1, ".lotto-setup-commit>"},
           {"FlushRecord", "fsync", count + 2, ".lotto-setup-commit>", true},
-          {"CloseRecord", "close", closedWithBackups + 1, ".lotto-setup-commit>", true},
+          {"CloseRecord", "close", closedBefore + count + 1, ".lotto-setup-commit>", true},
           {"SyncAfterTheRecord", "fsync", count + 3, "/work>", true},
           {"SyncAfterTheRenames", "fsync", count + 4, "/work>", true},
           {"RemoveRecord", "unlinkat", count + 2, ".lotto-setup-commit\"", true},
-          {"CloseDirectory", "close", closedWithBackups + 2, "/work>", true},
+          {"CloseDirectory", "close", closedBefore + count + 2, "/work>", true},
       });
   return points;
 }
