@@ -1,4 +1,4 @@
-// LotterySettings: the five accepted answers, one record for the whole run. The form fills it
+// LotterySettings: the accepted answers, one record for the whole run. The form fills it
 // and guarantees the ranges below before any file is written; the writers rely on them.
 //
 // The record's fields are also listed in a table, in the order LOTTO.SET holds them, one line
@@ -27,11 +27,15 @@ using SettingsField = std::variant<ShortText LotterySettings::*, std::int16_t Lo
 // A value for a field, of the field's own kind.
 using SettingsValue = std::variant<ShortText, std::int16_t>;
 
-// The fields in the order of LOTTO.SET's lines.
-inline constexpr std::array<SettingsField, 5> kSettingsFileFields = {
-    &LotterySettings::StateName,  &LotterySettings::NumberCount, &LotterySettings::PickCount,
-    &LotterySettings::BonusDrawn, &LotterySettings::MinimumHits,
-};
+// The fields in the order of LOTTO.SET's lines; as many as are listed, so that none is left
+// empty.
+inline constexpr auto kSettingsFileFields = std::to_array<SettingsField>({
+    &LotterySettings::StateName,
+    &LotterySettings::NumberCount,
+    &LotterySettings::PickCount,
+    &LotterySettings::BonusDrawn,
+    &LotterySettings::MinimumHits,
+});
 
 // Stores `value` into `field` of `settings`. A value of the other kind is a fault of the
 // program: std::logic_error.
