@@ -29,6 +29,7 @@
 #include "run/RunPort.h"
 #include "run/RunWithoutForm.h"
 #include "run/StartAndClose.h"
+#include "run/UsageText.h"
 #include "text/ShownValue.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "ProcessRun.h"
 #include "TerminalTest.h"
 #include "form/AnswerCases.h"
-#include "run/CommandLine.h"
+#include "run/UsageText.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
