@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run/CommandLine.h"
+#include "support/QuestionTable.h"
 
 // A failure names the action, not the bytes of the enumeration.
 void PrintTo(CommandLineAction action, std::ostream* out) {
@@ -36,8 +37,15 @@ void PrintTo(CommandLineAction action, std::ostream* out) {
 
 namespace {
 
-const std::vector<std::string_view> kFiveAnswers = {
-    "--state", "ohio", "--numbers", "49", "--picks", "6", "--bonus", "n", "--hits", "3"};
+// Every question's option with a good answer.
+const std::vector<std::string_view> kEveryAnswer = [] {
+  std::vector<std::string_view> arguments;
+  for (const questiontable::QuestionRow& question : questiontable::kQuestions) {
+    arguments.push_back(question.option);
+    arguments.push_back(question.ohio.typed);
+  }
+  return arguments;
+}();
 
 // Four characters and blanks: a name once trimmed, but more than the form's line takes.
 const std::string kOverlongName = "IOWA" + std::string(123, ' ');
@@ -52,8 +60,8 @@ std::string Repeated(std::string_view piece, int times) {
 }
 const std::string kShownEscapes = Repeated("\\x01", 14);
 
-std::vector<std::string_view> FiveAnswersAnd(std::vector<std::string_view> more) {
-  more.insert(more.begin(), kFiveAnswers.begin(), kFiveAnswers.end());
+std::vector<std::string_view> EveryAnswerAnd(std::vector<std::string_view> more) {
+  more.insert(more.begin(), kEveryAnswer.begin(), kEveryAnswer.end());
   return more;
 }
 
@@ -89,7 +97,7 @@ TEST(ParseCommandLine, AnswersHelpAndVersionWhereTheyStand) {
       {{"-Cd", "-h"}, CommandLineAction::kHelp},
       {{"--plain", "--version"}, CommandLineAction::kVersion},
       {{"--state", "ohio", "--numbers", "49", "--he"}, CommandLineAction::kHelp},
-      {FiveAnswersAnd({"--version"}), CommandLineAction::kVersion},
+      {EveryAnswerAnd({"--version"}), CommandLineAction::kVersion},
       {{"--help", "--bogus", "OHIO"}, CommandLineAction::kHelp},
       {{"--bogus", "--help"}, CommandLineAction::kMisuse},
       {{"--numbers", "56", "--help"}, CommandLineAction::kMisuse},
@@ -133,10 +141,10 @@ TEST(ParseCommandLine, ChoosesTheRun) {
        {"--seed=1", "--directory=/tmp"},
        "dumb",
        CommandLineAction::kPlain},
-      {"five answers: no form", kFiveAnswers, "xterm", CommandLineAction::kAnswers},
-      {"five answers need no terminal of any kind", kFiveAnswers, "dumb",
+      {"every answer: no form", kEveryAnswer, "xterm", CommandLineAction::kAnswers},
+      {"every answer: no terminal of any kind needed", kEveryAnswer, "dumb",
        CommandLineAction::kAnswers},
-      {"five answers in any order, as --name=VALUE too",
+      {"the answers in any order, as --name=VALUE too",
        {"--hits=3", "--bonus", "n", "--state=ohio", "--picks", "6", "--numbers=49"},
        nullptr,
        CommandLineAction::kAnswers},
@@ -182,7 +190,7 @@ TEST(ParseCommandLine, TheOneTimeSettingMakesThePlainDialogueTheDefault) {
        nullptr,
        CommandLineAction::kRun},
       {"--plain with it, as without it", {"--plain"}, "xterm", "1", CommandLineAction::kPlain},
-      {"the five answers still need no dialogue", kFiveAnswers, "xterm", "1",
+      {"every answer still needs no dialogue", kEveryAnswer, "xterm", "1",
        CommandLineAction::kAnswers},
       {"--help still shows the help", {"--help"}, "xterm", "1", CommandLineAction::kHelp},
   };
@@ -283,9 +291,9 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
       {"the last answer missing",
        {"--state", "ohio", "--numbers", "49", "--picks", "6", "--bonus", "n"},
        "--hits: missing (a number from 2 to 4); the five answers go together"},
-      {"answers and the dialogue", FiveAnswersAnd({"--plain"}),
+      {"answers and the dialogue", EveryAnswerAnd({"--plain"}),
        "--plain: asks the questions itself, so it cannot go with the answers"},
-      {"answers and the form", FiveAnswersAnd({"--form"}),
+      {"answers and the form", EveryAnswerAnd({"--form"}),
        "--form: asks the questions itself, so it cannot go with the answers"},
       {"the form and the dialogue", {"--form", "--plain"}, "--form: cannot go with --plain"},
       {"the dialogue and the form", {"--plain", "--form"}, "--form: cannot go with --plain"},

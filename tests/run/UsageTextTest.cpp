@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "run/UsageText.h"
+#include "support/QuestionTable.h"
 
 namespace {
 
@@ -78,17 +79,16 @@ TEST(UsageText, FitsEightyColumnsAndShowsEveryOptionWithAnExample) {
       EXPECT_LE(line.size(), 80U) << line;
       if (line.starts_with("  -")) optionLines.push_back(line);
     }
-    const std::vector<std::string> examples = {"--state \"new york\"",
-                                               "--numbers 49",
-                                               "--picks 6",
-                                               "--bonus yes",
-                                               "--hits 3",
-                                               "--plain",
-                                               "--form",
-                                               c.directoryExample,
-                                               "--seed 42",
-                                               "--help",
-                                               "--version"};
+    // The answers' options first, in the order of the questions.
+    std::vector<std::string> examples;
+    for (const questiontable::QuestionRow& question : questiontable::kQuestions) {
+      examples.emplace_back(question.example);
+    }
+    for (const std::string& other :
+         {std::string("--plain"), std::string("--form"), c.directoryExample,
+          std::string("--seed 42"), std::string("--help"), std::string("--version")}) {
+      examples.push_back(other);
+    }
     ASSERT_EQ(optionLines.size(), examples.size());
     for (std::size_t i = 0; i < examples.size(); ++i) {
       EXPECT_TRUE(optionLines[i].ends_with(examples[i])) << optionLines[i];
