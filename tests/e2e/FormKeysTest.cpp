@@ -3,6 +3,7 @@
 // control keys, what each leaves in the answer on the screen, and what reaches LOTTO.SET.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ TEST_P(FormKeys, LeaveTheAnswerTheyShouldAndNothingElse) {
   TypeSteps(question.row, kAnswerColumn, question.prompt, script.steps);
   if (HasFatalFailure()) return;
   session.SendBytes("\r");
-  ASSERT_TRUE(Answer(kNewYork, script.question + 1, 5));
+  ASSERT_TRUE(Answer(kNewYork, script.question + 1));
   ASSERT_TRUE(Confirm("Y"));
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
@@ -132,8 +133,8 @@ using FormEnterKeys = FormKeys;
 // mode submit an answer and the confirmation as CR does.
 TEST_F(FormEnterKeys, LineFeedAndKeypadEnterSubmitAsCrDoes) {
   const TmuxSession& session = Start();
-  const std::vector<std::string> typed = {"new york\n", "49\x1bOM", "6\n", "y\x1bOM", "3\n"};
-  for (int i = 0; i < 5; ++i) {
+  const Answers typed{"new york\n", "49\x1bOM", "6\n", "y\x1bOM", "3\n"};
+  for (int i = 0; i < kQuestionCount; ++i) {
     SCOPED_TRACE(kQuestions[i].name);
     ASSERT_TRUE(WaitForQuestion(i));
     session.SendBytes(typed[static_cast<std::size_t>(i)]);
@@ -149,14 +150,16 @@ using FormKeysThroughout = FormKeys;
 
 TEST_F(FormKeysThroughout, EveryQuestionAndTheConfirmationTakeTheEditingKeys) {
   const TmuxSession& session = Start();
-  const std::vector<std::vector<KeyStep>> scripts = {
+  // A script for each question.
+  const std::vector<KeyStep> scripts[] = {
       {{"\x03nex", "nex"}, {"\x7f", "ne"}, {"w y\x1b[Aork\x1a", "new york"}},
       {{"4\x1bOP8", "48"}, {"\x08", "4"}, {"9", "49"}},
       {{"\x1b[15~5", "5"}, {"\x13", ""}, {"6", "6"}},
       {{"x\x1by\x03", "y"}},
       {{"9", "9"}, {"\x1b", ""}, {"3", "3"}},
   };
-  for (int i = 0; i < 5; ++i) {
+  static_assert(std::size(scripts) == kQuestions.size());
+  for (int i = 0; i < kQuestionCount; ++i) {
     SCOPED_TRACE(kQuestions[i].name);
     ASSERT_TRUE(WaitForQuestion(i));
     TypeSteps(kQuestions[i].row, kAnswerColumn, kQuestions[i].prompt, scripts[i]);

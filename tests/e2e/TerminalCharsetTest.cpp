@@ -58,7 +58,7 @@ class TerminalCharset : public FormTest {
     const TmuxSession& session = Start(options);
     if (!WaitForQuestion(0)) return "never asked";
     session.SendBytes(state + "\r");
-    if (!Answer(kNewYork, 1, 5) || !Confirm("Y") || !WaitForExit()) return "did not end";
+    if (!Answer(kNewYork, 1) || !Confirm("Y") || !WaitForExit()) return "did not end";
     EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
     return DataFile("LOTTO.SET");
   }

@@ -6,10 +6,10 @@
 // does not compile, and so does every list of answers that lacks one (Answers).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,7 +44,7 @@ struct QuestionRow {
 inline constexpr int kPromptColumn = 10;
 inline constexpr int kAnswerColumn = 47;
 
-inline constexpr QuestionRow kQuestions[] = {
+inline constexpr auto kQuestions = std::to_array<QuestionRow>({
     {.name = "StateName",
      .row = 6,
      .prompt = "ENTER STATE NAME FOR LOTTERY       : ",
@@ -90,9 +90,9 @@ inline constexpr QuestionRow kQuestions[] = {
      .example = "--hits 3",
      .ohio = {"3", "3", "3"},
      .newYork = {"3", "3", "3"}},
-};
-inline constexpr int kQuestionCount = static_cast<int>(std::size(kQuestions));
-static_assert(std::size(kQuestions) == form::kQuestionCount,
+});
+inline constexpr int kQuestionCount = static_cast<int>(kQuestions.size());
+static_assert(kQuestions.size() == form::kQuestionCount,
               "the tests' table needs a row for every question the form asks");
 
 // The confirmation, asked after the last question. Where a step is counted, it is the step after
@@ -111,14 +111,30 @@ inline constexpr std::string_view kCreatingFiles = "CREATING FILES..";
 // the table does not compile.
 consteval int IndexOf(std::string_view name) {
   for (int i = 0; i < kQuestionCount; ++i) {
-    if (kQuestions[i].name == name) return i;
+    if (kQuestions.at(static_cast<std::size_t>(i)).name == name) return i;
   }
   throw std::out_of_range("no question of that name");
 }
 
 // The prompt of `step`: a question's, or the confirmation's.
 constexpr std::string_view PromptOf(int step) {
-  return step == kConfirmation ? kConfirmPrompt : kQuestions[step].prompt;
+  return step == kConfirmation ? kConfirmPrompt
+                               : kQuestions.at(static_cast<std::size_t>(step)).prompt;
+}
+
+// The prompt of `step` as a row of the screen shows it while nothing is typed: without the blank
+// behind it.
+constexpr std::string_view ShownPrompt(int step) {
+  const std::string_view prompt = PromptOf(step);
+  return prompt.substr(0, prompt.find_last_not_of(' ') + 1);
+}
+
+// The words of `step`'s prompt up to its first run of blanks, as a terminal receives them in one
+// piece: the form's renderer moves the cursor over a run of blanks rather than write it.
+constexpr std::string_view PromptWords(int step) {
+  std::string_view words = ShownPrompt(step);
+  words.remove_prefix(std::min(words.find_first_not_of(' '), words.size()));
+  return words.substr(0, words.find("  "));
 }
 
 // One of the table's sets of answers.
@@ -139,7 +155,8 @@ inline std::vector<std::string> TypedAnswers(AnswerSet set, std::vector<std::str
 inline std::string SettingsFileOf(AnswerSet set, int changed = -1, std::string_view stored = {}) {
   std::string file;
   for (int i = 0; i < kQuestionCount; ++i) {
-    file.append(i == changed ? stored : (kQuestions[i].*set).stored).append("\r\n");
+    file.append(i == changed ? stored : (kQuestions.at(static_cast<std::size_t>(i)).*set).stored)
+        .append("\r\n");
   }
   return file;
 }
@@ -174,6 +191,25 @@ class Answers {
  private:
   std::array<std::string, form::kQuestionCount> typed_;
 };
+
+// The command line that gives `answers` as options: each question's option, then its answer.
+inline std::vector<std::string> AnswerOptions(const Answers& answers) {
+  std::vector<std::string> arguments;
+  for (std::size_t i = 0; i < kQuestions.size(); ++i) {
+    arguments.emplace_back(kQuestions[i].option);
+    arguments.push_back(answers[i]);
+  }
+  return arguments;
+}
+
+// The command line that gives a set's answers as options, with question `changed` (when there is
+// one) answered `typed` instead.
+inline std::vector<std::string> AnswerOptions(AnswerSet set, int changed = -1,
+                                              std::string_view typed = {}) {
+  std::vector<std::string> arguments = AnswerOptions(Answers(set));
+  if (changed >= 0) arguments.at(2 * static_cast<std::size_t>(changed) + 1) = typed;
+  return arguments;
+}
 
 inline std::vector<std::string> Pass(const Answers& answers, std::string_view confirmation) {
   std::vector<std::string> lines(answers.begin(), answers.end());
