@@ -29,13 +29,11 @@ using SettingsValue = std::variant<ShortText, std::int16_t>;
 
 // The fields in the order of LOTTO.SET's lines; as many as are listed, so that none is left
 // empty.
-inline constexpr auto kSettingsFileFields = std::to_array<SettingsField>({
-    &LotterySettings::StateName,
-    &LotterySettings::NumberCount,
-    &LotterySettings::PickCount,
-    &LotterySettings::BonusDrawn,
-    &LotterySettings::MinimumHits,
-});
+inline constexpr std::array kSettingsFileFields = {
+    SettingsField(&LotterySettings::StateName),   SettingsField(&LotterySettings::NumberCount),
+    SettingsField(&LotterySettings::PickCount),   SettingsField(&LotterySettings::BonusDrawn),
+    SettingsField(&LotterySettings::MinimumHits),
+};
 
 // Stores `value` into `field` of `settings`. A value of the other kind is a fault of the
 // program: std::logic_error.

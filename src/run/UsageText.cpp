@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "form/Questions.h"
@@ -98,15 +99,15 @@ std::string UsageHint() {
 std::string UsageText(const HelpWords& words) {
   std::string text = "Usage: lotto-setup [-C DIR] [--seed N] [--plain | --form]\n";
   std::vector<std::string> answerSynopsis = {"[-C DIR]", "[--seed N]"};
-  for (const form::Question& question : form::Questions()) {
-    answerSynopsis.push_back(OptionAndValue(question));
-  }
+  std::transform(form::Questions().begin(), form::Questions().end(),
+                 std::back_inserter(answerSynopsis), OptionAndValue);
   AppendFilled(text, "       lotto-setup ", answerSynopsis, kSynopsisIndent);
   text.append("       lotto-setup ").append(words.helpSpellings).append(" | -V | --version\n");
   text += "\n";
 
   std::vector<std::string_view> topics;
-  for (const form::Question& question : form::Questions()) topics.push_back(question.topic);
+  std::transform(form::Questions().begin(), form::Questions().end(), std::back_inserter(topics),
+                 [](const form::Question& question) { return question.topic; });
   AppendFilled(text, "",
                WordsOf("Sets up the ZAV lottery program for the lottery you play. With a screen "
                        "reader, or on a terminal that cannot address the cursor, run it with "

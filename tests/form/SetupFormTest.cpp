@@ -44,6 +44,7 @@ struct Prompt {
 const std::vector<Prompt>& Prompts() {
   static const std::vector<Prompt> prompts = [] {
     std::vector<Prompt> all;
+    all.reserve(kQuestions.size() + 1);
     for (const questiontable::QuestionRow& question : kQuestions) {
       all.push_back(
           {questiontable::kPromptColumn, question.row, std::string(question.prompt), kYellow});

@@ -81,6 +81,7 @@ TEST(UsageText, FitsEightyColumnsAndShowsEveryOptionWithAnExample) {
     }
     // The answers' options first, in the order of the questions.
     std::vector<std::string> examples;
+    examples.reserve(questiontable::kQuestions.size() + 6);
     for (const questiontable::QuestionRow& question : questiontable::kQuestions) {
       examples.emplace_back(question.example);
     }

@@ -145,6 +145,7 @@ inline constexpr AnswerSet kNewYorkSet = &QuestionRow::newYork;
 // A set's answers as typed, one for each question in order, then the lines of `after`.
 inline std::vector<std::string> TypedAnswers(AnswerSet set, std::vector<std::string> after = {}) {
   std::vector<std::string> typed;
+  typed.reserve(kQuestions.size() + after.size());
   for (const QuestionRow& question : kQuestions) typed.emplace_back((question.*set).typed);
   typed.insert(typed.end(), after.begin(), after.end());
   return typed;
@@ -195,6 +196,7 @@ class Answers {
 // The command line that gives `answers` as options: each question's option, then its answer.
 inline std::vector<std::string> AnswerOptions(const Answers& answers) {
   std::vector<std::string> arguments;
+  arguments.reserve(2 * kQuestions.size());
   for (std::size_t i = 0; i < kQuestions.size(); ++i) {
     arguments.emplace_back(kQuestions[i].option);
     arguments.push_back(answers[i]);
