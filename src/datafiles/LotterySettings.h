@@ -14,12 +14,15 @@
 
 #include "text/ShortText.h"
 
+// No field has a default of its own: a record written out field by field that leaves a field
+// out is then a compiler warning (an error in CI), not a zero nobody chose. LotterySettings{} is
+// the empty record.
 struct LotterySettings {
-  ShortText StateName;           // 4 to 16 characters, upper case, no outer blanks
-  std::int16_t NumberCount = 0;  // 33 to 55
-  std::int16_t PickCount = 0;    // 5 to 7
-  ShortText BonusDrawn;          // "Y" or "N"
-  std::int16_t MinimumHits = 0;  // 2 to 4
+  ShortText StateName;       // 4 to 16 characters, upper case, no outer blanks
+  std::int16_t NumberCount;  // 33 to 55
+  std::int16_t PickCount;    // 5 to 7
+  ShortText BonusDrawn;      // "Y" or "N"
+  std::int16_t MinimumHits;  // 2 to 4
 };
 
 // One field of the record: a text or a number.

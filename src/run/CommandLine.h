@@ -35,7 +35,7 @@ struct CommandLine {
   // --seed N: the generator's seed instead of the clock's.
   std::optional<std::uint64_t> seed;
   // kAnswers: every answer, accepted by the form's rules.
-  LotterySettings answers;
+  LotterySettings answers{};
 };
 
 // The variable a user sets once, in a shell's start-up file or the system's settings, to have

@@ -62,7 +62,7 @@ TEST(ListFileTexts, ListsAreFixed) {
 namespace {
 
 TEST(SettingsFields, StoreAValueOfTheFieldsKindAndShowItAsItsLine) {
-  LotterySettings settings;
+  LotterySettings settings{};
   StoreSetting(settings, &LotterySettings::StateName, ShortText("OHIO"));
   StoreSetting(settings, &LotterySettings::MinimumHits, std::int16_t{4});
   EXPECT_EQ(settings.StateName, ShortText("OHIO"));

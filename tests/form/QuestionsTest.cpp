@@ -39,7 +39,7 @@ TEST(Questions, EachHasALongOptionOfItsOwn) {
 // the form shows each as the tests' table says.
 TEST(Questions, StoredAnswersAreWhatTheSettingsFileWrites) {
   for (const questiontable::AnswerSet set : {questiontable::kOhioSet, questiontable::kNewYorkSet}) {
-    LotterySettings settings;
+    LotterySettings settings{};
     for (std::size_t i = 0; i < form::kQuestionCount; ++i) {
       const questiontable::GoodAnswer& answer = questiontable::kQuestions[i].*set;
       SCOPED_TRACE(answer.typed);
