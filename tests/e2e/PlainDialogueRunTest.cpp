@@ -196,7 +196,7 @@ TEST_F(PlainDialogueRun, AWholeDialogueWithARefusalForEveryRule) {
     int prompt;  // a question's index, or kConfirmation
     std::string typed;
     std::string echoed;  // what the terminal's echo shows of it; empty when the typing itself
-    std::string said;    // the refusal; empty when the answer is taken
+    std::string said;    // the refusal
   };
   const Step steps[] = {
       {"too short", 0, "ab", "", "NOT TAKEN: \"AB\" HAS 2 CHARACTERS; TYPE 4 TO 16."},
@@ -208,7 +208,6 @@ TEST_F(PlainDialogueRun, AWholeDialogueWithARefusalForEveryRule) {
        "CHARACTERS."},
       {"too long a line", 0, std::string(127, 'x'), "",
        "NOT TAKEN: THE ANSWER HAS MORE THAN 126 CHARACTERS; TYPE 4 TO 16 CHARACTERS."},
-      {"taken", 0, "ohio", "", ""},
       {"a sign", 1, "+49", "", "NOT TAKEN: \"+49\" HAS A SIGN; TYPE A NUMBER FROM 33 TO 55."},
       {"a leading zero", 1, "049", "",
        "NOT TAKEN: \"049\" HAS A LEADING ZERO; TYPE A NUMBER FROM 33 TO 55."},
@@ -218,33 +217,37 @@ TEST_F(PlainDialogueRun, AWholeDialogueWithARefusalForEveryRule) {
       {"the left arrow, which a line read by the terminal keeps", 1, "4\x1b[D9", "4^[[D9",
        "NOT TAKEN: THE ANSWER HOLDS AN ESCAPE CODE (AN ARROW, FUNCTION OR ESC KEY); TYPE A "
        "NUMBER FROM 33 TO 55."},
-      {"taken", 1, "49", "", ""},
       {"out of range", 2, "8", "", "NOT TAKEN: 8 IS NOT FROM 5 TO 7."},
-      {"taken", 2, "6", "", ""},
       {"not Y or N", 3, "maybe", "", "NOT TAKEN: TYPE Y OR N."},
-      {"taken", 3, "n", "", ""},
       {"out of range", 4, "5", "", "NOT TAKEN: 5 IS NOT FROM 2 TO 4."},
-      {"taken", 4, "3", "", ""},
       {"not Y or N", kConfirmation, "sure", "", "NOT TAKEN: TYPE Y OR N."},
-      {"taken", kConfirmation, "y", "", ""},
   };
   const TmuxSession& session = StartPlain({});
+  // Each question's refusals, then its answer from the plain set; the confirmation's, then a yes.
+  const std::vector<std::string> taken =
+      questiontable::TypedAnswers(questiontable::kOhioSet, {"y"});
   std::vector<std::string> expected = {"ZAV LOTTO SETUP"};
   int refusals = 0;
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.rule);
-    if (step.prompt == kConfirmation && expected.back().starts_with(PromptOf(kConfirmation - 1))) {
+  for (int step = 0; step <= kConfirmation; ++step) {
+    if (step == kConfirmation) {
       const std::vector<std::string> repeated = RepeatedAnswers(questiontable::kOhioSet);
       expected.insert(expected.end(), repeated.begin(), repeated.end());
     }
-    const std::string_view prompt = PromptOf(step.prompt);
-    ASSERT_TRUE(WaitForPrompt(prompt));
-    Type(step.typed + "\r");
-    expected.push_back(std::string(prompt) + (step.echoed.empty() ? step.typed : step.echoed));
-    if (!step.said.empty()) {
-      expected.push_back("\a" + step.said);
+    const std::string_view prompt = PromptOf(step);
+    for (const Step& refused : steps) {
+      if (refused.prompt != step) continue;
+      SCOPED_TRACE(refused.rule);
+      ASSERT_TRUE(WaitForPrompt(prompt));
+      Type(refused.typed + "\r");
+      expected.push_back(std::string(prompt) +
+                         (refused.echoed.empty() ? refused.typed : refused.echoed));
+      expected.push_back("\a" + refused.said);
       ++refusals;
     }
+    ASSERT_TRUE(WaitForPrompt(prompt));
+    const std::string& answer = taken.at(static_cast<std::size_t>(step));
+    Type(answer + "\r");
+    expected.push_back(std::string(prompt) + answer);
   }
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();

@@ -139,7 +139,7 @@ TEST_F(PlainDialogueTest, AWholeDialogueWithARefusalForEveryRule) {
     const char* rule;
     int prompt;
     std::string typed;
-    std::string said;  // the refusal after the bell; empty when the answer is taken
+    std::string said;  // the refusal after the bell
   };
   const Step steps[] = {
       {"too short", 0, "ab", "NOT TAKEN: \"AB\" HAS 2 CHARACTERS; TYPE 4 TO 16."},
@@ -152,7 +152,6 @@ TEST_F(PlainDialogueTest, AWholeDialogueWithARefusalForEveryRule) {
        "CHARACTERS."},
       {"too long a line", 0, "iowa" + std::string(123, ' '),
        "NOT TAKEN: THE ANSWER HAS MORE THAN 126 CHARACTERS; TYPE 4 TO 16 CHARACTERS."},
-      {"taken", 0, "ohio", ""},
       {"a sign", 1, "+49", "NOT TAKEN: \"+49\" HAS A SIGN; TYPE A NUMBER FROM 33 TO 55."},
       {"a leading zero", 1, "049",
        "NOT TAKEN: \"049\" HAS A LEADING ZERO; TYPE A NUMBER FROM 33 TO 55."},
@@ -161,26 +160,25 @@ TEST_F(PlainDialogueTest, AWholeDialogueWithARefusalForEveryRule) {
       {"an arrow key", 1, "4\x1b[D9",
        "NOT TAKEN: THE ANSWER HOLDS AN ESCAPE CODE (AN ARROW, FUNCTION OR ESC KEY); TYPE A "
        "NUMBER FROM 33 TO 55."},
-      {"taken", 1, "49", ""},
       {"out of range", 2, "8", "NOT TAKEN: 8 IS NOT FROM 5 TO 7."},
-      {"taken", 2, "6", ""},
       {"not Y or N", 3, "maybe", "NOT TAKEN: TYPE Y OR N."},
       {"blank", 3, "", "NOT TAKEN: THE ANSWER IS BLANK; TYPE Y OR N."},
-      {"taken", 3, "n", ""},
       {"out of range", 4, "1", "NOT TAKEN: 1 IS NOT FROM 2 TO 4."},
-      {"taken", 4, "3", ""},
       {"not Y or N", kConfirmation, "ok", "NOT TAKEN: TYPE Y OR N."},
-      {"taken", kConfirmation, "y", ""},
   };
+  // Each question's refusals, then its answer from the plain set; the confirmation's, then a yes.
+  const std::vector<std::string> taken = TypedAnswers(kOhioSet, {"y"});
   std::vector<std::string> script;
   std::string expected = "ZAV LOTTO SETUP\n";
-  for (const Step& step : steps) {
-    script.push_back(step.typed);
-    if (step.prompt == kConfirmation && expected.find("YOUR ANSWERS:") == std::string::npos) {
-      expected += Repeated(kOhioSet);
+  for (int prompt = 0; prompt <= kConfirmation; ++prompt) {
+    if (prompt == kConfirmation) expected += Repeated(kOhioSet);
+    for (const Step& step : steps) {
+      if (step.prompt != prompt) continue;
+      script.push_back(step.typed);
+      expected += PromptOf(prompt) + step.typed + "\n\a" + step.said + "\n";
     }
-    expected += PromptOf(step.prompt) + step.typed + "\n";
-    if (!step.said.empty()) expected += "\a" + step.said + "\n";
+    script.push_back(taken.at(static_cast<std::size_t>(prompt)));
+    expected += PromptOf(prompt) + script.back() + "\n";
   }
   expected += "CREATING FILES..\nTHE DATA FILES ARE WRITTEN.\n";
 
@@ -188,7 +186,7 @@ TEST_F(PlainDialogueTest, AWholeDialogueWithARefusalForEveryRule) {
   ASSERT_TRUE(RunPlainDialogue(lines));
   EXPECT_EQ(lines.transcript, expected);
   for (const Step& step : steps) {
-    EXPECT_TRUE(step.said.empty() || step.said.starts_with("NOT TAKEN: ")) << step.rule;
+    EXPECT_TRUE(step.said.starts_with("NOT TAKEN: ")) << step.rule;
   }
   EXPECT_EQ(ReadFile("LOTTO.SET"), SettingsFileOf(kOhioSet));
 }

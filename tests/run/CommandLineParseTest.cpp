@@ -60,6 +60,22 @@ std::string Repeated(std::string_view piece, int times) {
 }
 const std::string kShownEscapes = Repeated("\\x01", 14);
 
+// Every answer again, the last question's first, every other one as --name=VALUE.
+const std::vector<std::string> kEveryAnswerReversed = [] {
+  std::vector<std::string> arguments;
+  for (auto question = questiontable::kQuestions.rbegin();
+       question != questiontable::kQuestions.rend(); ++question) {
+    const std::string option(question->option);
+    const std::string value(question->ohio.typed);
+    if (arguments.size() % 3 == 0) {
+      arguments.push_back(option + "=" + value);
+    } else {
+      arguments.insert(arguments.end(), {option, value});
+    }
+  }
+  return arguments;
+}();
+
 std::vector<std::string_view> EveryAnswerAnd(std::vector<std::string_view> more) {
   more.insert(more.begin(), kEveryAnswer.begin(), kEveryAnswer.end());
   return more;
@@ -145,9 +161,8 @@ TEST(ParseCommandLine, ChoosesTheRun) {
       {"every answer: no terminal of any kind needed", kEveryAnswer, "dumb",
        CommandLineAction::kAnswers},
       {"the answers in any order, as --name=VALUE too",
-       {"--hits=3", "--bonus", "n", "--state=ohio", "--picks", "6", "--numbers=49"},
-       nullptr,
-       CommandLineAction::kAnswers},
+       std::vector<std::string_view>(kEveryAnswerReversed.begin(), kEveryAnswerReversed.end()),
+       nullptr, CommandLineAction::kAnswers},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -202,9 +217,12 @@ TEST(ParseCommandLine, TheOneTimeSettingMakesThePlainDialogueTheDefault) {
 }
 
 TEST(ParseCommandLine, CarriesTheValues) {
-  const CommandLine line = ParseCommandLine({"--state=  new york ", "--numbers", "49", "--picks",
-                                             "6", "--bonus", "yes", "--hits", "3", "--seed",
-                                             "18446744073709551615", "--directory", "some where"});
+  // The New York set, its name with the blanks the form cleans up.
+  std::vector<std::string> arguments = questiontable::AnswerOptions(questiontable::kNewYorkSet);
+  arguments.insert(arguments.end(),
+                   {"--seed", "18446744073709551615", "--directory", "some where"});
+  const CommandLine line =
+      ParseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
   ASSERT_EQ(line.action, CommandLineAction::kAnswers) << line.complaint;
   EXPECT_EQ(line.answers.StateName.Str(), "NEW YORK");
   EXPECT_EQ(line.answers.NumberCount, 49);
