@@ -30,6 +30,9 @@ void PrintTo(const KeyScript& script, std::ostream* out) {
 }
 
 const std::string kNewYorkFile(kNewYorkSettings);
+// The same with the bonus question answered no.
+const std::string kNewYorkWithoutBonusFile =
+    questiontable::SettingsFileOf(questiontable::kNewYorkSet, questiontable::IndexOf("Bonus"), "N");
 
 class FormKeys : public FormTest, public ::testing::WithParamInterface<KeyScript> {
  protected:
@@ -124,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyScript{"RecallPastTheEndOfTheLastLineBringsNothing",
                   3,
                   {{"nop", "nop"}, {"\x06\x04", "nop"}},
-                  "NEW YORK\r\n49\r\n6\r\nN\r\n3\r\n"}),
+                  kNewYorkWithoutBonusFile}),
     [](const auto& row) { return std::string(row.param.name); });
 
 using FormEnterKeys = FormKeys;
