@@ -63,12 +63,12 @@ const std::string kShownEscapes = Repeated("\\x01", 14);
 // Every answer again, the last question's first, every other one as --name=VALUE.
 const std::vector<std::string> kEveryAnswerReversed = [] {
   std::vector<std::string> arguments;
-  for (auto question = questiontable::kQuestions.rbegin();
-       question != questiontable::kQuestions.rend(); ++question) {
-    const std::string option(question->option);
-    const std::string value(question->ohio.typed);
+  for (std::size_t i = questiontable::kQuestions.size(); i-- > 0;) {
+    const questiontable::QuestionRow& question = questiontable::kQuestions.at(i);
+    std::string option(question.option);
+    const std::string value(question.ohio.typed);
     if (arguments.size() % 3 == 0) {
-      arguments.push_back(option + "=" + value);
+      arguments.push_back(option.append("=").append(value));
     } else {
       arguments.insert(arguments.end(), {option, value});
     }

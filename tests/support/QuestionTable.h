@@ -162,21 +162,15 @@ inline std::string SettingsFileOf(AnswerSet set, int changed = -1, std::string_v
   return file;
 }
 
-class Answers;
-
-// A whole pass of the form as lines: an answer for each question, then the confirmation.
-std::vector<std::string> Pass(const Answers& answers, std::string_view confirmation);
-
 // An answer for each question, as typed, in the order they are asked. It is made from exactly
 // one text for each question, so that a list written for fewer questions does not compile.
 class Answers {
  public:
+  // Not explicit: a braced list of the answers is the way to write one.
   template <typename... Typed>
-  requires(sizeof...(Typed) == form::kQuestionCount &&
-           (std::convertible_to<const Typed&, std::string_view> && ...))
-      // NOLINTNEXTLINE(google-explicit-constructor): a braced list of the answers is the way to
-      // write one
-      Answers(const Typed&... typed)
+  Answers(const Typed&... typed)  // NOLINT(google-explicit-constructor)
+      requires(sizeof...(Typed) == form::kQuestionCount &&
+               (std::convertible_to<const Typed&, std::string_view> && ...))
       : typed_{std::string(std::string_view(typed))...} {}
   explicit Answers(AnswerSet set) {
     for (std::size_t i = 0; i < typed_.size(); ++i) typed_[i] = (kQuestions[i].*set).typed;
@@ -213,6 +207,7 @@ inline std::vector<std::string> AnswerOptions(AnswerSet set, int changed = -1,
   return arguments;
 }
 
+// A whole pass of the form as lines: an answer for each question, then the confirmation.
 inline std::vector<std::string> Pass(const Answers& answers, std::string_view confirmation) {
   std::vector<std::string> lines(answers.begin(), answers.end());
   lines.emplace_back(confirmation);
