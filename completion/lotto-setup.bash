@@ -1,8 +1,8 @@
 # bash completion for lotto-setup: its options, the values of the answers that take few
 # (--picks, --bonus, --hits), and directories for -C/--directory. Nothing is offered that the
 # program would refuse: an option already on the line (each may be given once), --plain or --form
-# with an answer or an answer with either, the two together, anything with --help or --version,
-# anything after --.
+# with an answer or an answer with either, the two together, --check with an answer, --plain,
+# --form or --seed (or these with --check), anything with --help or --version, anything after --.
 # Installed as /usr/share/bash-completion/completions/lotto-setup; works sourced on its own too.
 
 _lotto_setup() {
@@ -68,15 +68,21 @@ _lotto_setup() {
   local candidates=()
   local asking=0  # the dialogue or the form asked for, which ask the questions themselves
   [[ $given == *" --plain "* || $given == *" --form "* ]] && asking=1
-  for name in --help -h --version -V --plain --form --state --numbers --picks --bonus --hits \
-    -C --directory --seed --; do
+  local checking=0  # a look, which takes nothing that says how to write or how to ask
+  [[ $given == *" --check "* ]] && checking=1
+  local seeded=0
+  [[ $given == *" --seed"[\ =]* ]] && seeded=1
+  for name in --help -h --version -V --plain --form --check --state --numbers --picks --bonus \
+    --hits -C --directory --seed --; do
     case $name in
       --help | -h | --version | -V) [[ $given != "  " ]] && continue ;;
       -C | --directory) [[ $given == *" -C "* || $given == *" --directory"[\ =]* ]] && continue ;;
-      --plain | --form) ((asking || answered)) && continue ;;
+      --plain | --form) ((asking || answered || checking)) && continue ;;
+      --check) ((asking || answered || checking || seeded)) && continue ;;
       --state | --numbers | --picks | --bonus | --hits)
-        [[ $given == *" $name"[\ =]* ]] || ((asking)) && continue
+        [[ $given == *" $name"[\ =]* ]] || ((asking || checking)) && continue
         ;;
+      --seed) ((seeded || checking)) && continue ;;
       --) ;;
       *) [[ $given == *" $name"[\ =]* ]] && continue ;;
     esac

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/ColourAndBell.h"
+#include "console/TextAttribute.h"
 
 namespace ansi {
 

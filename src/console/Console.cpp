@@ -6,27 +6,27 @@
 #include <string_view>
 
 #include "console/LineEditor.h"
-#include "console/PlatformConsole.h"
+#include "console/PortableConsole.h"
 #include "console/ScreenModel.h"
 
 namespace {
 
-PlatformConsole* gConsole = nullptr;
+PortableConsole* gConsole = nullptr;
 ShortText gLastLine;
 
-PlatformConsole& Bound() {
+PortableConsole& Bound() {
   if (gConsole == nullptr) throw std::logic_error("no console is bound");
   return *gConsole;
 }
 
 }  // namespace
 
-void BindConsole(PlatformConsole* console) {
+void BindConsole(PortableConsole* console) {
   gConsole = console;
   gLastLine = ShortText();
 }
 
-PlatformConsole* BoundConsole() {
+PortableConsole* BoundConsole() {
   return gConsole;
 }
 
@@ -46,12 +46,12 @@ void WriteText(const ShortText& text) {
   // Beep writes the bell as code 7 through this ordinary output, as all console text goes; here,
   // and only here, the code is taken out of the text and rung on the console, after what stands
   // before it and before what follows it.
-  PlatformConsole& console = Bound();
+  PortableConsole& console = Bound();
   std::string_view rest = text.View();
   for (std::size_t bell = rest.find(ScreenModel::kBellCode); bell != std::string_view::npos;
        bell = rest.find(ScreenModel::kBellCode)) {
     console.Screen().WriteText(rest.substr(0, bell));
-    console.Bell();
+    console.RingBell();
     rest.remove_prefix(bell + 1);
   }
   console.Screen().WriteText(rest);
@@ -61,7 +61,7 @@ void WriteLineEnd() {
 }
 
 ShortText ReadLine() {
-  PlatformConsole& console = Bound();
+  PortableConsole& console = Bound();
   LineEditor editor(console.Screen(), gLastLine);
   while (!editor.Press(console.NextKey())) {
   }

@@ -1,19 +1,19 @@
 // The console the program runs on: a screen model, a source of keys and a bell, bound once per
 // run. The procedures below are what the rest of the program calls; they act on the bound
-// PlatformConsole, so the form runs unchanged over the platform's own console port and over a
+// PortableConsole, so the form runs unchanged over the platform's own console port and over a
 // scripted port in tests.
 #pragma once
 
-#include "console/ColourAndBell.h"
 #include "console/Key.h"
+#include "console/TextAttribute.h"
 #include "text/ShortText.h"
 
-class PlatformConsole;
+class PortableConsole;
 
 // Binds the console every procedure below acts on (nullptr unbinds) and forgets the line
 // entered last.
-void BindConsole(PlatformConsole* console);
-[[nodiscard]] PlatformConsole* BoundConsole();
+void BindConsole(PortableConsole* console);
+[[nodiscard]] PortableConsole* BoundConsole();
 
 void SetAttribute(TextAttribute attribute);
 [[nodiscard]] TextAttribute CurrentAttribute();

@@ -2,7 +2,7 @@
 // console window on Windows), realised in the platform's folder (console/posix/). The platform
 // only tells what happened and draws what it is handed; every policy of the console (the
 // small-window notice, the keys dropped while it shows, the repaint after a resize or a
-// continue) is PlatformConsole's, written once above the port.
+// continue) is PortableConsole's, written once above the port.
 #pragma once
 
 #include <chrono>
@@ -41,11 +41,6 @@ struct PresentOptions {
   bool bell = false;     // the bell rings once the screen is drawn, in the same output
 };
 
-// What the platform's ending handlers (signals, console-control events) do besides giving the
-// console back, just before the process ends: the run passes the removal of the data files not
-// yet in place. Must be async-signal-safe.
-using EndingCleanup = void (*)() noexcept;
-
 class ConsolePort {
  public:
   ConsolePort() = default;
@@ -71,7 +66,7 @@ class ConsolePort {
   // each fitted to the window already. Throws TerminalLost.
   virtual void PresentNotice(const std::vector<std::string>& lines) = 0;
   // Rings the bell; nothing on the window changes. Throws TerminalLost.
-  virtual void Bell() = 0;
+  virtual void RingBell() = 0;
 
   // Restores the console as the run found it (its settings, its colours, the cursor shown);
   // what the window shows stays. Safe to call twice.
@@ -79,16 +74,14 @@ class ConsolePort {
 };
 
 // Opens the platform's console for the run. Throws TerminalUnavailable when there is none the
-// form can run on; nothing has been shown then. `cleanup` runs when a signal or a
-// console-control event ends the run.
-[[nodiscard]] std::unique_ptr<ConsolePort> OpenConsolePort(EndingCleanup cleanup);
-
-// Has the platform's ending events (the ending signals, console-control events) answered for a
-// run that does without the console: by `cleanup`, then the end the event calls for. Throws
-// TerminalUnavailable when the handlers cannot be put in place.
-void InstallEndingHandlers(EndingCleanup cleanup);
+// form can run on; nothing has been shown then.
+[[nodiscard]] std::unique_ptr<ConsolePort> OpenConsolePort();
 
 // Restores the console where no port object is at hand: the fatal stop, an exception nothing
-// caught, a signal or console-control handler. Async-signal-safe, and safe to call twice or
-// when no console was opened.
+// caught. Async-signal-safe, and safe to call twice or when no console was opened.
 void GiveConsoleBack() noexcept;
+// The same for an end by a termination signal or a console-control event
+// (system/EndingHandlers.h): the window left as a normal end leaves it (a terminal gets the
+// closing clear), and nothing waited for, so that a console that takes no output cannot hold the
+// end up. Async-signal-safe.
+void GiveConsoleBackForEnding() noexcept;

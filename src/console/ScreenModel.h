@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/ColourAndBell.h"
+#include "console/TextAttribute.h"
 
 struct Cell {
   std::uint8_t character = ' ';

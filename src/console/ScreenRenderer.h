@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "console/ColourAndBell.h"
 #include "console/Cp437.h"
 #include "console/ScreenModel.h"
 #include "console/TerminalTraits.h"
+#include "console/TextAttribute.h"
 
 class ScreenRenderer {
  public:

@@ -260,6 +260,19 @@ void CommitJournal::UndoBeforeRecord(const std::vector<Entry>& entries) {
   }
 }
 
+template <typename Step, typename Undo>
+void CommitJournal::UndoOnFailure(Step step, Undo undo) {
+  try {
+    step();
+  } catch (FileFailure& failure) {
+    failure.aftermath = undo() ? kOldSet : Unfinished();
+    throw;
+  } catch (...) {
+    (void)undo();
+    throw;
+  }
+}
+
 void CommitJournal::Commit(std::span<const CommitFile> files) {
   std::vector<Entry> entries;
   entries.reserve(files.size());
@@ -273,71 +286,59 @@ void CommitJournal::Commit(std::span<const CommitFile> files) {
   }
   const EndingDeferred deferred(port_);
   std::string record;
-  try {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      if (files[i].hasOld) KeepBackup(entries[i]);
-    }
-    // Every temporary and backup named on the disk before a record can name them: a record whose
-    // files were lost with a power cut would finish nothing.
-    Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
-    record = WriteRecord(entries);
-  } catch (FileFailure& failure) {
-    UndoBeforeRecord(entries);
-    failure.aftermath = kOldSet;
-    throw;
-  } catch (...) {
-    UndoBeforeRecord(entries);
-    throw;
-  }
+  UndoOnFailure(
+      [&] {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+          if (files[i].hasOld) KeepBackup(entries[i]);
+        }
+        // Every temporary and backup named on the disk before a record can name them: a record
+        // whose files were lost with a power cut would finish nothing.
+        Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
+        record = WriteRecord(entries);
+      },
+      [&] {
+        UndoBeforeRecord(entries);
+        return true;
+      });
   // From here the temporaries are the record's, which finishes the set with them: a stop for a
   // fault or for lack of memory must leave them.
   for (const CommitFile& file : files) ForgetUnplacedFile(file.file);
-  try {
-    Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
-  } catch (FileFailure& failure) {
-    // Whether the record is on the disk nobody can tell: it stays, with its temporaries, and the
-    // next run finishes the set, forward or back.
-    keepsTemporaries_ = true;
-    failure.aftermath = Unfinished();
-    throw;
-  } catch (...) {
-    keepsTemporaries_ = true;
-    throw;
-  }
+  UndoOnFailure([&] { Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory); },
+                [&] {
+                  // Whether the record is on the disk nobody can tell: it stays, with its
+                  // temporaries, and the next run finishes the set, forward or back.
+                  keepsTemporaries_ = true;
+                  return false;
+                });
   RollForward(record, entries);
 }
 
-void CommitJournal::RollForward(const std::string& record, std::vector<Entry>& entries) {
-  try {
-    for (Entry& entry : entries) {
-      if (entry.placed) continue;
-      const DataFile file = entry.recorded.file;
-      const std::string name = DataFileName(file);
-      if (entry.recorded.backup && !entry.backedUp) {
-        if (!entry.moveAside) {
-          // Taken up from a record: the backup this commit had not made yet.
-          bool linked = false;
-          Require(directory_.Link(name, *entry.recorded.backup, linked), file,
-                  FileOperation::kKeepBackup);
-          entry.backedUp = linked;
-          entry.moveAside = !linked;
-        }
-        if (entry.moveAside) {
-          Require(directory_.Replace(name, *entry.recorded.backup), file,
-                  FileOperation::kKeepBackup);
-          entry.backedUp = true;
-        }
+void CommitJournal::RenameIntoPlace(std::vector<Entry>& entries) {
+  for (Entry& entry : entries) {
+    if (entry.placed) continue;
+    const DataFile file = entry.recorded.file;
+    const std::string name = DataFileName(file);
+    if (entry.recorded.backup && !entry.backedUp) {
+      if (!entry.moveAside) {
+        // Taken up from a record: the backup this commit had not made yet.
+        bool linked = false;
+        Require(directory_.Link(name, *entry.recorded.backup, linked), file,
+                FileOperation::kKeepBackup);
+        entry.backedUp = linked;
+        entry.moveAside = !linked;
       }
-      Require(directory_.Replace(entry.recorded.temporary, name), file, FileOperation::kRename);
-      entry.placed = true;
+      if (entry.moveAside) {
+        Require(directory_.Replace(name, *entry.recorded.backup), file, FileOperation::kKeepBackup);
+        entry.backedUp = true;
+      }
     }
-  } catch (FileFailure& failure) {
-    failure.aftermath = RollBack(record, entries) ? kOldSet : Unfinished();
-    throw;
-  } catch (...) {
-    (void)RollBack(record, entries);
-    throw;
+    Require(directory_.Replace(entry.recorded.temporary, name), file, FileOperation::kRename);
+    entry.placed = true;
   }
+}
+
+void CommitJournal::RollForward(const std::string& record, std::vector<Entry>& entries) {
+  UndoOnFailure([&] { RenameIntoPlace(entries); }, [&] { return RollBack(record, entries); });
   try {
     Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory);
   } catch (FileFailure& failure) {
@@ -486,71 +487,119 @@ void CommitJournal::DropSuperseded(const std::string& name, const std::vector<En
   Require(directory_.Remove(name), kNoDataFile, FileOperation::kRemoveRecord, name);
 }
 
-bool CommitJournal::RecoverRecord(const std::string& name) {
-  NameInfo info;
+bool CommitJournal::IsUsersRecord(const std::string& name, RecordCourse& course) {
+  NameInfo& info = course.info;
   Require(directory_.LookUp(name, info), kNoDataFile, FileOperation::kReadRecord, name);
-  if (!Present(info)) return false;
+  if (!Present(info)) {
+    course.course = Course::kNone;
+    return false;
+  }
   // A directory, a pipe, a device or another user's file of that name is no record of this
   // user's runs: neither it nor anything it names is acted on.
   if (info.kind != NameInfo::Kind::kFile || !info.yours || info.othersMayWrite || info.links != 1) {
-    SkipForeign(name);
+    course.course = Course::kLeftAlone;
+    return false;
+  }
+  return true;
+}
+
+void CommitJournal::ReadCourse(const std::string& name, RecordCourse& course) {
+  Replaceability verdict = Replaceability::kYes;
+  Require(directory_.CheckReplaceable(name, verdict), kNoDataFile, FileOperation::kReadRecord,
+          name);
+  if (BlocksRemoval(verdict)) {
+    course.course = Course::kKept;  // left alone, as is all the user may not remove
+    return;
+  }
+  std::string text;
+  Require(directory_.ReadContents(name, course.info, kMaxRecordSize, text), kNoDataFile,
+          FileOperation::kReadRecord, name);
+  course.parsed = ParseCommitRecord(text);
+  if (!course.parsed.complete) {
+    course.course = Course::kRemoveCutOff;
+    return;
+  }
+
+  const bool forwardRecord = RecordNameOf(name)->direction == RecordDirection::kForward;
+  bool superseded = false;
+  bool forward = true;
+  bool back = true;
+  for (const RecordedFile& recorded : course.parsed.complete->files) {
+    Entry entry;
+    entry.recorded = recorded;
+    const Look look = LookAt(recorded, !forwardRecord, FileOperation::kReadRecord);
+    if (look.temporary == Standing::kForeign) course.foreign.push_back(recorded.temporary);
+    if (look.backup == Standing::kForeign) course.foreign.push_back(*recorded.backup);
+    entry.placed = HoldsNew(look.data) && look.temporary != Standing::kOwn;
+    entry.backedUp = look.backup == Standing::kOwn;
+    superseded = superseded || look.data == Holds::kNeither;
+    forward = forward && (HoldsNew(look.data) || look.temporary == Standing::kOwn);
+    back = back && (HoldsOld(look.data) ||
+                    (recorded.backup ? look.backup == Standing::kOwn : look.dataRemovable));
+    course.entries.push_back(entry);
+  }
+  if (superseded || !(forwardRecord ? forward || back : back)) {
+    course.course = Course::kDropSuperseded;
+  } else if (forwardRecord && forward) {
+    course.course = Course::kRollForward;
+  } else if (forwardRecord) {
+    // A temporary is gone that was never put in place: the new set cannot be made whole, and
+    // the old one is restored.
+    course.course = Course::kRollBack;
+  } else {
+    course.course = Course::kFinishRollback;
+  }
+}
+
+CommitJournal::RecordCourse CommitJournal::CourseOf(const std::string& name) {
+  RecordCourse course;
+  if (IsUsersRecord(name, course)) ReadCourse(name, course);
+  return course;
+}
+
+bool CommitJournal::RecoverRecord(const std::string& name) {
+  RecordCourse course;
+  if (!IsUsersRecord(name, course)) {
+    if (course.course == Course::kLeftAlone) SkipForeign(name);
     return false;
   }
   try {
-    Replaceability verdict = Replaceability::kYes;
-    Require(directory_.CheckReplaceable(name, verdict), kNoDataFile, FileOperation::kReadRecord,
-            name);
-    if (BlocksRemoval(verdict)) return false;  // left alone, as is all the user may not remove
-    std::string text;
-    Require(directory_.ReadContents(name, info, kMaxRecordSize, text), kNoDataFile,
-            FileOperation::kReadRecord, name);
-    const ParsedRecord parsed = ParseCommitRecord(text);
-    if (!parsed.complete) {
-      try {
-        RemoveCutOffRecord(name, parsed.leftovers);
-      } catch (FileFailure& failure) {
-        // Nothing was renamed under such a record: whatever is left of it, the set is old.
-        failure.aftermath = kOldSet;
-        throw;
+    ReadCourse(name, course);
+    for (const std::string& foreign : course.foreign) SkipForeign(foreign);
+    switch (course.course) {
+      case Course::kNone:
+      case Course::kLeftAlone:
+      case Course::kKept:
+        return false;
+      case Course::kRemoveCutOff:
+        try {
+          RemoveCutOffRecord(name, course.parsed.leftovers);
+        } catch (FileFailure& failure) {
+          // Nothing was renamed under such a record: whatever is left of it, the set is old.
+          failure.aftermath = kOldSet;
+          throw;
+        }
+        break;
+      case Course::kDropSuperseded:
+        DropSuperseded(name, course.entries);
+        break;
+      case Course::kRollForward:
+        RollForward(name, course.entries);
+        break;
+      case Course::kRollBack: {
+        bool restored = false;
+        RestoreOldFiles(TurnBack(name), course.entries, restored);
+        break;
       }
-      return true;
-    }
-
-    const bool forwardRecord = RecordNameOf(name)->direction == RecordDirection::kForward;
-    std::vector<Entry> entries;
-    bool superseded = false;
-    bool forward = true;
-    bool back = true;
-    for (const RecordedFile& recorded : parsed.complete->files) {
-      Entry entry;
-      entry.recorded = recorded;
-      const Look look = LookAt(recorded, !forwardRecord, FileOperation::kReadRecord);
-      if (look.temporary == Standing::kForeign) SkipForeign(recorded.temporary);
-      if (look.backup == Standing::kForeign) SkipForeign(*recorded.backup);
-      entry.placed = HoldsNew(look.data) && look.temporary != Standing::kOwn;
-      entry.backedUp = look.backup == Standing::kOwn;
-      superseded = superseded || look.data == Holds::kNeither;
-      forward = forward && (HoldsNew(look.data) || look.temporary == Standing::kOwn);
-      back = back && (HoldsOld(look.data) ||
-                      (recorded.backup ? look.backup == Standing::kOwn : look.dataRemovable));
-      entries.push_back(entry);
-    }
-    if (superseded || !(forwardRecord ? forward || back : back)) {
-      DropSuperseded(name, entries);
-    } else if (forwardRecord && forward) {
-      RollForward(name, entries);
-    } else if (forwardRecord) {
-      // A temporary is gone that was never put in place: the new set cannot be made whole, and
-      // the old one is restored.
-      bool restored = false;
-      RestoreOldFiles(TurnBack(name), entries, restored);
-    } else {
-      bool restored = false;
-      try {
-        RestoreOldFiles(name, entries, restored);
-      } catch (FileFailure& failure) {
-        if (restored) failure.aftermath = kOldSet;
-        throw;
+      case Course::kFinishRollback: {
+        bool restored = false;
+        try {
+          RestoreOldFiles(name, course.entries, restored);
+        } catch (FileFailure& failure) {
+          if (restored) failure.aftermath = kOldSet;
+          throw;
+        }
+        break;
       }
     }
   } catch (FileFailure& failure) {
@@ -560,8 +609,7 @@ bool CommitJournal::RecoverRecord(const std::string& name) {
   return true;
 }
 
-bool CommitJournal::Recover(const std::vector<std::string>* listing) {
-  const EndingDeferred deferred(port_);
+std::vector<std::string> CommitJournal::RecordNames(const std::vector<std::string>* listing) {
   std::vector<std::string> names = {NameOfRecord({RecordDirection::kForward, ""}),
                                     NameOfRecord({RecordDirection::kBack, ""})};
   if (listing != nullptr) {
@@ -570,7 +618,12 @@ bool CommitJournal::Recover(const std::vector<std::string>* listing) {
       if (record && !record->number.empty()) names.push_back(name);
     }
   }
+  return names;
+}
+
+bool CommitJournal::Recover(const std::vector<std::string>* listing) {
+  const EndingDeferred deferred(port_);
   bool acted = false;
-  for (const std::string& name : names) acted = RecoverRecord(name) || acted;
+  for (const std::string& name : RecordNames(listing)) acted = RecoverRecord(name) || acted;
   return acted;
 }

@@ -64,6 +64,9 @@
 //                  with a notice, after only its own temporaries and backups are removed. Nothing
 //                  under a data file's name is ever moved or removed then.
 //
+// CourseOf tells which of these the next run would take with a record, by looking alone, so that
+// a check of the directory (lotto-setup --check) says what a run then does, by the same rules.
+//
 // Each of these may be stopped anywhere and goes the same way when the next run takes it up again,
 // so a crash during a recovery is recovered in turn. Ending signals are deferred while a commit or
 // a recovery runs, so a signal never stops one halfway: it takes effect once the set is whole.
@@ -152,6 +155,38 @@ class CommitJournal {
     bool moveAside = false;  // no links here: B is made by renaming the old F
   };
 
+  // What a run of this user's does with a name a record may have, as the table above decides.
+  enum class Course {
+    kNone,          // nothing of that name
+    kLeftAlone,     // no record of this user's runs (another user's, one others may write, one with
+                    // a second name, not an ordinary file): passed by with a notice
+    kKept,          // the user's own, but one the user may not remove (immutable, say): passed by
+    kRemoveCutOff,  // cut off while it was written: removed, with what its whole lines name
+    kRollForward,   // forward, every file new or its temporary there: the new set goes in place
+    kRollBack,      // forward, a temporary lost: turned back, the old set restored
+    kFinishRollback,  // a rollback: the old set restored
+    kDropSuperseded,  // the data files changed since: dropped, with only its own files
+  };
+
+  struct RecordCourse {
+    Course course = Course::kNone;
+    NameInfo info;        // what the name holds
+    ParsedRecord parsed;  // what the record says, once it was read
+    // Of a whole record: each file, and where it stands.
+    std::vector<Entry> entries;
+    // Names a whole record lists that hold what it did not make, which are left alone.
+    std::vector<std::string> foreign;
+  };
+
+  // What the next run of this user's would do with `name`, found by looking alone: nothing is
+  // changed, nothing is told. Throws FileFailure where a name cannot be looked at or read.
+  [[nodiscard]] RecordCourse CourseOf(const std::string& name);
+
+  // The names records are looked for under: the two plain ones, which a run reaches even where it
+  // cannot list the directory, then the numbered ones in `listing` (none: not listed).
+  [[nodiscard]] static std::vector<std::string> RecordNames(
+      const std::vector<std::string>* listing);
+
  private:
   // What one entry's three names hold, looked at together.
   struct Look {
@@ -162,10 +197,17 @@ class CommitJournal {
     bool backupLinked = false;   // B is a second name of F
   };
 
+  // Runs `step`; should it throw, `undo` puts right what it can and says whether the set is the
+  // old one again, which a FileFailure then carries as what the run leaves (else that the next
+  // run must finish it); the exception goes on either way.
+  template <typename Step, typename Undo>
+  void UndoOnFailure(Step step, Undo undo);
   void KeepBackup(Entry& entry);
   std::string WriteRecord(const std::vector<Entry>& entries);
   void UndoBeforeRecord(const std::vector<Entry>& entries);
   void RollForward(const std::string& record, std::vector<Entry>& entries);
+  // Step 5 for every entry not yet placed, its backup made first where it is still missing.
+  void RenameIntoPlace(std::vector<Entry>& entries);
   // Renames the forward record `record` to a rollback record, on the disk; returns its name.
   std::string TurnBack(const std::string& record);
   // True when the set is wholly the old one again.
@@ -175,6 +217,10 @@ class CommitJournal {
                        bool& restored);
   // True when there was a record of the user's to act on.
   bool RecoverRecord(const std::string& name);
+  // The first look at `name`: true for a record of the user's, whose course ReadCourse finds;
+  // otherwise `course` says kNone or kLeftAlone.
+  bool IsUsersRecord(const std::string& name, RecordCourse& course);
+  void ReadCourse(const std::string& name, RecordCourse& course);
   void RemoveCutOffRecord(const std::string& name, const std::vector<std::string>& leftovers);
   void DropSuperseded(const std::string& name, const std::vector<Entry>& entries);
 

@@ -39,7 +39,3 @@ std::span<const DataFile> DataFilesForRun(int pickCount) {
   const std::span<const DataFile> all(kAllInOrder);
   return PlaysWheels(pickCount) ? all : all.first(kDataFileCount - 1);
 }
-
-std::span<const DataFile> TicketFilesForRun(int pickCount) {
-  return DataFilesForRun(pickCount).subspan(1);
-}

@@ -38,5 +38,3 @@ inline constexpr int kWheelPickCount = 6;
 [[nodiscard]] std::span<const DataFile> AllDataFiles();
 // Every file one run writes, in writing order: WHEEL.LST only for a lottery played with wheels.
 [[nodiscard]] std::span<const DataFile> DataFilesForRun(int pickCount);
-// The files WriteTicketFiles writes, in its order.
-[[nodiscard]] std::span<const DataFile> TicketFilesForRun(int pickCount);

@@ -97,6 +97,16 @@ enum class Replaceability {
   return verdict != Replaceability::kYes && verdict != Replaceability::kReadOnly;
 }
 
+// How a look at the directory that changes nothing (a check) stands against the runs that may
+// write it while it reads.
+enum class ReadingLock {
+  kHeld,         // no run changes the directory until it is closed
+  kWaited,       // no run held it when the look began, but one may start meanwhile: the platform's
+                 // lock cannot be shared without making a file for it
+  kUnavailable,  // the directory cannot be locked here (it may be searched but not read, or its
+                 // file system refuses a lock on a directory): runs may change it meanwhile
+};
+
 // A new file, open for writing.
 class PortFile {
  public:
@@ -138,6 +148,12 @@ class PortDirectory {
   // failure: the run goes on without one. Where the platform needs a lock file and finds one
   // that it may not use, the lock is refused as not permitted.
   virtual FileOutcome Lock() = 0;
+  // Holds the directory for a look that reads it and changes nothing: every run that locks it
+  // waits until the directory is closed, while other such looks share it, and nothing is made
+  // for it. A run that holds the directory is waited for first (with the same notice after a
+  // second, an ending signal ending the wait). Where the lock cannot be had, `lock` says so and
+  // that is no failure.
+  virtual FileOutcome LockForReading(ReadingLock& lock) = 0;
   // Whether the file system the directory lies on takes no writing at all.
   virtual FileOutcome TestReadOnly(bool& readOnly) = 0;
   // Appends every name in the directory to `names`. A directory the user may reach names in but
@@ -146,13 +162,17 @@ class PortDirectory {
   virtual FileOutcome ListNames(std::vector<std::string>& names, bool& listed) = 0;
   // What `name` stands for; a name that is absent is no failure.
   virtual FileOutcome LookUp(const std::string& name, NameInfo& info) = 0;
+  // The user who owns `name` (not followed), as the system names users ("alice"), or as it
+  // numbers them where it knows no name.
+  virtual FileOutcome OwnerOf(const std::string& name, std::string& owner) = 0;
   // Whether the user may replace or remove `name`, a file or a symbolic link, and why not.
   virtual FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) = 0;
   // Reads what `name` holds into `contents`: an ordinary file's bytes, a symbolic link's target;
   // of a longer one, the first `limit` + 1 bytes, so that the caller sees it is too long.
   // `expected` is what a LookUp found under the name, and nothing but that very file (by its
   // identity) is read: should the name hold anything else now (a pipe or a device put there
-  // since, above all), it is not even opened, and the read is refused as not permitted.
+  // since, above all), it is not even opened, and the read is refused as not permitted. Where the
+  // user may (the file's owner, or root), the file's access time stays as it was.
   virtual FileOutcome ReadContents(const std::string& name, const NameInfo& expected,
                                    std::size_t limit, std::string& contents) = 0;
   // Creates `name` as a new, empty ordinary file, never one that is there already (the failure

@@ -96,7 +96,6 @@ void StagedFileSet::CheckName(Entry& entry) {
   const std::string name = DataFileName(entry.file);
   NameInfo found;
   Require(directory_->LookUp(name, found), entry.file, FileOperation::kTestName);
-  entry.hasOld = false;
   entry.attributes.reset();
   switch (found.kind) {
     case NameInfo::Kind::kAbsent:
@@ -117,7 +116,6 @@ void StagedFileSet::CheckName(Entry& entry) {
       ThrowRefusal(entry.file, refusal.operation, kAccessDenied, refusal.reason);
     }
   }
-  entry.hasOld = true;
   // A symbolic link is replaced by the new file, never followed; its own bits mean nothing.
   if (found.kind == NameInfo::Kind::kFile) entry.attributes = found.attributes;
 }
@@ -183,11 +181,12 @@ std::unique_ptr<PortFile> StagedFileSet::CreateTemporary(Entry& entry) {
   }
 }
 
-void StagedFileSet::Stage(DataFile file, std::string_view contents) {
+void StagedFileSet::Stage(DataFile file, std::string_view contents, bool hasOld) {
   Entry& entry = EntryFor(file);
   if (!entry.temporary.empty()) {
     throw std::logic_error(std::string("written twice: ") + DataFileName(file));
   }
+  entry.hasOld = hasOld;
   const std::unique_ptr<PortFile> output = CreateTemporary(entry);
   entry.created = true;
   stageOrder_.push_back(&entry);
@@ -207,7 +206,7 @@ void StagedFileSet::Stage(DataFile file, std::string_view contents) {
   entry.staged = true;
 }
 
-void StagedFileSet::PlaceAll() {
+void StagedFileSet::Commit() {
   const auto unwritten = std::find_if(entries_.begin(), entries_.end(),
                                       [](const Entry& entry) { return !entry.staged; });
   if (unwritten != entries_.end()) {

@@ -41,12 +41,16 @@ class StagedFileSet {
   // Removes every temporary not put in place (unless a record needs it), then lets the lock go.
   ~StagedFileSet();
 
+  // The directory the set is written into, open and locked, for looking at its names.
+  [[nodiscard]] PortDirectory& Directory() { return *directory_; }
+
   // Writes `contents` into a new temporary for `file`: created, written in full, flushed to the
-  // disk and closed. Throws FileFailure.
-  void Stage(DataFile file, std::string_view contents);
-  // Puts every staged file in place over its name, in staging order, as one commit. Every file
-  // must have been staged. Throws FileFailure.
-  void PlaceAll();
+  // disk and closed. `hasOld`: a file of that name is there, which the commit keeps as a backup
+  // until the set is whole (ReplaceFile asks FileExists). Throws FileFailure.
+  void Stage(DataFile file, std::string_view contents, bool hasOld);
+  // Puts every staged file in place over its name, in staging order, as one commit
+  // (CommitJournal). Every file must have been staged. Throws FileFailure.
+  void Commit();
 
   // True for a name this set's temporaries have: ".lotto-setup-tmp.<NAME>.<digits>".
   static bool IsTemporaryName(std::string_view name);
@@ -54,7 +58,7 @@ class StagedFileSet {
  private:
   struct Entry {
     DataFile file = DataFile::kSettings;
-    bool hasOld = false;  // a file or symbolic link of its name is there
+    bool hasOld = false;  // a file or symbolic link of its name is there, as it was staged
     // Those of the old ordinary file it replaces, which the new one takes.
     std::optional<FileAttributes> attributes;
     std::string temporary;       // empty until registered for creation

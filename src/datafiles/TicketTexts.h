@@ -1,12 +1,15 @@
 // The random starter tickets: drawing one ticket into the occupancy table, the line it makes, and
 // a whole ticket file of five lines. Pure functions over an injected draw, so tests can script
-// the numbers or seed the generator.
+// the numbers or seed the generator. And the way back, for a check: what is wrong with a line
+// as a ticket of the lottery.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "text/ShortText.h"
 
@@ -26,3 +29,23 @@ void DrawTicket(OccupancyTable& table, int numberCount, int pickCount, const Ran
 ShortText TicketLine(const OccupancyTable& table, int numberCount, int pickCount);
 // Five drawn tickets, each line ended by CR LF.
 std::string TicketFileText(int numberCount, int pickCount, const RandomDraw& draw);
+
+// What keeps a line from being a ticket as TicketLine writes one.
+struct TicketFault {
+  enum class Kind {
+    kColumns,      // not numbers of two columns each, right-aligned, one blank between
+    kCount,        // `number` numbers, not the pick count
+    kOutOfRange,   // `number` is not from 1 to the number count
+    kRepeated,     // `number` is there twice
+    kNotAscending  // `number` comes after a greater one
+  };
+  Kind kind = Kind::kColumns;
+  int number = 0;
+  friend bool operator==(const TicketFault&, const TicketFault&) = default;
+};
+
+// The first thing wrong with `line` (without its line end) as a ticket of `pickCount` different
+// numbers from 1 to `numberCount` in TicketLine's columns, in that order of questions; nothing
+// for a line TicketLine could have written.
+[[nodiscard]] std::optional<TicketFault> TicketLineFault(std::string_view line, int numberCount,
+                                                         int pickCount);

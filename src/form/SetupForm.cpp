@@ -8,7 +8,7 @@
 
 #include "console/ColourAndBell.h"
 #include "console/Console.h"
-#include "console/PlatformConsole.h"
+#include "console/PortableConsole.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/LotterySettings.h"
 #include "form/AnswerRules.h"
@@ -78,6 +78,6 @@ void RunSetupForm() {
   WriteText(ShortText(kCreatingFiles));
   // The console shows what was written only when it next waits; the files come first, so the
   // line would otherwise reach the screen only if writing them fails.
-  if (PlatformConsole* console = BoundConsole()) console->Flush();
+  if (PortableConsole* console = BoundConsole()) console->Flush();
   CreateDataFiles(gLotterySettings);
 }

@@ -17,12 +17,12 @@ namespace {
 
 enum class Kind {
   kShow,   // --help, --version: shown where it stands, nothing after it looked at
-  kFlag,   // --plain, --form
+  kFlag,   // --plain, --form, --check
   kValue,  // everything else: the value follows, or comes after "=" in a long option
 };
 
 // What an option is about; -C and --directory are one option spelt two ways.
-enum class Slot { kHelp, kVersion, kPlain, kForm, kDirectory, kSeed, kAnswer };
+enum class Slot { kHelp, kVersion, kPlain, kForm, kCheck, kDirectory, kSeed, kAnswer };
 
 struct Option {
   std::string_view name;
@@ -32,13 +32,14 @@ struct Option {
 };
 
 // The options that answer no question; each question's row names its own.
-constexpr std::array<Option, 9> kOtherOptions = {{
+constexpr std::array<Option, 10> kOtherOptions = {{
     {"--help", Kind::kShow, Slot::kHelp},
     {"-h", Kind::kShow, Slot::kHelp},
     {"--version", Kind::kShow, Slot::kVersion},
     {"-V", Kind::kShow, Slot::kVersion},
     {"--plain", Kind::kFlag, Slot::kPlain},
     {"--form", Kind::kFlag, Slot::kForm},
+    {"--check", Kind::kFlag, Slot::kCheck},
     {"-C", Kind::kValue, Slot::kDirectory},
     {"--directory", Kind::kValue, Slot::kDirectory},
     {"--seed", Kind::kValue, Slot::kSeed},
@@ -132,6 +133,7 @@ struct Given {
   bool version = false;
   bool plain = false;
   bool form = false;
+  bool check = false;
   bool directory = false;
   bool seed = false;
   std::array<bool, form::kQuestionCount> answers{};
@@ -146,6 +148,8 @@ struct Given {
         return plain;
       case Slot::kForm:
         return form;
+      case Slot::kCheck:
+        return check;
       case Slot::kDirectory:
         return directory;
       case Slot::kSeed:
@@ -281,6 +285,15 @@ class CommandLineReader {
   // The run the options given ask for, once every argument is read.
   CommandLine ChooseRun(const char* term, const char* plainSetting) {
     const auto answered = std::count(given_.answers.begin(), given_.answers.end(), true);
+    if (given_.check) {
+      // A look that changes nothing takes nothing that says what to write, or how to ask.
+      if (answered > 0) return Misuse("--check: changes nothing, so it cannot go with the answers");
+      if (given_.plain) return Misuse("--check: asks nothing, so it cannot go with --plain");
+      if (given_.form) return Misuse("--check: asks nothing, so it cannot go with --form");
+      if (given_.seed) return Misuse("--check: draws no tickets, so it cannot go with --seed");
+      line_.action = CommandLineAction::kCheck;
+      return line_;
+    }
     if (answered == 0) {
       if (given_.plain && given_.form) return Misuse("--form: cannot go with --plain");
       const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;

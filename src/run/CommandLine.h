@@ -2,11 +2,11 @@
 // line-by-line dialogue, and so does a run without options where TERM is dumb or where the
 // user's one-time setting (LOTTO_SETUP_PLAIN) makes the dialogue the default; --form then asks
 // for the form all the same. The answers, all of them given as options, replace the form
-// altogether.
-// -C/--directory and --seed go with any of these. --help and --version are answered where they
-// stand, as GNU programs answer them: whatever follows is not looked at. Short options that take
-// no value may be bundled (-hV). Every option may be given once: a second one is refused rather
-// than silently winning, so a script that builds a command line wrongly learns of it.
+// altogether; --check looks at the data files and changes nothing. -C/--directory goes with any
+// of these, --seed with all but --check. --help and --version are answered where they stand, as
+// GNU programs answer them: whatever follows is not looked at. Short options that take no value
+// may be bundled (-hV). Every option may be given once: a second one is refused rather than
+// silently winning, so a script that builds a command line wrongly learns of it.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,7 @@ enum class CommandLineAction {
   kRun,      // the form on the terminal
   kPlain,    // the plain dialogue on standard input and output
   kAnswers,  // the files written from the answers given, nothing shown
+  kCheck,    // --check: the data files looked at, nothing changed
   kHelp,     // --help: the usage on standard output, status 0
   kVersion,  // --version: the version on standard output, status 0
   kMisuse,   // anything wrong: a one-line complaint and the usage hint on standard error, status 2

@@ -7,7 +7,7 @@
 
 #include "console/Console.h"
 #include "console/ConsolePort.h"
-#include "console/PlatformConsole.h"
+#include "console/PortableConsole.h"
 #include "run/RunPort.h"
 
 std::string RuntimeErrorReport(int code, std::uint16_t segment, std::uint16_t offset) {
@@ -19,7 +19,7 @@ std::string RuntimeErrorReport(int code, std::uint16_t segment, std::uint16_t of
 }
 
 void FatalErrorStop(const FileFailure& failure, FailureReader reader) {
-  if (PlatformConsole* console = BoundConsole()) {
+  if (PortableConsole* console = BoundConsole()) {
     try {
       console->Flush();
     } catch (...) {

@@ -1,17 +1,14 @@
-// The runs without the form. The ending handlers are the form's own, with a clean-up that also
-// restores standard input's settings; the console is never opened, so they restore nothing
-// of it.
+// The runs without the form. The entry's termination handlers answer a signal here as in the
+// form; the console is never opened, so they restore nothing of it.
 #include "run/RunWithoutForm.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "console/ConsolePort.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
 #include "datafiles/RandomNumbers.h"
-#include "datafiles/UnplacedFiles.h"
 #include "form/PlainDialogue.h"
 #include "run/FatalErrorStop.h"
 #include "run/RunPort.h"
@@ -19,11 +16,6 @@
 namespace {
 
 constexpr int kStreamFailure = 1;
-
-void CleanUpForSignal() noexcept {
-  RestoreStandardInput();
-  RemoveUnplacedFilesForSignal();
-}
 
 int Complain(std::string_view message) {
   (void)WriteStandardError("lotto-setup: " + std::string(message) + "\n");
@@ -33,7 +25,6 @@ int Complain(std::string_view message) {
 }  // namespace
 
 int RunFromAnswers(const LotterySettings& answers, std::uint64_t seed) {
-  InstallEndingHandlers(CleanUpForSignal);
   SeedRandom(seed);
   gLotterySettings = answers;
   try {
@@ -45,7 +36,6 @@ int RunFromAnswers(const LotterySettings& answers, std::uint64_t seed) {
 }
 
 int RunPlainOnStandardStreams(std::uint64_t seed) {
-  InstallEndingHandlers(CleanUpForSignal);
   SeedRandom(seed);
   const std::unique_ptr<form::LineChannel> lines = OpenStandardLines();
   try {

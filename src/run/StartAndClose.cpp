@@ -3,7 +3,7 @@
 
 #include "console/ColourAndBell.h"
 #include "console/Console.h"
-#include "console/PlatformConsole.h"
+#include "console/PortableConsole.h"
 #include "datafiles/RandomNumbers.h"
 #include "form/FormLayout.h"
 
@@ -23,11 +23,15 @@ void PrepareScreen(const ClockReading& clock) {
 void PrepareScreen(std::uint64_t seed) {
   SetColours(form::kLightGrey, form::kBlack);
   ClearScreen();
+  // The start-up seeds the generator as well as preparing the screen, by design, as the PC
+  // program's did: once, before the form, so that every ticket of the run comes from one
+  // sequence, however long the form takes or how often it starts over. (The runs without the
+  // form have no screen to prepare and seed it at their own start, RunWithoutForm.cpp.)
   SeedRandom(seed);
 }
 
 void RestoreScreen() {
   SetColours(form::kLightGrey, form::kBlack);
   ClearScreen();
-  if (PlatformConsole* console = BoundConsole()) console->FlushClosingClear();
+  if (PortableConsole* console = BoundConsole()) console->FlushClosingClear();
 }

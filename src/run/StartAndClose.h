@@ -1,8 +1,9 @@
 // The run's start-up and closing on the bound console. PrepareScreen sets light grey on black,
-// clears the screen and seeds the random generator once, from the clock or from the seed given on
-// the command line; the console's own settings (break checking off among them) are made by the
-// console port when it opens. RestoreScreen clears the screen in light grey on black with the
-// cursor at the top left and shows it, so that restoring the console leaves exactly that.
+// clears the screen and (the start-up does both, by design) seeds the random generator once, from
+// the clock or from the seed given on the command line; the console's own settings (break
+// checking off among them) are made by the console port when it opens. RestoreScreen clears the
+// screen in light grey on black with the cursor at the top left and shows it, so that restoring
+// the console leaves exactly that.
 #pragma once
 
 #include <cstdint>

@@ -102,6 +102,7 @@ std::string UsageText(const HelpWords& words) {
   std::transform(form::Questions().begin(), form::Questions().end(),
                  std::back_inserter(answerSynopsis), OptionAndValue);
   AppendFilled(text, "       lotto-setup ", answerSynopsis, kSynopsisIndent);
+  text += "       lotto-setup [-C DIR] --check\n";
   text.append("       lotto-setup ").append(words.helpSpellings).append(" | -V | --version\n");
   text += "\n";
 
@@ -136,6 +137,9 @@ std::string UsageText(const HelpWords& words) {
       "--form then shows the form for one run.\n"
       "The seed is a whole number from 0 to 18446744073709551615: the same answers and\n"
       "seed give the same files byte for byte.\n"
+      "--check changes nothing: it says, one finding a line, whether the data files\n"
+      "are one whole, valid set and whether a commit is unfinished; status 0 when\n"
+      "they are a valid set and nothing is unfinished, 1 when not.\n"
       "\n"
       "Options, each given at most once; a long option also as --name=VALUE and by\n"
       "any abbreviation that names it alone (--sta), -C also as -CDIR; -- ends them:\n";
@@ -145,6 +149,7 @@ std::string UsageText(const HelpWords& words) {
   }
   text += OptionLine("--plain", "the questions line by line", "--plain");
   text += OptionLine("--form", "the form, not the plain dialogue", "--form");
+  text += OptionLine("--check", "look at the data files, change none", "--check");
   text += OptionLine("-C, --directory DIR", "the files go into DIR, not here",
                      "-C " + std::string(words.directoryExample));
   text += OptionLine("--seed N", "tickets from seed N, not the clock", "--seed 42");

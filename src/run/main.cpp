@@ -1,13 +1,17 @@
-// The entry of lotto-setup: the command line, the directory it names, then one run: by default
+// The entry of lotto-setup: the command line, the directory it names, the handlers of the
+// termination signals with what an end undoes (kEndingActions), then one run: by default
 // the interactive one on the platform's console (start-up, the setup form, which writes the data
 // files, the closing clear, and the console restored on every way out), or the plain
-// dialogue, or the files written from the answers on the command line (RunWithoutForm.h).
+// dialogue, or the files written from the answers on the command line (RunWithoutForm.h), or
+// the check of the data files, which changes nothing (CheckDirectory.h).
 //
 // Exit status: 0 after a normal run or --help/--version; 1 without a usable terminal or when it
-// is lost, or when the plain dialogue's input ends or fails; 2 for a bad command line or a
-// directory that cannot be entered; the runtime error code when a data file cannot be written;
+// is lost, or when the plain dialogue's input ends or fails, or when --check finds something
+// missing, invalid or unfinished; 2 for a bad command line or a directory that cannot be entered
+// (or, for --check, read); the runtime error code when a data file cannot be written;
 // 8 when memory runs out; death by the signal for every ending signal on POSIX, SIGINT included
 // (Windows ends an interrupt with 255).
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -18,11 +22,12 @@
 
 #include "console/Console.h"
 #include "console/ConsolePort.h"
-#include "console/PlatformConsole.h"
+#include "console/PortableConsole.h"
 #include "console/TerminalErrors.h"
 #include "datafiles/FileFailure.h"
 #include "datafiles/UnplacedFiles.h"
 #include "form/SetupForm.h"
+#include "run/CheckDirectory.h"
 #include "run/CommandLine.h"
 #include "run/FatalErrorStop.h"
 #include "run/MemoryShortageStop.h"
@@ -30,6 +35,7 @@
 #include "run/RunWithoutForm.h"
 #include "run/StartAndClose.h"
 #include "run/UsageText.h"
+#include "system/EndingHandlers.h"
 #include "text/ShownValue.h"
 
 namespace {
@@ -37,6 +43,13 @@ namespace {
 constexpr int kNoTerminal = 1;
 constexpr int kBadCommandLine = 2;
 constexpr int kTooManyOpenFiles = 4;
+
+// What an end by a termination signal or a console-control event undoes before the process
+// ends, in this order: the console given back (a terminal with the closing clear), standard
+// input's settings (the plain dialogue's), the temporaries not yet in place and the lock file.
+// Each does nothing where the run changed nothing, so every run has the same table.
+constexpr std::array<EndingAction, 3> kEndingActions = {
+    GiveConsoleBackForEnding, RestoreStandardInput, RemoveUnplacedFilesForSignal};
 
 int Complain(std::string_view message) {
   (void)WriteStandardError("lotto-setup: " + std::string(message) + "\n");
@@ -61,14 +74,14 @@ int WriteAnswer(const std::string& text, std::string_view what) {
 // Keeps the console bound exactly as long as it exists.
 class ConsoleBinding {
  public:
-  explicit ConsoleBinding(PlatformConsole& console) { BindConsole(&console); }
+  explicit ConsoleBinding(PortableConsole& console) { BindConsole(&console); }
   ConsoleBinding(const ConsoleBinding&) = delete;
   ConsoleBinding& operator=(const ConsoleBinding&) = delete;
   ~ConsoleBinding() { BindConsole(nullptr); }
 };
 
 int RunOnTerminal(std::uint64_t seed) {
-  PlatformConsole console(OpenConsolePort(RemoveUnplacedFilesForSignal));
+  PortableConsole console(OpenConsolePort());
   const ConsoleBinding binding(console);
   PrepareScreen(seed);
   try {
@@ -112,6 +125,10 @@ int RunProgram(int argc, char** argv) {
   }
   const std::uint64_t seed = commandLine.seed ? *commandLine.seed : ClockSeed(ReadClock());
 
+  // Before the run changes anything that an end would have to undo.
+  if (const std::optional<std::string> refusal = InstallEndingHandlers(kEndingActions)) {
+    return Complain(*refusal);
+  }
   std::set_terminate(GiveConsoleBackAndAbort);
   try {
     switch (commandLine.action) {
@@ -119,6 +136,8 @@ int RunProgram(int argc, char** argv) {
         return RunFromAnswers(commandLine.answers, seed);
       case CommandLineAction::kPlain:
         return RunPlainOnStandardStreams(seed);
+      case CommandLineAction::kCheck:
+        return CheckDataDirectory();
       default:
         return RunOnTerminal(seed);
     }

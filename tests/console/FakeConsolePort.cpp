@@ -31,7 +31,7 @@ void FakeConsolePort::PresentNotice(const std::vector<std::string>& lines) {
   state_.drawn.push_back(FakeDrawing{FakeDrawing::Kind::kNotice, lines, 0, 0, {}});
 }
 
-void FakeConsolePort::Bell() {
+void FakeConsolePort::RingBell() {
   state_.drawn.push_back(FakeDrawing{FakeDrawing::Kind::kBell, {}, 0, 0, {}});
 }
 

@@ -1,4 +1,4 @@
-// FakeConsolePort: a console port for driving PlatformConsole in-process. The window's size and
+// FakeConsolePort: a console port for driving PortableConsole in-process. The window's size and
 // the events come from a script; everything the console has drawn is recorded. Script and record
 // live in a FakeConsoleState the test keeps, since the port itself is handed to the console.
 #pragma once
@@ -46,7 +46,7 @@ class FakeConsolePort final : public ConsolePort {
   [[nodiscard]] ConsoleEvent NextEvent(std::optional<std::chrono::milliseconds> timeout) override;
   void Present(const ScreenModel& screen, PresentOptions options) override;
   void PresentNotice(const std::vector<std::string>& lines) override;
-  void Bell() override;
+  void RingBell() override;
   void Restore() noexcept override { ++state_.restored; }
 
  private:

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -278,6 +279,66 @@ TEST_P(CommitCrash, ARefusedRenameRollsTheSetBackAndSoDoesAnyStopOnTheWay) {
       if (HasFailure()) return;
     }
     placing = failAt;
+  }
+}
+
+// What a look at the directory that changes nothing foresees for each record (CourseOf) is what
+// the next run does with it: at every stop of a run, and of a rollback after a refused rename.
+TEST_P(CommitCrash, AtEveryStopALookForeseesTheWayTheNextRunGoesAndChangesNothing) {
+  const MemoryDirectoryEntries planted = Planted(GetParam());
+  const std::vector<MemoryFilePort::Call> clean = Run(planted, 0, 0, nullptr);
+  const std::size_t refused =
+      CallNumber(clean, "replace", "TICKET1.LOT", CallNumber(clean, "replace", "LOTTO.SET"));
+  ASSERT_NE(refused, 0U);
+  for (const std::size_t failAt : {std::size_t{0}, refused}) {
+    const std::vector<MemoryFilePort::Call> run = Run(planted, failAt, 0, nullptr);
+    for (std::size_t crashAt = 1; crashAt <= run.size(); ++crashAt) {
+      if (!ChangesTheDirectory(run[crashAt - 1])) continue;
+      SCOPED_TRACE("stopped before " + run[crashAt - 1].operation + " " + run[crashAt - 1].name +
+                   (failAt != 0 ? ", a rename refused" : ""));
+      MemoryDirectoryEntries crashed;
+      (void)Run(planted, failAt, crashAt, &crashed);
+
+      std::vector<CommitJournal::Course> foreseen;
+      {
+        MemoryFilePort look;
+        Configure(look, crashed);
+        std::unique_ptr<PortDirectory> directory;
+        ASSERT_FALSE(look.OpenDirectory(directory).Failed());
+        std::vector<std::string> names;
+        bool listed = false;
+        ASSERT_FALSE(directory->ListNames(names, listed).Failed());
+        CommitJournal journal(look, *directory, "");
+        for (const std::string& name : CommitJournal::RecordNames(listed ? &names : nullptr)) {
+          const CommitJournal::Course course = journal.CourseOf(name).course;
+          // The stale record of another user's run, which no run touches.
+          if (course != CommitJournal::Course::kNone && course != CommitJournal::Course::kKept) {
+            foreseen.push_back(course);
+          }
+        }
+        for (const MemoryFilePort::Call& call : look.calls) {
+          EXPECT_FALSE(ChangesTheDirectory(call)) << call.operation << " " << call.name;
+        }
+        EXPECT_EQ(look.Files(), FilesOf(crashed));
+        EXPECT_EQ(look.notices, std::vector<std::string>{});
+      }
+      FileContents after;
+      (void)Recover(crashed, after);
+      const std::string state = SetState(after, old_, fresh_);
+      ASSERT_LE(foreseen.size(), 1U);
+      if (foreseen.empty()) {
+        EXPECT_EQ(state, "old") << "no record, and the set is not the old one";
+      } else if (foreseen.front() == CommitJournal::Course::kRollForward) {
+        EXPECT_EQ(state, "new");
+      } else {
+        EXPECT_EQ(state, "old");
+        EXPECT_TRUE(foreseen.front() == CommitJournal::Course::kRollBack ||
+                    foreseen.front() == CommitJournal::Course::kFinishRollback ||
+                    foreseen.front() == CommitJournal::Course::kRemoveCutOff)
+            << static_cast<int>(foreseen.front());
+      }
+      if (HasFailure()) return;
+    }
   }
 }
 

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "datafiles/ListFileTexts.h"
 #include "datafiles/LotterySettings.h"
+#include "datafiles/TextFileLine.h"
 
 namespace {
 
@@ -80,6 +83,36 @@ TEST(SettingsFields, RefuseAValueOfTheOtherKind) {
   EXPECT_THROW(StoreSetting(settings, &LotterySettings::BonusDrawn, std::int16_t{1}),
                std::logic_error);
   EXPECT_EQ(SettingsFileText(settings), "OHIO\r\n33\r\n5\r\nN\r\n2\r\n");
+}
+
+// A file's bytes cut back into lines: every line however it ends, and the first that does not end
+// in CR LF.
+TEST(SplitTextFileLines, GivesEveryLineAndTheFirstBadLineEnd) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+    std::optional<LineEndFault> fault;
+    std::size_t faultLine;
+  };
+  const Case cases[] = {
+      {"", {}, std::nullopt, 0},
+      {"DEFAULT\r\n", {"DEFAULT"}, std::nullopt, 0},
+      {SetListText(), {"DEFAULT", "TICKET1", "TICKET2"}, std::nullopt, 0},
+      {"\r\n\r\n", {"", ""}, std::nullopt, 0},
+      {"A\r\nB\nC\n", {"A", "B", "C"}, LineEndFault::kLineFeedAlone, 2},
+      {"A\r\nB", {"A", "B"}, LineEndFault::kNoLineEnd, 2},
+      {"A\r\nB\r", {"A", "B"}, LineEndFault::kNoLineEnd, 2},
+      {"A\nB", {"A", "B"}, LineEndFault::kLineFeedAlone, 1},
+      // A CR inside a line is the line's own byte.
+      {"A\rB\r\n", {"A\rB"}, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    const TextFileLines split = SplitTextFileLines(c.text);
+    EXPECT_EQ(split.lines, c.lines);
+    EXPECT_EQ(split.fault, c.fault);
+    EXPECT_EQ(split.faultLine, c.faultLine);
+  }
 }
 
 }  // namespace

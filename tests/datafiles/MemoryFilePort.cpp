@@ -58,6 +58,11 @@ class MemoryDirectory final : public PortDirectory {
     if (port_.Fails({"lock", "."})) return port_.failure;
     return {};
   }
+  FileOutcome LockForReading(ReadingLock& lock) override {
+    if (port_.Fails({"lock-for-reading", "."})) return port_.failure;
+    lock = port_.readingLock;
+    return {};
+  }
   FileOutcome TestReadOnly(bool& readOnly) override {
     if (port_.Fails({"test-read-only", "."})) return port_.failure;
     readOnly = port_.readOnlyFileSystem;
@@ -81,6 +86,13 @@ class MemoryDirectory final : public PortDirectory {
     info.othersMayWrite = (found->second.permissions & 022) != 0;
     info.links = port_.LinksOf(found->second);
     info.identity = {1, port_.NumberOf(found->second)};
+    return {};
+  }
+  FileOutcome OwnerOf(const std::string& name, std::string& owner) override {
+    if (port_.Fails({"owner", name})) return port_.failure;
+    const auto found = port_.entries.find(name);
+    if (found == port_.entries.end()) return kNoSuchName;
+    owner = "user " + std::to_string(found->second.owner);
     return {};
   }
   FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {

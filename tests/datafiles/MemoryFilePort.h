@@ -33,9 +33,9 @@ using MemoryDirectoryEntries = std::map<std::string, MemoryEntry>;
 class MemoryFilePort final : public FilePort {
  public:
   struct Call {
-    // "open-directory", "lock", "test-read-only", "list", "look-up", "check-replaceable",
-    // "read", "create", "keep-attributes", "write", "flush", "close", "identify", "link",
-    // "replace", "remove", "sync", "close-directory"
+    // "open-directory", "lock", "lock-for-reading", "test-read-only", "list", "look-up",
+    // "owner", "check-replaceable", "read", "create", "keep-attributes", "write", "flush",
+    // "close", "identify", "link", "replace", "remove", "sync", "close-directory"
     std::string operation;
     std::string name;  // the name it concerns, "." for the directory itself
     std::optional<FilePermissions> permissions = std::nullopt;  // create, keep-attributes
@@ -48,8 +48,9 @@ class MemoryFilePort final : public FilePort {
 
   MemoryDirectoryEntries entries;
   bool readOnlyFileSystem = false;
-  bool linksSupported = true;  // false: a file system without hard links
-  bool listable = true;        // false: a directory the user may not list
+  bool linksSupported = true;                    // false: a file system without hard links
+  bool listable = true;                          // false: a directory the user may not list
+  ReadingLock readingLock = ReadingLock::kHeld;  // what a look that changes nothing gets
   // The run's first unguessable number, fixed here; each further one is this plus a multiple of
   // 10^10.
   std::uint64_t processNumber = 4711;

@@ -166,7 +166,9 @@ TEST(StagedFileSet, WritesEveryFileInFullThenPutsTheSetInPlaceAsOneCommit) {
   for (const char* step : {"look-up ", "check-replaceable ", "remove "}) {
     order.push_back(step + std::string(kLeftover));
   }
+  // Each file staged in turn, once FileExists has found the old file it keeps.
   for (const std::string& name : kNames) {
+    order.push_back("look-up " + name);
     for (const char* step :
          {"create ", "identify ", "keep-attributes ", "write ", "flush ", "close "}) {
       order.push_back(step + Temporary(name));
@@ -223,9 +225,13 @@ TEST(StagedFileSet, EveryOperationFailedInTurnLeavesTheSetWholeAndTheNextRunNoth
     PrepareRun(49, 6);
 
     const std::optional<FileFailure> failure = RunToFailure();
-    if (failing.operation == "read" && BackupOf(failing.name)) {
-      // The old file's bytes, for the record: unread, the old file is known by its identity
-      // alone, and the run goes on.
+    // Failures the run rides over. The old file's bytes, for the record: unread, the old file is
+    // known by its identity alone. FileExists's look before a file is staged, which never fails:
+    // a name it cannot look at counts as holding the old file, which is kept.
+    const bool fileExists = failing.operation == "look-up" && DataFileNamed(failing.name) &&
+                            failAt < cleanRun.size() && cleanRun[failAt].operation == "create" &&
+                            TemporaryOf(cleanRun[failAt].name) == DataFileNamed(failing.name);
+    if ((failing.operation == "read" && BackupOf(failing.name)) || fileExists) {
       EXPECT_FALSE(failure.has_value()) << failure->what();
       EXPECT_EQ(SetState(faulty.Files(), old, fresh), "new");
       continue;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/RandomNumbers.h"
@@ -110,6 +112,49 @@ TEST(TicketTexts, LargestNumberIsReachedAndNothingOutsideTheRange) {
     }
   }
   EXPECT_TRUE(sawLargest);
+}
+
+// The way back from a line to a ticket: every line the writer makes passes, and each fault is
+// the first one of the questions in order (columns, count, range, repeats, order).
+TEST(TicketLineFault, TakesWhatTicketLineWritesAndNamesTheFirstFault) {
+  SeedRandom(5);
+  for (const auto& [numbers, picks] : {std::pair{33, 5}, {49, 6}, {55, 7}}) {
+    OccupancyTable table{};
+    for (int ticket = 0; ticket < 200; ++ticket) {
+      DrawTicket(table, numbers, picks, Random);
+      const ShortText line = TicketLine(table, numbers, picks);
+      ASSERT_EQ(TicketLineFault(line.View(), numbers, picks), std::nullopt) << line.Str();
+    }
+  }
+  using Kind = TicketFault::Kind;
+  struct Case {
+    std::string line;
+    std::optional<TicketFault> fault;
+  };
+  const Case cases[] = {
+      {" 3 14 22 31 40 49", std::nullopt},
+      {" 1  2  3  4  5  6", std::nullopt},
+      {" 3 14 22 31 40", TicketFault{Kind::kCount, 5}},
+      {" 3 14 22 31 40 41 49", TicketFault{Kind::kCount, 7}},
+      {" 3 14 22 31 40 50", TicketFault{Kind::kOutOfRange, 50}},
+      {" 0 14 22 31 40 49", TicketFault{Kind::kOutOfRange, 0}},
+      {" 3 14 14 31 40 49", TicketFault{Kind::kRepeated, 14}},
+      {" 3 22 14 31 40 49", TicketFault{Kind::kNotAscending, 14}},
+      // A repeat after a greater number is named as the repeat it is.
+      {" 3 22 40  3 41 49", TicketFault{Kind::kRepeated, 3}},
+      {"3 14 22 31 40 49", TicketFault{Kind::kColumns}},
+      {" 3  14 22 31 40 49", TicketFault{Kind::kColumns}},
+      {"03 14 22 31 40 49", TicketFault{Kind::kColumns}},
+      {" 3,14,22,31,40,49", TicketFault{Kind::kColumns}},
+      {" 3\t14 22 31 40 49", TicketFault{Kind::kColumns}},
+      {" 3 14 22 31 40 4 ", TicketFault{Kind::kColumns}},
+      {" 3 14 22 31 40 49 ", TicketFault{Kind::kColumns}},
+      {"", TicketFault{Kind::kColumns}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.line + "\"");
+    EXPECT_EQ(TicketLineFault(c.line, 49, 6), c.fault);
+  }
 }
 
 }  // namespace

@@ -67,9 +67,9 @@ TEST(Completion, IsRegisteredForTheProgram) {
 
 TEST(Completion, OffersTheOptionsAndTheValuesThatAreFew) {
   using Set = std::set<std::string>;
-  const Set everyOption = {"--help", "-h",      "--version",   "-V",      "--plain",
-                           "--form", "--state", "--numbers",   "--picks", "--bonus",
-                           "--hits", "-C",      "--directory", "--seed",  "--"};
+  const Set everyOption = {"--help",  "-h",          "--version", "-V",      "--plain", "--form",
+                           "--check", "--state",     "--numbers", "--picks", "--bonus", "--hits",
+                           "-C",      "--directory", "--seed",    "--"};
   struct Case {
     const char* line;
     Set offered;
@@ -77,6 +77,7 @@ TEST(Completion, OffersTheOptionsAndTheValuesThatAreFew) {
   const std::vector<Case> cases = {
       {"lotto-setup ", everyOption},
       {"lotto-setup --p", {"--plain", "--picks"}},
+      {"lotto-setup --c", {"--check"}},
       {"lotto-setup --picks ", {"5", "6", "7"}},
       {"lotto-setup --picks=", {"5", "6", "7"}},
       {"lotto-setup --picks 1", {}},
@@ -95,8 +96,8 @@ TEST(Completion, OffersTheOptionsAndTheValuesThatAreFew) {
       {"lotto-setup --picks=6 --p", {}},
       {"lotto-setup --f", {"--form"}},
       {"lotto-setup -C /tmp --d", {}},
-      {"lotto-setup --directory=/tmp -", Set{"--plain", "--form", "--state", "--numbers", "--picks",
-                                             "--bonus", "--hits", "--seed", "--"}},
+      {"lotto-setup --directory=/tmp -", Set{"--plain", "--form", "--check", "--state", "--numbers",
+                                             "--picks", "--bonus", "--hits", "--seed", "--"}},
       // --plain and --form ask the answers themselves, and exclude each other; --help and
       // --version take nothing else.
       {"lotto-setup --plain --", {"--seed", "--directory", "--"}},
@@ -107,6 +108,12 @@ TEST(Completion, OffersTheOptionsAndTheValuesThatAreFew) {
                                      "--bonus", "--hits", "-C", "--directory", "--"}},
       {"lotto-setup --help ", {}},
       {"lotto-setup -V -", {}},
+      // A look takes nothing that says how to write or how to ask, and is not offered beside it.
+      {"lotto-setup --check -", Set{"-C", "--directory", "--"}},
+      {"lotto-setup --seed 4 --c", {}},
+      {"lotto-setup --hits=3 --c", {}},
+      {"lotto-setup --plain --c", {}},
+      {"lotto-setup -C /tmp --c", {"--check"}},
       // After -- the options have ended.
       {"lotto-setup --plain -- ", {}},
       {"lotto-setup -- -", {}},

@@ -29,6 +29,7 @@
 #include "ProcessRun.h"
 #include "TraceAttachment.h"
 #include "support/ProgramLeftovers.h"
+#include "system/posix/LinuxCalls.h"
 
 namespace {
 
@@ -61,9 +62,10 @@ std::string Identifier(std::string name) {
 // its temporary created, written, flushed, closed; then the commit: for each old file a backup
 // link, its identity and bytes read through a descriptor of it (an O_PATH descriptor opened and
 // closed, the file itself reopened through /proc, which the filter does not show, read and
-// closed), the directory flushed, the record created, written, flushed, closed, the directory
-// flushed, the renames, the directory flushed, the backups and the record removed; the directory
-// closed.
+// closed; built with POSIX's calls alone, the file opened by its name, never waiting, looked at,
+// read and closed), the directory flushed, the record created, written, flushed, closed, the
+// directory flushed, the renames, the directory flushed, the backups and the record removed; the
+// directory closed.
 std::vector<CrashPoint> CrashPoints() {
   std::vector<CrashPoint> points = {
       {"LockDirectory", "flock", 1, "/work>"},
@@ -87,8 +89,9 @@ std::vector<CrashPoint> CrashPoints() {
   }
   // Closed before the first temporary: the directory read.
   const int closedBefore = 1;
-  // Each old file's two descriptors.
-  const int closedWithBackups = closedBefore + count + 2 * count;
+  // Each old file's descriptors: the O_PATH one and the reopened file, or the file alone.
+  const int descriptorsPerOldFile = LinuxCallsInUse() ? 2 : 1;
+  const int closedWithBackups = closedBefore + count + descriptorsPerOldFile * count;
   points.insert(
       points.end(),
       {

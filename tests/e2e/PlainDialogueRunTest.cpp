@@ -171,7 +171,7 @@ TEST_F(PlainDialogueRun, ARefusalRingsSaysItIsNotTakenAndWhyAndAsksAgain) {
   EXPECT_EQ(Recording().Bells(), 1);
   const std::vector<std::string> lines = Lines();
   ASSERT_GE(lines.size(), 3U);
-  EXPECT_EQ(lines[lines.size() - 3], "HOW MANY NUMBERS IN LOTTERY (33-55): 56");
+  EXPECT_EQ(lines[lines.size() - 3], std::string(PromptOf(1)) + "56");
   EXPECT_EQ(lines[lines.size() - 2], "NOT TAKEN: 56 IS NOT FROM 33 TO 55.");
   EXPECT_NE(Recording().Bytes().find("56\r\n\aNOT TAKEN: 56 IS NOT FROM 33 TO 55.\r\n"),
             std::string::npos)
@@ -493,7 +493,7 @@ TEST_F(PlainSettingRun, MakesThePlainDialogueTheDefault) {
     SCOPED_TRACE(c.why);
     const TmuxSession& session = StartWith(c.setting, c.arguments);
     if (c.plain) {
-      ASSERT_TRUE(session.WaitForText("ENTER STATE NAME FOR LOTTERY")) << session.Screen();
+      ASSERT_TRUE(session.WaitForText(kFirstPrompt)) << session.Screen();
       EXPECT_EQ(session.Row(0), "ZAV LOTTO SETUP");
       ASSERT_TRUE(
           TmuxSession::WaitUntil([&] { return Recording().Bytes().ends_with(PromptOf(0)); }));

@@ -30,6 +30,7 @@
 #include "TraceAttachment.h"
 #include "support/ProgramLeftovers.h"
 #include "support/ScratchDirectory.h"
+#include "system/posix/LinuxCalls.h"
 
 namespace {
 
@@ -132,6 +133,10 @@ TEST_F(RealRefusal, AnAppendOnlyDataFile) {
 
 TEST_F(RealRefusal, AFileOfTheSameFileSystemBoundOverADataFile) {
   // Its device is the directory's: only the mount's own attribute tells.
+  if (!LinuxCallsInUse()) {
+    GTEST_SKIP() << "built with POSIX's calls alone, which cannot tell a file bound from the "
+                    "directory's own file system";
+  }
   BindOver(scratch_.String() + "/bound", "DEFAULT.LOT");
   if (IsSkipped()) return;
   const ProcessResult result = Run();

@@ -7,7 +7,7 @@
 // themselves (with the reason) without it.
 //
 // The program is copied beside the directory, where every user may run it. Every run is given
-// all five answers and a seed, so every set it writes is known byte for byte: each known set is
+// every answer and a seed, so every set it writes is known byte for byte: each known set is
 // written once by root into a directory of its own, and the work directory's data files are
 // compared with it. A run fails where a test wants it to through strace's fault injection on
 // the real system calls (the program's renames refused, say).

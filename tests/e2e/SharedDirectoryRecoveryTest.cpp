@@ -24,6 +24,7 @@
 #include "DirectoryState.h"
 #include "OldFileSet.h"
 #include "SharedDirectory.h"
+#include "system/posix/LinuxCalls.h"
 
 namespace {
 
@@ -189,6 +190,11 @@ class ChecksFirst : public SharedDirectoryRecovery,
 // replace. Her run stops with 5 before it finishes anything: every name, inode and byte in the
 // directory, her record and its files among them, is as it was.
 TEST_P(ChecksFirst, ARunStoppedByACheckChangesNothingNotEvenAnEarlierRecord) {
+  // The rename finds it then, once the record is taken up.
+  if (!LinuxCallsInUse() && GetParam().obstacle == Obstacle::kAppendOnly) {
+    GTEST_SKIP() << "built with POSIX's calls alone, which tell an append-only file only where "
+                    "struct stat has st_flags";
+  }
   MakeGroupDirectory();
   LeaveRecord(Alice(), &kAliceOld, kAliceFailed, kRenamesRefusedFromTheFourth);
   if (HasFatalFailure()) return;

@@ -59,7 +59,11 @@ struct CursorPosition {
 class TmuxSession {
  public:
   using Duration = std::chrono::milliseconds;
-  static constexpr Duration kDefaultDeadline{10'000};
+  // How long a wait for what must come goes on before it counts as failed: long, because a wait
+  // ends as soon as what it waits for is there, and a machine building and testing in parallel
+  // (wine above all, which starts slowly) may take many seconds to show it. A wait for what must
+  // not come names its own short deadline.
+  static constexpr Duration kDefaultDeadline{30'000};
 
   // True when tmux can be run here.
   static bool Available();

@@ -38,7 +38,9 @@ TEST_P(TemporaryNames, CarryTheProcessNumberOnlyInTheTracesOwnProgram) {
   ProcessOptions options;
   options.directory = scratch.String();
   options.withoutTerminal = true;
-  options.environment = {{"LOTTO_SETUP_NAMES_BY_PROCESS", "1"}};
+  // A leak checker cannot run in a traced process: under the sanitizers it would end the run
+  // with 1. The names are what is looked at.
+  options.environment = {{"LOTTO_SETUP_NAMES_BY_PROCESS", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
   // The inner sh writes its pid and becomes the program, so the pid is the program's.
   std::vector<std::string> argv = {"strace",    "-qq",    "-o",
                                    log,         "-e",     "trace=openat",

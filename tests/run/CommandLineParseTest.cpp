@@ -22,6 +22,9 @@ void PrintTo(CommandLineAction action, std::ostream* out) {
     case CommandLineAction::kAnswers:
       *out << "kAnswers (the files from the answers given)";
       return;
+    case CommandLineAction::kCheck:
+      *out << "kCheck (a look at the files)";
+      return;
     case CommandLineAction::kHelp:
       *out << "kHelp";
       return;
@@ -112,6 +115,7 @@ TEST(ParseCommandLine, AnswersHelpAndVersionWhereTheyStand) {
       {{"-C", "d", "--help"}, CommandLineAction::kHelp},
       {{"-Cd", "-h"}, CommandLineAction::kHelp},
       {{"--plain", "--version"}, CommandLineAction::kVersion},
+      {{"--check", "--help"}, CommandLineAction::kHelp},
       {{"--state", "ohio", "--numbers", "49", "--he"}, CommandLineAction::kHelp},
       {EveryAnswerAnd({"--version"}), CommandLineAction::kVersion},
       {{"--help", "--bogus", "OHIO"}, CommandLineAction::kHelp},
@@ -160,6 +164,11 @@ TEST(ParseCommandLine, ChoosesTheRun) {
       {"every answer: no form", kEveryAnswer, "xterm", CommandLineAction::kAnswers},
       {"every answer: no terminal of any kind needed", kEveryAnswer, "dumb",
        CommandLineAction::kAnswers},
+      {"a look at the files", {"--check"}, "xterm", CommandLineAction::kCheck},
+      {"a look needs no terminal and goes with the directory",
+       {"-C", "/tmp", "--check"},
+       "dumb",
+       CommandLineAction::kCheck},
       {"the answers in any order, as --name=VALUE too",
        std::vector<std::string_view>(kEveryAnswerReversed.begin(), kEveryAnswerReversed.end()),
        nullptr, CommandLineAction::kAnswers},
@@ -270,6 +279,20 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
       {"one option spelt two ways", {"-C", "a", "--directory", "b"}, "--directory: given twice"},
       {"an answer repeated", {"--state", "ohio", "--state=iowa"}, "--state: given twice"},
       {"a flag repeated", {"--plain", "--plain"}, "--plain: given twice"},
+      {"a look with the answers", EveryAnswerAnd({"--check"}),
+       "--check: changes nothing, so it cannot go with the answers"},
+      {"a look with one answer",
+       {"--hits", "3", "--check"},
+       "--check: changes nothing, so it cannot go with the answers"},
+      {"a look with the dialogue",
+       {"--plain", "--check"},
+       "--check: asks nothing, so it cannot go with --plain"},
+      {"a look with a seed",
+       {"--check", "--seed", "4"},
+       "--check: draws no tickets, so it cannot go with --seed"},
+      {"a look with the form",
+       {"--form", "--check"},
+       "--check: asks nothing, so it cannot go with --form"},
       {"a refused answer, judged where it stands",
        {"--numbers", "56", "--bogus"},
        "--numbers: \"56\" is not a number from 33 to 55"},

@@ -9,6 +9,7 @@
 
 #include "console/ColourAndBell.h"
 #include "console/Console.h"
+#include "console/TextAttribute.h"
 #include "datafiles/RandomNumbers.h"
 #include "run/RunPort.h"
 #include "run/StartAndClose.h"

@@ -14,7 +14,7 @@
 #include "console/Console.h"
 #include "console/ConsolePort.h"
 #include "console/FakeTerminal.h"
-#include "console/PlatformConsole.h"
+#include "console/PortableConsole.h"
 #include "console/ScreenRenderer.h"
 #include "datafiles/LotterySettings.h"
 #include "form/SetupForm.h"
@@ -55,7 +55,7 @@ class EmulatedTerminalPort final : public ConsolePort {
     terminal_.Receive(renderer_.RenderNotice(lines));
     shown_ = nullptr;
   }
-  void Bell() override { ++bells_; }
+  void RingBell() override { ++bells_; }
   void Restore() noexcept override {}
 
   [[nodiscard]] int Bells() const { return bells_; }
@@ -101,7 +101,7 @@ TEST_P(FormOnTerminalKind, ShowsTheModelAtEveryWaitAndLeavesTheTerminalBlankInIt
   auto owned = std::make_unique<EmulatedTerminalPort>(kind.traits, terminal, kind.showing, keys);
   const EmulatedTerminalPort& port = *owned;
   {
-    PlatformConsole console(std::move(owned));
+    PortableConsole console(std::move(owned));
     BindConsole(&console);
     PrepareScreen(std::uint64_t{42});
     RunSetupForm();

@@ -81,12 +81,12 @@ TEST(UsageText, FitsEightyColumnsAndShowsEveryOptionWithAnExample) {
     }
     // The answers' options first, in the order of the questions.
     std::vector<std::string> examples;
-    examples.reserve(questiontable::kQuestions.size() + 6);
+    examples.reserve(questiontable::kQuestions.size() + 7);
     for (const questiontable::QuestionRow& question : questiontable::kQuestions) {
       examples.emplace_back(question.example);
     }
     for (const std::string& other :
-         {std::string("--plain"), std::string("--form"), c.directoryExample,
+         {std::string("--plain"), std::string("--form"), std::string("--check"), c.directoryExample,
           std::string("--seed 42"), std::string("--help"), std::string("--version")}) {
       examples.push_back(other);
     }

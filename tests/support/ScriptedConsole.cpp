@@ -16,7 +16,7 @@ ConsoleEvent ScriptedConsolePort::NextEvent(std::optional<std::chrono::milliseco
 
 void ScriptedConsolePort::Present(const ScreenModel& screen, PresentOptions options) {
   shown_ = &screen;
-  if (options.bell) Bell();
+  if (options.bell) RingBell();
 }
 
 void ScriptedConsolePort::PresentNotice(const std::vector<std::string>& lines) {
@@ -24,7 +24,7 @@ void ScriptedConsolePort::PresentNotice(const std::vector<std::string>& lines) {
   if (lines.empty()) ++closingClears_;
 }
 
-void ScriptedConsolePort::Bell() {
+void ScriptedConsolePort::RingBell() {
   if (shown_ == nullptr) {
     bellCursors_.emplace_back(0, 0);
     return;
@@ -36,7 +36,7 @@ ScriptedConsole::ScriptedConsole(std::vector<Key> keys, int rows)
     : ScriptedConsole(new ScriptedConsolePort(std::move(keys), rows)) {}
 
 ScriptedConsole::ScriptedConsole(ScriptedConsolePort* port)
-    : PlatformConsole(std::unique_ptr<ConsolePort>(port)), port_(*port) {}
+    : PortableConsole(std::unique_ptr<ConsolePort>(port)), port_(*port) {}
 
 std::vector<Key> ScriptedConsole::KeysFor(std::string_view bytes) {
   KeyDecoder decoder;

@@ -1,4 +1,4 @@
-// ScriptedConsole: the program's PlatformConsole over a scripted console port, for driving the
+// ScriptedConsole: the program's PortableConsole over a scripted console port, for driving the
 // form and the line editor in-process through the same port as the platforms. Its keys come
 // from a script, one per wait; its window is 80 columns by the rows given; its screen is the
 // console's model, which tests read; its bells and closing clears are counted. When the script
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/ConsolePort.h"
-#include "console/PlatformConsole.h"
+#include "console/PortableConsole.h"
 
 struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("the key script has run out") {}
@@ -30,7 +30,7 @@ class ScriptedConsolePort final : public ConsolePort {
   [[nodiscard]] ConsoleEvent NextEvent(std::optional<std::chrono::milliseconds> timeout) override;
   void Present(const ScreenModel& screen, PresentOptions options) override;
   void PresentNotice(const std::vector<std::string>& lines) override;
-  void Bell() override;
+  void RingBell() override;
   void Restore() noexcept override {}
 
  private:
@@ -45,7 +45,7 @@ class ScriptedConsolePort final : public ConsolePort {
   std::function<void(const ScreenModel&)> observer_;
 };
 
-class ScriptedConsole : public PlatformConsole {
+class ScriptedConsole : public PortableConsole {
  public:
   explicit ScriptedConsole(std::vector<Key> keys = {}, int rows = ScreenModel::kMaxRows);
 

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/ColourAndBell.h"
 #include "console/ScreenModel.h"
+#include "console/TextAttribute.h"
 
 [[nodiscard]] WORD ConsoleAttribute(TextAttribute attribute);
 // The UTF-16 unit of the character the PC shows for the byte `character` (every one lies in the

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "console/TerminalErrors.h"
-#include "console/windows/ConsoleControl.h"
 #include "console/windows/ConsoleModes.h"
 #include "console/windows/ConsoleRecords.h"
+#include "system/windows/EndingEvents.h"
 #include "system/windows/SystemMessage.h"
 
 namespace {
@@ -55,7 +55,7 @@ ConsoleEvent Resized() {
 
 }  // namespace
 
-WindowsConsolePort::WindowsConsolePort(EndingCleanup cleanup)
+WindowsConsolePort::WindowsConsolePort()
     : input_(OpenConsole(L"CONIN$", "CONIN$")), output_(OpenConsole(L"CONOUT$", "CONOUT$")) {
   CONSOLE_SCREEN_BUFFER_INFO buffer{};
   if (!::GetConsoleScreenBufferInfo(output_.Get(), &buffer)) {
@@ -63,9 +63,8 @@ WindowsConsolePort::WindowsConsolePort(EndingCleanup cleanup)
         WithSystemReason("no console to run on: its screen buffer", ::GetLastError()));
   }
   window_ = buffer.srWindow;
-  // The handler goes in before the modes change, so that no event finds the console changed
-  // without it.
-  InstallConsoleControl(cleanup, true);
+  // Ctrl-C and Ctrl-Break do nothing while the form runs: its prompts ignore the break key.
+  IgnoreInterruptEvents();
   EnterFormMode(input_.Get(), output_.Get());
 }
 
@@ -164,7 +163,7 @@ void WindowsConsolePort::Present(const ScreenModel& screen, PresentOptions optio
     Write(frame_.Changes(screen));
   }
   PlaceCursor(screen.CursorColumn(), screen.CursorRow());
-  if (options.bell) Bell();
+  if (options.bell) RingBell();
 }
 
 void WindowsConsolePort::PresentNotice(const std::vector<std::string>& lines) {
@@ -177,7 +176,7 @@ void WindowsConsolePort::PresentNotice(const std::vector<std::string>& lines) {
   PlaceCursor(std::min(behind, Width(window_)), row);
 }
 
-void WindowsConsolePort::Bell() {
+void WindowsConsolePort::RingBell() {
   // Through the console like the rest of its output, so that the console itself sounds it; the
   // cursor stays where it is.
   DWORD written = 0;
@@ -191,14 +190,14 @@ void WindowsConsolePort::Restore() noexcept {
   LeaveFormMode();
 }
 
-std::unique_ptr<ConsolePort> OpenConsolePort(EndingCleanup cleanup) {
-  return std::make_unique<WindowsConsolePort>(cleanup);
-}
-
-void InstallEndingHandlers(EndingCleanup cleanup) {
-  InstallConsoleControl(cleanup, false);
+std::unique_ptr<ConsolePort> OpenConsolePort() {
+  return std::make_unique<WindowsConsolePort>();
 }
 
 void GiveConsoleBack() noexcept {
+  LeaveFormMode();
+}
+
+void GiveConsoleBackForEnding() noexcept {
   LeaveFormMode();
 }

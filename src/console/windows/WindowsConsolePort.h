@@ -1,7 +1,7 @@
 // WindowsConsolePort: the console port on a Windows console, through the classic console API
 // (not VT sequences, which not every console honours). It opens the console's own input and
 // screen buffer (CONIN$ and CONOUT$, whatever the standard handles were redirected to), has the
-// control events answered, and keeps the console in the form's modes for as long as it lives.
+// break key ignored, and keeps the console in the form's modes for as long as it lives.
 // Keys come from ReadConsoleInputW as key events, made events by TakeConsoleEvent; the screen
 // goes out with WriteConsoleOutputW in the blocks ConsoleFrame gives, at the top left of the
 // window the screen buffer shows, the cursor placed with SetConsoleCursorPosition.
@@ -25,9 +25,9 @@
 
 class WindowsConsolePort final : public ConsolePort {
  public:
-  // Opens the console, installs the control handler and enters the form's modes; throws
+  // Opens the console, has the break key ignored and enters the form's modes; throws
   // TerminalUnavailable (nothing shown) when there is no console to run on.
-  explicit WindowsConsolePort(EndingCleanup cleanup);
+  WindowsConsolePort();
   ~WindowsConsolePort() override;
   WindowsConsolePort(const WindowsConsolePort&) = delete;
   WindowsConsolePort& operator=(const WindowsConsolePort&) = delete;
@@ -39,7 +39,7 @@ class WindowsConsolePort final : public ConsolePort {
   // The window cleared in the colours the console had at start, and `lines` on it: the notice,
   // and without lines the closing clear.
   void PresentNotice(const std::vector<std::string>& lines) override;
-  void Bell() override;
+  void RingBell() override;
   void Restore() noexcept override;
 
  private:

@@ -1,5 +1,6 @@
-// Taking the directory's lock (or, where it cannot be had, the lock file's), waiting for it with a
-// notice, giving it up, and letting the lock file go from a signal handler.
+// Taking the directory's lock (or, where it cannot be had, the lock file's), or sharing it for a
+// look that changes nothing, waiting for it with a notice, giving it up, and letting the lock
+// file go from a signal handler.
 #include "datafiles/posix/PosixDirectoryLock.h"
 
 #include <fcntl.h>
@@ -11,12 +12,12 @@
 #include <ctime>
 #include <string>
 
-#include "datafiles/posix/PosixEndingDeferral.h"
 #include "datafiles/posix/PosixFileCalls.h"
 #include "datafiles/posix/PosixNotice.h"
 #include "datafiles/posix/PosixOpenExact.h"
 #include "datafiles/posix/PosixOutcome.h"
 #include "datafiles/posix/PosixOwnFile.h"
+#include "system/posix/EndingDeferral.h"
 #include "system/posix/RetryInterrupted.h"
 
 namespace {
@@ -67,18 +68,24 @@ class EndingSignalsHeld {
   mutable bool held_ = true;
 };
 
-// Waits, interruptibly, until the run that holds `fd`'s lock lets it go.
-FileOutcome WaitForHolder(int fd) {
+// flock() on `fd`, exclusive for a run, shared for a look that changes nothing.
+int LockAs(int fd, bool shared, bool wait) {
+  return RetryInterrupted(
+      [&] { return shared ? Calls().LockShared(fd, wait) : Calls().Lock(fd, wait); });
+}
+
+// Waits, interruptibly, until the run that holds `fd`'s lock lets it go, then takes it.
+FileOutcome WaitForHolder(int fd, bool shared = false) {
   // A run that is just finishing is not worth a word; one that holds on is told about once.
   for (int tries = 0; tries < kQuietTries; ++tries) {
     const timespec pause{0, kQuietPause};
     (void)::nanosleep(&pause, nullptr);
-    if (RetryInterrupted([&] { return Calls().Lock(fd, false); }) == 0) return {};
+    if (LockAs(fd, shared, false) == 0) return {};
     if (errno != EWOULDBLOCK) return ErrorOf(errno);
   }
   PosixNotice("waiting for another run in " + PosixDirectoryPath() + " to finish");
   // An ending signal ends the run here as anywhere outside a commit.
-  if (RetryInterrupted([&] { return Calls().Lock(fd, true); }) < 0) return ErrorOf(errno);
+  if (LockAs(fd, shared, true) < 0) return ErrorOf(errno);
   return {};
 }
 
@@ -95,6 +102,19 @@ FileOutcome PosixDirectoryLock::Acquire(int dirFd, bool namesOnly) {
     if (!DirectoryRefusesLock(errno)) return ErrorOf(errno);
   }
   return AcquireFile(dirFd);
+}
+
+FileOutcome PosixDirectoryLock::AcquireShared(int dirFd, bool namesOnly, ReadingLock& lock) {
+  lock = ReadingLock::kUnavailable;
+  // Where runs need the lock file, a look would have to make one to keep them out: it makes
+  // nothing, and says that it could not lock.
+  if (namesOnly) return {};
+  if (LockAs(dirFd, true, false) < 0) {
+    if (errno != EWOULDBLOCK) return DirectoryRefusesLock(errno) ? FileOutcome{} : ErrorOf(errno);
+    if (FileOutcome waited = WaitForHolder(dirFd, true); waited.Failed()) return waited;
+  }
+  lock = ReadingLock::kHeld;
+  return {};
 }
 
 FileOutcome PosixDirectoryLock::AcquireFile(int dirFd) {
@@ -116,7 +136,8 @@ FileOutcome PosixDirectoryLock::AcquireFile(int dirFd) {
         return ErrorOf(errno);
       }
       if (!IsOwnSingleFile(found)) return NotOwnFile();
-      if (FileOutcome opened = OpenExactFile(dirFd, kLockName, found, file); opened.Failed()) {
+      if (FileOutcome opened = OpenExactFile(dirFd, kLockName, found, false, file);
+          opened.Failed()) {
         if (opened.Error().number == ENOENT || opened.Error().number == EPERM) continue;
         return opened;
       }

@@ -14,6 +14,9 @@
 // removed it meanwhile is noticed. Runs that lock the directory and runs that need the file do not
 // wait for each other; the manual page says so. Where the file system offers no flock at all
 // (ENOLCK, EOPNOTSUPP, ENOSYS), the run goes on without a lock.
+//
+// A look that changes nothing (a check) shares the directory's flock (LOCK_SH): runs wait for it
+// and it for them, looks do not wait for each other, and it never makes the lock file.
 #pragma once
 
 #include <sys/types.h>
@@ -32,6 +35,10 @@ class PosixDirectoryLock {
   // waiting for as long as another run holds it. `namesOnly`: the descriptor reaches the names
   // alone (O_PATH) and cannot itself be locked.
   FileOutcome Acquire(int dirFd, bool namesOnly);
+  // Shares the directory's lock for a look that changes nothing, waiting while a run holds it;
+  // it goes with the descriptor. Where the directory cannot be locked, `lock` says so: the lock
+  // file is never made for a look.
+  static FileOutcome AcquireShared(int dirFd, bool namesOnly, ReadingLock& lock);
   // Lets the lock go, removing the lock file where there is one. Safe to call when nothing is
   // held.
   void Release() noexcept;

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -18,21 +17,22 @@ class SystemCalls final : public PosixFileCalls {
   int OpenDirectory(const char* path) override {
     return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
-  int OpenDirectoryForNames(const char* path) override {
-    return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
-  }
+  int OpenDirectoryForNames(const char* path) override { return OpenSearchOnlyDirectory(path); }
   int CreateLockFile(int dirFd, const char* name, mode_t mode) override {
     return ::openat(dirFd, name, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                     mode);
   }
   int Lock(int fd, bool wait) override { return ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB); }
+  int LockShared(int fd, bool wait) override {
+    return ::flock(fd, wait ? LOCK_SH : LOCK_SH | LOCK_NB);
+  }
   int StatFileSystem(int fd, struct statvfs* out) override { return ::fstatvfs(fd, out); }
   int StatDescriptor(int fd, struct stat* out) override { return ::fstat(fd, out); }
   int StatName(int dirFd, const char* name, struct stat* out) override {
     return ::fstatat(dirFd, name, out, AT_SYMLINK_NOFOLLOW);
   }
-  int StatExtended(int dirFd, const char* name, struct statx* out) override {
-    return ::statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_INO, out);
+  int StatAttributes(int dirFd, const char* name, NameAttributes* out) override {
+    return StatNameAttributes(dirFd, name, *out);
   }
   int CheckAccess(int dirFd, const char* name, int mode) override {
     return ::faccessat(dirFd, name, mode, AT_EACCESS);
@@ -65,16 +65,14 @@ class SystemCalls final : public PosixFileCalls {
     errno = saved;
     return result;
   }
-  int OpenForReading(int dirFd, const char* name) override {
-    return ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int OpenForReading(int dirFd, const char* name, bool keepAccessTime) override {
+    return ::openat(dirFd, name,
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                        (keepAccessTime ? KeepAccessTimeFlag() : 0));
   }
-  int OpenPath(int dirFd, const char* name) override {
-    return ::openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  }
-  int Reopen(int pathFd) override {
-    char path[32];
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", pathFd);
-    return ::open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int OpenPath(int dirFd, const char* name) override { return OpenPathOnly(dirFd, name); }
+  int Reopen(int pathFd, bool keepAccessTime) override {
+    return ReopenForReading(pathFd, keepAccessTime);
   }
   ssize_t ReadLink(int dirFd, const char* name, char* buffer, std::size_t size) override {
     return ::readlinkat(dirFd, name, buffer, size);
@@ -89,7 +87,7 @@ class SystemCalls final : public PosixFileCalls {
     return ::write(fd, data, size);
   }
   int Sync(int fd) override { return ::fsync(fd); }
-  int SyncFileSystem(int fd) override { return ::syncfs(fd); }
+  int SyncFileSystem(int fd) override { return SyncFileSystemOf(fd); }
   void SyncEverything() override { ::sync(); }
   int Close(int fd) override { return ::close(fd); }
   int Link(int dirFd, const char* from, const char* to) override {

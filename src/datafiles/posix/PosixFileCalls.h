@@ -1,7 +1,8 @@
 // The system calls the POSIX file port makes, one call per port operation, behind an interface
 // so that tests can put a wrapper in their place that records the calls or fails a chosen one.
 // Each call mirrors one system call: it returns what the call returns (-1 with errno set on
-// failure) and neither retries nor interprets anything; that is the port's job.
+// failure) and neither retries nor interprets anything; that is the port's job. Those that are
+// Linux's own go through system/posix/LinuxCalls.h, which says what stands for them elsewhere.
 #pragma once
 
 #include <sys/stat.h>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "system/posix/LinuxCalls.h"
+
 class PosixFileCalls {
  public:
   PosixFileCalls() = default;
@@ -21,35 +24,40 @@ class PosixFileCalls {
 
   // open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
   virtual int OpenDirectory(const char* path) = 0;
-  // open(path, O_PATH | O_DIRECTORY | O_CLOEXEC): a directory that may be searched but not read,
-  // for the names in it alone.
+  // open(path, O_PATH | O_DIRECTORY | O_CLOEXEC) (OpenSearchOnlyDirectory): a directory that may
+  // be searched but not read, for the names in it alone.
   virtual int OpenDirectoryForNames(const char* path) = 0;
   // openat(dirFd, name, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode):
   // a lock file made anew, never one that is there.
   virtual int CreateLockFile(int dirFd, const char* name, mode_t mode) = 0;
   // flock(fd, LOCK_EX), with LOCK_NB unless `wait`
   virtual int Lock(int fd, bool wait) = 0;
+  // flock(fd, LOCK_SH), with LOCK_NB unless `wait`
+  virtual int LockShared(int fd, bool wait) = 0;
   // fstatvfs(fd, out)
   virtual int StatFileSystem(int fd, struct statvfs* out) = 0;
   // fstat(fd, out)
   virtual int StatDescriptor(int fd, struct stat* out) = 0;
   // fstatat(dirFd, name, out, AT_SYMLINK_NOFOLLOW): a symbolic link is reported as itself.
   virtual int StatName(int dirFd, const char* name, struct stat* out) = 0;
-  // statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_INO, out), for the attributes (a mount's root,
-  // immutable, append-only), which it reads without opening the file.
-  virtual int StatExtended(int dirFd, const char* name, struct statx* out) = 0;
+  // statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_INO, ...) (StatNameAttributes), for the
+  // attributes (a mount's root, immutable, append-only), which it reads without opening the file.
+  virtual int StatAttributes(int dirFd, const char* name, NameAttributes* out) = 0;
   // faccessat(dirFd, name, mode, AT_EACCESS): by the effective user and group.
   virtual int CheckAccess(int dirFd, const char* name, int mode) = 0;
   // The names in the directory (without "." and ".."), appended to `names`.
   virtual int ReadDirectory(int dirFd, std::vector<std::string>& names) = 0;
-  // openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
-  virtual int OpenForReading(int dirFd, const char* name) = 0;
-  // openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC): a descriptor of what the name holds that
-  // opens nothing (a pipe or a device is not opened by it), to be looked at before it is read.
+  // openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), and with
+  // `keepAccessTime` without updating the file's access time where the system can (O_NOATIME)
+  virtual int OpenForReading(int dirFd, const char* name, bool keepAccessTime) = 0;
+  // openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC) (OpenPathOnly): a descriptor of what the
+  // name holds that opens nothing (a pipe or a device is not opened by it), to be looked at before
+  // it is read.
   virtual int OpenPath(int dirFd, const char* name) = 0;
-  // open("/proc/self/fd/<pathFd>", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC): the very file
-  // `pathFd` holds, opened for reading whatever its name holds now.
-  virtual int Reopen(int pathFd) = 0;
+  // open("/proc/self/fd/<pathFd>", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC), O_NOATIME with
+  // `keepAccessTime` (ReopenForReading): the very file `pathFd` holds, opened for reading whatever
+  // its name holds now.
+  virtual int Reopen(int pathFd, bool keepAccessTime) = 0;
   // readlinkat(dirFd, name, buffer, size)
   virtual ssize_t ReadLink(int dirFd, const char* name, char* buffer, std::size_t size) = 0;
   // read(fd, data, size)
@@ -64,8 +72,8 @@ class PosixFileCalls {
   virtual ssize_t Write(int fd, const void* data, std::size_t size) = 0;
   // fsync(fd)
   virtual int Sync(int fd) = 0;
-  // syncfs(fd): everything on the file system `fd` is on, for a directory that cannot be opened
-  // to be flushed itself.
+  // syncfs(fd) (SyncFileSystemOf): everything on the file system `fd` is on, for a directory that
+  // cannot be opened to be flushed itself.
   virtual int SyncFileSystem(int fd) = 0;
   // sync(): everything on every file system, where no descriptor on the one at hand is open.
   virtual void SyncEverything() = 0;

@@ -10,6 +10,7 @@
 // the very file it holds opened for reading (through /proc/self/fd). Where the system has no
 // O_PATH or no /proc, the name is opened never waiting and without a controlling terminal, and
 // what was opened is compared before a byte is read.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -17,10 +18,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
+#include <vector>
 
 #include "datafiles/FilePort.h"
 #include "datafiles/posix/PosixDirectoryLock.h"
-#include "datafiles/posix/PosixEndingDeferral.h"
 #include "datafiles/posix/PosixFileCalls.h"
 #include "datafiles/posix/PosixNotice.h"
 #include "datafiles/posix/PosixOpenExact.h"
@@ -28,6 +29,7 @@
 #include "datafiles/posix/PosixOwnFile.h"
 #include "datafiles/posix/PosixRandomNumber.h"
 #include "datafiles/posix/PosixReplaceCheck.h"
+#include "system/posix/EndingDeferral.h"
 #include "system/posix/RetryInterrupted.h"
 #include "system/posix/UniqueDescriptor.h"
 #include "system/posix/WriteFully.h"
@@ -36,6 +38,17 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
 constexpr mode_t kPermissionBits = 0777;
+
+// The user's name for messages, or the number where the user database has none.
+std::string UserName(uid_t user) {
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+    return found->pw_name;
+  }
+  return "user " + std::to_string(user);
+}
 
 FileIdentity IdentityOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
@@ -128,6 +141,19 @@ class PosixDirectory final : public PortDirectory {
 
   FileOutcome Lock() override { return lock_.Acquire(fd_.Get(), namesOnly_); }
 
+  FileOutcome LockForReading(ReadingLock& lock) override {
+    return PosixDirectoryLock::AcquireShared(fd_.Get(), namesOnly_, lock);
+  }
+
+  FileOutcome OwnerOf(const std::string& name, std::string& owner) override {
+    struct stat status {};
+    if (RetryInterrupted([&] { return Calls().StatName(fd_.Get(), name.c_str(), &status); }) < 0) {
+      return ErrorOf(errno);
+    }
+    owner = UserName(status.st_uid);
+    return {};
+  }
+
   FileOutcome TestReadOnly(bool& readOnly) override {
     struct statvfs status {};
     if (RetryInterrupted([&] { return Calls().StatFileSystem(fd_.Get(), &status); }) < 0) {
@@ -184,10 +210,14 @@ class PosixDirectory final : public PortDirectory {
     looked.st_dev = static_cast<dev_t>(expected.identity.device);
     looked.st_ino = static_cast<ino_t>(expected.identity.inode);
     UniqueDescriptor file;
-    if (FileOutcome opened = OpenExactFile(fd_.Get(), name.c_str(), looked, file);
-        opened.Failed()) {
-      return opened;
+    // The access time is kept where the user may keep it, so that a look leaves no trace; anyone
+    // else's read is an ordinary one.
+    const bool keepAccessTime = expected.attributes.owner == ::geteuid() || ::geteuid() == 0;
+    FileOutcome opened = OpenExactFile(fd_.Get(), name.c_str(), looked, keepAccessTime, file);
+    if (opened.Failed() && keepAccessTime && opened.Error().number == EPERM) {
+      opened = OpenExactFile(fd_.Get(), name.c_str(), looked, false, file);
     }
+    if (opened.Failed()) return opened;
     char buffer[1024];
     while (contents.size() <= limit) {
       const std::size_t wanted = std::min(sizeof buffer, limit + 1 - contents.size());

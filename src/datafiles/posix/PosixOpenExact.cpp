@@ -22,7 +22,7 @@ bool IsExpected(const struct stat& found, const struct stat& expected) {
 }  // namespace
 
 FileOutcome OpenExactFile(int dirFd, const char* name, const struct stat& expected,
-                          UniqueDescriptor& file) {
+                          bool keepAccessTime, UniqueDescriptor& file) {
   const int pathFd = RetryInterrupted([&] { return Calls().OpenPath(dirFd, name); });
   int fd = -1;
   if (pathFd >= 0) {
@@ -32,13 +32,13 @@ FileOutcome OpenExactFile(int dirFd, const char* name, const struct stat& expect
       return ErrorOf(errno);
     }
     if (!IsExpected(status, expected)) return NotOwnFile();
-    fd = RetryInterrupted([&] { return Calls().Reopen(pathFd); });
+    fd = RetryInterrupted([&] { return Calls().Reopen(pathFd, keepAccessTime); });
     if (fd < 0 && errno != ENOENT) return ErrorOf(errno);
   } else if (errno == ENOENT) {
     return ErrorOf(errno);
   }
   if (fd < 0) {
-    fd = RetryInterrupted([&] { return Calls().OpenForReading(dirFd, name); });
+    fd = RetryInterrupted([&] { return Calls().OpenForReading(dirFd, name, keepAccessTime); });
     if (fd < 0) return ErrorOf(errno);
   }
   file = UniqueDescriptor(fd, CloseThroughCalls);

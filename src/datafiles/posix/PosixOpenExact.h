@@ -14,5 +14,7 @@
 
 // Opens `name` in `dirFd` for reading into `file` while it is the ordinary file `expected`
 // (device and inode) describes; anything else is refused as not this run's (EPERM).
+// `keepAccessTime` reads without updating the file's access time (O_NOATIME), which only its
+// owner or root may ask: anyone else is refused with EPERM.
 [[nodiscard]] FileOutcome OpenExactFile(int dirFd, const char* name, const struct stat& expected,
-                                        UniqueDescriptor& file);
+                                        bool keepAccessTime, UniqueDescriptor& file);

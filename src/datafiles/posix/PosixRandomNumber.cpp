@@ -1,14 +1,15 @@
-// getrandom() never blocks once the kernel's pool is ready, which it is long before any user runs
-// this program; GRND_NONBLOCK keeps a freshly booted machine from holding the run up all the same.
+// The kernel's source (Linux's getrandom) never blocks once its pool is ready, which it is long
+// before any user runs this program; it is asked never to wait all the same, so that a freshly
+// booted machine does not hold the run up.
 #include "datafiles/posix/PosixRandomNumber.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
 
+#include "system/posix/LinuxCalls.h"
 #include "system/posix/RetryInterrupted.h"
 
 namespace {
@@ -28,7 +29,7 @@ bool FromUrandom(std::uint64_t& number) {
 
 std::uint64_t PosixRandomNumber() noexcept {
   std::uint64_t number = 0;
-  if (RetryInterrupted([&] { return ::getrandom(&number, sizeof number, GRND_NONBLOCK); }) ==
+  if (RetryInterrupted([&] { return KernelRandomBytes(&number, sizeof number); }) ==
       static_cast<ssize_t>(sizeof number)) {
     return number % kLimit;
   }

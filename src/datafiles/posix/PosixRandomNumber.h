@@ -3,6 +3,6 @@
 
 #include <cstdint>
 
-// From getrandom(), or /dev/urandom where the kernel has no getrandom; the process's number mixed
+// From getrandom(), or /dev/urandom where the system has no getrandom; the process's number mixed
 // with the clock only where neither can be had, which is no worse than the names of old.
 [[nodiscard]] std::uint64_t PosixRandomNumber() noexcept;

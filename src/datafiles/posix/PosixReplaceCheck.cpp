@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 
 #include "datafiles/posix/PosixFileCalls.h"
 #include "datafiles/posix/PosixOutcome.h"
@@ -21,24 +20,13 @@ PosixFileCalls& Calls() {
 }
 
 // The attributes the kernel keeps of the name's file (without opening it), each one set only
-// where the file system says it knows it. A kernel without statx says nothing, and the rename
+// where the file system says it knows it. A kernel that cannot tell says nothing, and the rename
 // will tell.
-struct Attributes {
-  bool mountRoot = false;
-  bool immutable = false;
-  bool appendOnly = false;
-};
-
-Attributes AttributesOf(int dirFd, const std::string& name) {
-  struct statx extended {};
-  if (RetryInterrupted([&] { return Calls().StatExtended(dirFd, name.c_str(), &extended); }) < 0) {
-    return {};
-  }
-  const auto has = [&](std::uint64_t attribute) {
-    return (extended.stx_attributes_mask & attribute) != 0 &&
-           (extended.stx_attributes & attribute) != 0;
-  };
-  return {has(STATX_ATTR_MOUNT_ROOT), has(STATX_ATTR_IMMUTABLE), has(STATX_ATTR_APPEND)};
+NameAttributes AttributesOf(int dirFd, const std::string& name) {
+  NameAttributes attributes;
+  const int looked =
+      RetryInterrupted([&] { return Calls().StatAttributes(dirFd, name.c_str(), &attributes); });
+  return looked < 0 ? NameAttributes{} : attributes;
 }
 
 }  // namespace
@@ -54,7 +42,7 @@ FileOutcome CheckReplaceableAt(int dirFd, const std::string& name, Replaceabilit
     return ErrorOf(errno);
   }
   const bool ordinary = S_ISREG(file.st_mode);
-  const Attributes attributes = AttributesOf(dirFd, name);
+  const NameAttributes attributes = AttributesOf(dirFd, name);
   // A file bound onto another of the same file system has the same device: only the mount's
   // own attribute tells.
   if (file.st_dev != directory.st_dev || attributes.mountRoot) {

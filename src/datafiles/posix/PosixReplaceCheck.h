@@ -1,11 +1,11 @@
 // Whether the user may replace (or remove) a name in the directory, the POSIX way, told as the
 // port's verdict. In the order the checks are made:
 //
-//   a mount point       the name is the root of a mount (statx), or its device is not the
-//                       directory's: no rename can replace it
-//   immutable,          the file's attributes (statx, which opens nothing: a pipe or a device
-//   append-only         put under the name is never opened) say so; a file system that does not
-//                       report them has none
+//   a mount point       the name is the root of a mount (statx, on Linux), or its device is not
+//                       the directory's: no rename can replace it
+//   immutable,          the file's attributes (statx, or st_flags where the system has them:
+//   append-only         neither opens the file, so a pipe or a device put under the name is
+//                       never opened) say so; a file system that does not report them has none
 //   another user's      the directory is sticky, and neither the file nor the directory is the
 //                       effective user's (who is not root)
 //   read-only           the effective user may not write the file (faccessat with AT_EACCESS,

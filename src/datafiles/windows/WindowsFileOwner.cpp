@@ -4,10 +4,12 @@
 #include "datafiles/windows/WindowsFileOwner.h"
 
 #include <aclapi.h>
+#include <sddl.h>
 
 #include <vector>
 
 #include "system/windows/UniqueHandle.h"
+#include "system/windows/WideText.h"
 
 namespace {
 
@@ -62,6 +64,38 @@ bool HandleOwnedByProcessUser(HANDLE file) {
   const bool mine = IsProcessUser(owner);
   ::LocalFree(descriptor);
   return mine;
+}
+
+bool OwnerNameOf(const std::wstring& path, std::string& owner) {
+  const UniqueHandle file(::CreateFileW(
+      path.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.Valid()) return false;
+  PSID sid = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (const DWORD error = ::GetSecurityInfo(file.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                                            &sid, nullptr, nullptr, nullptr, &descriptor);
+      error != ERROR_SUCCESS) {
+    ::SetLastError(error);
+    return false;
+  }
+  wchar_t name[256];
+  wchar_t domain[256];
+  DWORD nameSize = 256;
+  DWORD domainSize = 256;
+  SID_NAME_USE use{};
+  if (::LookupAccountSidW(nullptr, sid, name, &nameSize, domain, &domainSize, &use)) {
+    const std::wstring account =
+        domainSize > 0 ? std::wstring(domain) + L"\\" + name : std::wstring(name);
+    owner = NarrowFromWide(account);
+  } else if (wchar_t* text = nullptr; ::ConvertSidToStringSidW(sid, &text)) {
+    owner = NarrowFromWide(text);
+    ::LocalFree(text);
+  } else {
+    owner = "an unknown account";
+  }
+  ::LocalFree(descriptor);
+  return true;
 }
 
 bool OwnedByProcessUser(const std::wstring& path) {

@@ -12,3 +12,7 @@
 [[nodiscard]] bool OwnedByProcessUser(const std::wstring& path);
 // The same for a file open as `file`.
 [[nodiscard]] bool HandleOwnedByProcessUser(HANDLE file);
+// The account that owns the file or link named `path` (not followed), as "DOMAIN\user", or its
+// SID ("S-1-5-21-...") where no account of that SID is known. False, with the error as the last
+// error, where the owner cannot be read.
+[[nodiscard]] bool OwnerNameOf(const std::wstring& path, std::string& owner);

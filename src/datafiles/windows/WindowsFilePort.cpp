@@ -220,6 +220,43 @@ class WindowsDirectory final : public PortDirectory {
     }
   }
 
+  // A run's lock file is opened with no sharing at all, and made where it is not there: a look
+  // that opened it would make it, which a look never does. So a look opens it only where it is
+  // there already, for reading and shared with every other look; a run that holds it keeps the
+  // look out (a sharing violation), and is waited for. Where no run holds the lock there is no
+  // file, and a run may begin while the look reads: the look says kWaited, and checks what it
+  // read against the names once more (SetInspection.h). Where it is there unheld, the handle the
+  // look keeps keeps every run out in turn.
+  FileOutcome LockForReading(ReadingLock& lock) override {
+    int pendingDeletes = 0;
+    int heldTries = 0;
+    const std::wstring path = PathHere(kLockName);
+    for (;;) {
+      UniqueHandle shared(::CreateFileW(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (shared.Valid()) {
+        lock_ = std::move(shared);
+        lock = ReadingLock::kHeld;
+        return {};
+      }
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND) {
+        lock = ReadingLock::kWaited;
+        return {};
+      }
+      if (error == ERROR_ACCESS_DENIED && ++pendingDeletes > kPendingDeleteRetries) {
+        return ErrorOf(error);
+      }
+      if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return ErrorOf(error);
+      if (error == ERROR_SHARING_VIOLATION && ++heldTries == kQuietLockRetries) {
+        WriteNotice("waiting for another run in " + CurrentDirectoryPath() + " to finish (lock " +
+                    kLockName + ")");
+      }
+      ::Sleep(kLockRetryMs);
+    }
+  }
+
   FileOutcome TestReadOnly(bool& readOnly) override {
     DWORD flags = 0;
     if (!::GetVolumeInformationByHandleW(directory_.Get(), nullptr, 0, nullptr, nullptr, &flags,
@@ -270,6 +307,11 @@ class WindowsDirectory final : public PortDirectory {
     if (const UniqueHandle file = OpenForIdentity(name); file.Valid()) {
       (void)IdentityOfHandle(file.Get(), info.identity, info.links);
     }
+    return {};
+  }
+
+  FileOutcome OwnerOf(const std::string& name, std::string& owner) override {
+    if (!OwnerNameOf(PathHere(name), owner)) return LastError();
     return {};
   }
 

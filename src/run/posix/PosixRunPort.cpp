@@ -11,7 +11,7 @@
 #include "console/posix/LocaleCharset.h"
 #include "run/RunPort.h"
 #include "run/posix/CanonicalInput.h"
-#include "run/posix/StandardLines.h"
+#include "run/posix/PosixStandardLines.h"
 #include "system/posix/SystemMessage.h"
 #include "system/posix/WriteFully.h"
 
@@ -69,7 +69,7 @@ bool WriteStandardError(std::string_view text) noexcept {
 }
 
 std::unique_ptr<form::LineChannel> OpenStandardLines() {
-  return std::make_unique<StandardLines>(STDIN_FILENO, STDOUT_FILENO);
+  return std::make_unique<PosixStandardLines>(STDIN_FILENO, STDOUT_FILENO);
 }
 
 void RestoreStandardInput() noexcept {

@@ -3,8 +3,8 @@
 
 #include <variant>
 
-#include "console/windows/ConsoleControl.h"
 #include "run/windows/ConsoleText.h"
+#include "system/windows/EndingEvents.h"
 #include "system/windows/SystemMessage.h"
 #include "system/windows/WriteFully.h"
 

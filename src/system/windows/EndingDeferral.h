@@ -1,9 +1,9 @@
 // Deferring the console-control events that end the process while the data files change
-// names, the Windows counterpart of blocking the ending signals. A control handler runs on a
-// thread of its own, so the deferral is a lock: the run's thread holds it for the length of a
-// commit, and a handler that is to end the run takes it first, so it waits until the set is
-// whole. The program's own faults are not deferred. Kept here, where the console and the file
-// layer both reach it: the console's handler waits on it, the file layer holds it.
+// names, the Windows twin of system/posix/EndingDeferral.h. A control handler runs on a thread of
+// its own, so the deferral is a lock: the run's thread holds it for the length of a commit, and a
+// handler that is to end the run (EndingEvents.h) takes it first, so it waits until the set is
+// whole. The program's own faults are not deferred. Kept beside the handlers in the system floor:
+// the file layer holds it, the handlers wait on it.
 #pragma once
 
 // For the run's thread. The calls nest: only the outermost pair locks and unlocks.

@@ -15,8 +15,10 @@
 #include "ScriptedFileCalls.h"
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
+#include "datafiles/FilePort.h"
 #include "datafiles/LotterySettings.h"
 #include "datafiles/RunFileNames.h"
+#include "datafiles/StagedFileSet.h"
 #include "datafiles/UnplacedFiles.h"
 #include "support/ScratchDirectoryTest.h"
 
@@ -502,35 +504,33 @@ TEST_F(DataFilesTest, ShortWritesAreContinued) {
   EXPECT_EQ(ReadAll(), expected);
 }
 
-TEST_F(DataFilesTest, SettingsWriterAloneReplacesOnlyItsFile) {
-  WriteFiles(OldFiles());
-  PrepareRun(49, 6);
-  WriteSettingsFile();
-  FileContents expected = OldFiles();
-  expected["LOTTO.SET"] = "NEW YORK\r\n49\r\n6\r\nY\r\n3\r\n";
-  EXPECT_EQ(ReadAll(), expected);
-}
-
-// Each writer on its own replaces its own files, with what CreateDataFiles writes into them,
-// and leaves every other file as it was.
-TEST_F(DataFilesTest, EachWriterAloneReplacesItsFilesWithTheSetsTexts) {
+// Each writer stages into the set it is handed exactly its own files, with the texts the whole
+// run writes into them: a set of those files alone, committed, replaces them and leaves every
+// other file as it was. (A file the writer missed would stop the commit, one it has no business
+// with the staging.)
+TEST_F(DataFilesTest, EachWriterStagesItsOwnFilesWithTheRunsTexts) {
   struct WriterCase {
     const char* name;
-    void (*write)();
+    void (*write)(StagedFileSet& set);
     int pickCount;
-    std::vector<std::string> replaced;
+    std::vector<DataFile> replaced;
   };
   const WriterCase cases[] = {
-      {"WriteSettingsFile", WriteSettingsFile, 6, {"LOTTO.SET"}},
-      {"WriteTicketFiles, six picks",
-       WriteTicketFiles,
+      {"WriteSettingsFile",
+       [](StagedFileSet& set) { WriteSettingsFile(set, gLotterySettings); },
        6,
-       {"LOTTO.DEF", "LOTTO.LST", "DEFAULT.LOT", "TICKET1.LOT", "TICKET2.LOT", "WHEEL.LST"}},
+       {DataFile::kSettings}},
+      {"WriteTicketFiles, six picks",
+       [](StagedFileSet& set) { WriteTicketFiles(set, gLotterySettings); },
+       6,
+       {DataFile::kDefaultSet, DataFile::kSetList, DataFile::kDefaultTickets, DataFile::kTickets1,
+        DataFile::kTickets2, DataFile::kWheelList}},
       {"WriteTicketFiles, five picks",
-       WriteTicketFiles,
+       [](StagedFileSet& set) { WriteTicketFiles(set, gLotterySettings); },
        5,
-       {"LOTTO.DEF", "LOTTO.LST", "DEFAULT.LOT", "TICKET1.LOT", "TICKET2.LOT"}},
-      {"WriteWheelList", WriteWheelList, 6, {"WHEEL.LST"}},
+       {DataFile::kDefaultSet, DataFile::kSetList, DataFile::kDefaultTickets, DataFile::kTickets1,
+        DataFile::kTickets2}},
+      {"WriteWheelList", WriteWheelList, 6, {DataFile::kWheelList}},
   };
   for (const WriterCase& writer : cases) {
     SCOPED_TRACE(writer.name);
@@ -538,9 +538,12 @@ TEST_F(DataFilesTest, EachWriterAloneReplacesItsFilesWithTheSetsTexts) {
     WriteFiles(OldFiles());
     const FileContents made = ExpectedNewFiles(49, writer.pickCount);
     FileContents expected = OldFiles();
-    for (const std::string& name : writer.replaced) expected[name] = made.at(name);
+    for (const DataFile file : writer.replaced)
+      expected[DataFileName(file)] = made.at(DataFileName(file));
     PrepareRun(49, writer.pickCount);
-    writer.write();
+    StagedFileSet set(CurrentFilePort(), writer.replaced);
+    writer.write(set);
+    set.Commit();
     EXPECT_EQ(ReadAll(), expected);
   }
 }

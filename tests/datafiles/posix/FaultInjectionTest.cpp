@@ -86,12 +86,19 @@ Expected ExpectedFor(const std::vector<ScriptedFileCalls::Call>& calls, std::siz
   // read, the attributes that cannot be read, a file system without links, descriptors closed
   // after reading, the old file's bytes that cannot be read for the record (it is known by its
   // identity alone then), and the directory's lock given up once everything is done.
-  if ((op == "open-directory" && errnum == EACCES) || op == "statx" || op == "open-read" ||
+  if ((op == "open-directory" && errnum == EACCES) || op == "attributes" || op == "open-read" ||
       (op == "link" && errnum == EPERM) || op == "close-directory" ||
       (op == "close" && file != 0 && name.find(".lotto-setup-tmp") == std::string::npos &&
        name != kRecord) ||
       ((op == "chmod" || op == "chown") && errnum == EPERM) ||
       (backup && (op == "open-path" || op == "reopen" || op == "fstat" || op == "read"))) {
+    return RidesOver();
+  }
+  // FileExists's look at a data file's name just before its temporary is made, which never
+  // fails: a name it cannot look at counts as holding the old file, which is kept.
+  if (op == "stat" && file != 0 && name.find(".lotto-setup-") == std::string::npos &&
+      index + 1 < calls.size() && calls[index + 1].operation == "create" &&
+      calls[index + 1].name.starts_with(".lotto-setup-tmp." + name + ".")) {
     return RidesOver();
   }
   // The directory's own status, asked while a data file's name is checked.

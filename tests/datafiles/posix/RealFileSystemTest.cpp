@@ -18,6 +18,7 @@
 #include "datafiles/DataFiles.h"
 #include "datafiles/FileFailure.h"
 #include "support/ScratchDirectoryTest.h"
+#include "system/posix/LinuxCalls.h"
 
 namespace {
 
@@ -177,6 +178,10 @@ TEST_F(UnprivilegedTest, AGroupWritableFileOfAnotherOwnerIsWritableForAGroupMemb
 }
 
 TEST_F(UnprivilegedTest, ADirectoryTheUserMayWriteAndSearchButNotReadGetsItsFiles) {
+  if (!LinuxCallsInUse()) {
+    GTEST_SKIP() << "built with POSIX's calls alone, which open such a directory only where the "
+                    "system has O_SEARCH";
+  }
   WriteFiles(OldFiles());
   for (const auto& [name, contents] : OldFiles()) ASSERT_EQ(::chmod(name.c_str(), 0666), 0);
   WriteFile(".lotto-setup-tmp.TICKET1.LOT.99", "STALE");

@@ -48,6 +48,11 @@ int ScriptedFileCalls::Lock(int fd, bool wait) {
   return real_.Lock(fd, wait);
 }
 
+int ScriptedFileCalls::LockShared(int fd, bool wait) {
+  if (Fails("lock-shared", NameOf(fd))) return errno = failErrno, -1;
+  return real_.LockShared(fd, wait);
+}
+
 int ScriptedFileCalls::StatFileSystem(int fd, struct statvfs* out) {
   if (Fails("statvfs", NameOf(fd))) return errno = failErrno, -1;
   return real_.StatFileSystem(fd, out);
@@ -63,9 +68,9 @@ int ScriptedFileCalls::StatName(int dirFd, const char* name, struct stat* out) {
   return real_.StatName(dirFd, name, out);
 }
 
-int ScriptedFileCalls::StatExtended(int dirFd, const char* name, struct statx* out) {
-  if (Fails("statx", name)) return errno = failErrno, -1;
-  return real_.StatExtended(dirFd, name, out);
+int ScriptedFileCalls::StatAttributes(int dirFd, const char* name, NameAttributes* out) {
+  if (Fails("attributes", name)) return errno = failErrno, -1;
+  return real_.StatAttributes(dirFd, name, out);
 }
 
 int ScriptedFileCalls::CheckAccess(int dirFd, const char* name, int mode) {
@@ -78,9 +83,9 @@ int ScriptedFileCalls::ReadDirectory(int dirFd, std::vector<std::string>& names)
   return real_.ReadDirectory(dirFd, names);
 }
 
-int ScriptedFileCalls::OpenForReading(int dirFd, const char* name) {
+int ScriptedFileCalls::OpenForReading(int dirFd, const char* name, bool keepAccessTime) {
   if (Fails("open-read", name)) return errno = failErrno, -1;
-  return Opened(real_.OpenForReading(dirFd, name), name);
+  return Opened(real_.OpenForReading(dirFd, name, keepAccessTime), name);
 }
 
 int ScriptedFileCalls::OpenPath(int dirFd, const char* name) {
@@ -88,10 +93,10 @@ int ScriptedFileCalls::OpenPath(int dirFd, const char* name) {
   return Opened(real_.OpenPath(dirFd, name), name);
 }
 
-int ScriptedFileCalls::Reopen(int pathFd) {
+int ScriptedFileCalls::Reopen(int pathFd, bool keepAccessTime) {
   const std::string name = NameOf(pathFd);
   if (Fails("reopen", name)) return errno = failErrno, -1;
-  return Opened(real_.Reopen(pathFd), name);
+  return Opened(real_.Reopen(pathFd, keepAccessTime), name);
 }
 
 ssize_t ScriptedFileCalls::ReadLink(int dirFd, const char* name, char* buffer, std::size_t size) {
@@ -168,8 +173,9 @@ int ScriptedFileCalls::Remove(int dirFd, const char* name) {
 
 bool IsReadingCall(const std::string& operation) {
   return operation == "open-directory" || operation == "open-directory-for-names" ||
-         operation == "lock" || operation == "statvfs" || operation == "fstat" ||
-         operation == "stat" || operation == "statx" || operation == "access" ||
-         operation == "read-directory" || operation == "open-read" || operation == "open-path" ||
-         operation == "reopen" || operation == "read-link" || operation == "read";
+         operation == "lock" || operation == "lock-shared" || operation == "statvfs" ||
+         operation == "fstat" || operation == "stat" || operation == "attributes" ||
+         operation == "access" || operation == "read-directory" || operation == "open-read" ||
+         operation == "open-path" || operation == "reopen" || operation == "read-link" ||
+         operation == "read";
 }

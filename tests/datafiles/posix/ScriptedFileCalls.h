@@ -15,10 +15,10 @@
 class ScriptedFileCalls : public PosixFileCalls {
  public:
   struct Call {
-    // "open-directory", "open-directory-for-names", "create-lock", "lock", "statvfs", "fstat",
-    // "stat", "statx", "access", "read-directory", "open-read", "open-path", "reopen",
-    // "read-link", "read", "create", "chown", "chmod", "write", "fsync", "syncfs", "sync",
-    // "close", "close-directory", "link", "rename", "remove", "fsync-directory"
+    // "open-directory", "open-directory-for-names", "create-lock", "lock", "lock-shared",
+    // "statvfs", "fstat", "stat", "attributes", "access", "read-directory", "open-read",
+    // "open-path", "reopen", "read-link", "read", "create", "chown", "chmod", "write", "fsync",
+    // "syncfs", "sync", "close", "close-directory", "link", "rename", "remove", "fsync-directory"
     std::string operation;
     std::string name;  // the file it concerns, when there is one ("." for the directory)
   };
@@ -37,15 +37,16 @@ class ScriptedFileCalls : public PosixFileCalls {
   int OpenDirectoryForNames(const char* path) override;
   int CreateLockFile(int dirFd, const char* name, mode_t mode) override;
   int Lock(int fd, bool wait) override;
+  int LockShared(int fd, bool wait) override;
   int StatFileSystem(int fd, struct statvfs* out) override;
   int StatDescriptor(int fd, struct stat* out) override;
   int StatName(int dirFd, const char* name, struct stat* out) override;
-  int StatExtended(int dirFd, const char* name, struct statx* out) override;
+  int StatAttributes(int dirFd, const char* name, NameAttributes* out) override;
   int CheckAccess(int dirFd, const char* name, int mode) override;
   int ReadDirectory(int dirFd, std::vector<std::string>& names) override;
-  int OpenForReading(int dirFd, const char* name) override;
+  int OpenForReading(int dirFd, const char* name, bool keepAccessTime) override;
   int OpenPath(int dirFd, const char* name) override;
-  int Reopen(int pathFd) override;
+  int Reopen(int pathFd, bool keepAccessTime) override;
   ssize_t ReadLink(int dirFd, const char* name, char* buffer, std::size_t size) override;
   ssize_t Read(int fd, void* data, std::size_t size) override;
   int CreateFile(int dirFd, const char* name, mode_t mode) override;

@@ -4,9 +4,13 @@
 // one by one where Windows differs from POSIX.
 #include <gtest/gtest.h>
 #include <windows.h>
+// windows.h names the Win32 call ReplaceFile with a macro (ReplaceFileA); here, before
+// DataFiles.h declares it, the name is made the data files' own again.
+#undef ReplaceFile
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,12 +150,16 @@ class OpenedMidCommit final : public FilePort {
     Directory(std::unique_ptr<PortDirectory> real, OpenedMidCommit& port)
         : real_(std::move(real)), port_(port) {}
     FileOutcome Lock() override { return real_->Lock(); }
+    FileOutcome LockForReading(ReadingLock& lock) override { return real_->LockForReading(lock); }
     FileOutcome TestReadOnly(bool& readOnly) override { return real_->TestReadOnly(readOnly); }
     FileOutcome ListNames(std::vector<std::string>& names, bool& listed) override {
       return real_->ListNames(names, listed);
     }
     FileOutcome LookUp(const std::string& name, NameInfo& info) override {
       return real_->LookUp(name, info);
+    }
+    FileOutcome OwnerOf(const std::string& name, std::string& owner) override {
+      return real_->OwnerOf(name, owner);
     }
     FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
       return real_->CheckReplaceable(name, verdict);
@@ -246,12 +254,49 @@ TEST_F(WindowsFilesTest, TheLockHoldsOffASecondRunUntilTheFirstEnds) {
   EXPECT_EQ(ReadAll(), FileContents{}) << "the lock file is gone with the last run";
 }
 
+// A look that changes nothing waits while a run holds the lock file, makes none where there is
+// none, and keeps a run out while it holds one it found.
+TEST_F(WindowsFilesTest, ALookWaitsForARunsLockAndMakesNoLockFile) {
+  {
+    const std::unique_ptr<PortDirectory> look = OpenHere();
+    ReadingLock lock = ReadingLock::kHeld;
+    ASSERT_FALSE(look->LockForReading(lock).Failed());
+    EXPECT_EQ(lock, ReadingLock::kWaited) << "no run held it";
+    EXPECT_EQ(ReadAll(), FileContents{}) << "no lock file made";
+  }
+
+  auto run = std::make_unique<StagedFileSet>(PlatformFilePort(), DataFilesForRun(6));
+  std::atomic<bool> looked{false};
+  std::thread second([&] {
+    const std::unique_ptr<PortDirectory> look = OpenHere();
+    ReadingLock lock = ReadingLock::kHeld;
+    EXPECT_FALSE(look->LockForReading(lock).Failed());
+    looked = true;
+  });
+  ::Sleep(300);
+  EXPECT_FALSE(looked.load()) << "the look went ahead of the run that holds the lock";
+  run.reset();
+  second.join();
+  EXPECT_TRUE(looked.load());
+
+  // A lock file that is there and unheld is held by the look, which keeps runs out meanwhile.
+  { std::ofstream(kLockName) << ""; }
+  const std::unique_ptr<PortDirectory> look = OpenHere();
+  ReadingLock lock = ReadingLock::kWaited;
+  ASSERT_FALSE(look->LockForReading(lock).Failed());
+  EXPECT_EQ(lock, ReadingLock::kHeld);
+  const HANDLE taken = ::CreateFileA(kLockName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_EQ(taken, INVALID_HANDLE_VALUE) << "a run's open of the lock file got in";
+  if (taken != INVALID_HANDLE_VALUE) ::CloseHandle(taken);
+}
+
 TEST_F(WindowsFilesTest, TheSignalTimeRemovalTakesEveryUnplacedTemporary) {
   WriteFiles(OldFiles());
   {
     StagedFileSet set(PlatformFilePort(), DataFilesForRun(6));
-    set.Stage(DataFile::kSettings, "NEW\r\n");
-    set.Stage(DataFile::kDefaultSet, "DEFAULT\r\n");
+    ReplaceFile(set, DataFile::kSettings, "NEW\r\n");
+    ReplaceFile(set, DataFile::kDefaultSet, "DEFAULT\r\n");
     RemoveUnplacedFilesForSignal();
     for (const auto& [name, contents] : ReadAll()) EXPECT_FALSE(LooksTemporary(name)) << name;
   }

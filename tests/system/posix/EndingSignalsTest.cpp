@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "UsableSignals.h"
 #include "system/posix/EndingSignals.h"
 
 namespace {
@@ -41,15 +42,6 @@ DefaultAction DefaultActionOf(int signal) {
   if (WIFSIGNALED(status) && WTERMSIG(status) == signal) return DefaultAction::kEnds;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return DefaultAction::kIgnored;
   return DefaultAction::kUnknown;
-}
-
-// Every signal number the C library lets a program use: the standard ones below 32 and the
-// real-time range (the numbers between are the library's own).
-std::vector<int> UsableSignals() {
-  std::vector<int> signals;
-  for (int signal = 1; signal < 32; ++signal) signals.push_back(signal);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
-  return signals;
 }
 
 TEST(EndingSignals, AreEverySignalWhoseDefaultEndsTheProcessButKillPipeAndFileSize) {

@@ -20,12 +20,12 @@
 #include "run/RunPort.h"
 #include "run/posix/CanonicalInput.h"
 
-class StandardLines : public form::LineChannel {
+class PosixStandardLines : public form::LineChannel {
  public:
   // Bytes read at a time, and the most kept of a line still without its end.
   static constexpr std::size_t kMaxLineBytes = LineBuffer::kMaxLineBytes;
 
-  StandardLines(int input, int output);
+  PosixStandardLines(int input, int output);
 
   // Throws StreamFailure.
   void Write(std::string_view bytes) override;

@@ -1,5 +1,5 @@
 // The signal mask for the length of a commit, and the one before it.
-#include "datafiles/posix/PosixEndingDeferral.h"
+#include "system/posix/EndingDeferral.h"
 
 #include <csignal>
 #include <initializer_list>

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "run/posix/CanonicalInput.h"
-#include "run/posix/StandardLines.h"
+#include "run/posix/PosixStandardLines.h"
 
 namespace {
 
@@ -82,12 +82,12 @@ bool Same(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-TEST(StandardLines, SplitsTheInputIntoLines) {
+TEST(PosixStandardLines, SplitsTheInputIntoLines) {
   Pipe input;
   Pipe output;
   input.Send("OHIO\n49\r\n\n6");
   input.CloseWrite();
-  StandardLines lines(input.read, output.write);
+  PosixStandardLines lines(input.read, output.write);
   EXPECT_EQ(lines.ReadLine(), "OHIO");
   EXPECT_EQ(lines.ReadLine(), "49") << "a CR before the LF belongs to the line end";
   EXPECT_EQ(lines.ReadLine(), "") << "an empty line is a line";
@@ -98,11 +98,11 @@ TEST(StandardLines, SplitsTheInputIntoLines) {
   EXPECT_EQ(output.Drain(), "\n\n\n\n");
 }
 
-TEST(StandardLines, KeepsOnlyTheHeadOfAnEndlessLine) {
+TEST(PosixStandardLines, KeepsOnlyTheHeadOfAnEndlessLine) {
   Pipe input;
   Pipe output;
-  StandardLines lines(input.read, output.write);
-  const std::string head(StandardLines::kMaxLineBytes, 'x');
+  PosixStandardLines lines(input.read, output.write);
+  const std::string head(PosixStandardLines::kMaxLineBytes, 'x');
   // Sent in pieces, as a pipe delivers them, with the line's end in the last one.
   for (int i = 0; i < 3; ++i) input.Send(head);
   input.Send("tail\nOHIO\n");
@@ -112,7 +112,7 @@ TEST(StandardLines, KeepsOnlyTheHeadOfAnEndlessLine) {
   EXPECT_EQ(lines.ReadLine(), std::nullopt);
 }
 
-TEST(StandardLines, AFailedStreamIsAStreamFailure) {
+TEST(PosixStandardLines, AFailedStreamIsAStreamFailure) {
   Pipe input;
   Pipe output;
   ::close(output.read);
@@ -122,16 +122,16 @@ TEST(StandardLines, AFailedStreamIsAStreamFailure) {
   struct sigaction previous {};
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
-  StandardLines lines(input.read, output.write);
+  PosixStandardLines lines(input.read, output.write);
   EXPECT_THROW(lines.Write("ZAV LOTTO SETUP\n"), StreamFailure);
   ::sigaction(SIGPIPE, &previous, nullptr);
 
   // Reading the write end of a pipe fails.
-  StandardLines unreadable(input.write, output.write);
+  PosixStandardLines unreadable(input.write, output.write);
   EXPECT_THROW((void)unreadable.ReadLine(), StreamFailure);
 }
 
-TEST(StandardLines, ReadsATerminalLineByLineWithItsOwnEditing) {
+TEST(PosixStandardLines, ReadsATerminalLineByLineWithItsOwnEditing) {
   PseudoTerminal pty;
   termios canonical = pty.Settings();
   canonical.c_lflag |= ICANON | ISIG | ECHO;
@@ -139,7 +139,7 @@ TEST(StandardLines, ReadsATerminalLineByLineWithItsOwnEditing) {
   canonical.c_cc[VERASE] = 0x7F;
   pty.Set(canonical);
   Pipe output;
-  StandardLines lines(pty.terminal, output.write);
+  PosixStandardLines lines(pty.terminal, output.write);
   // DEL erases in the terminal itself; Enter sends CR, which the terminal makes a line end.
   const std::string typed = "ohx\x7fio\r";
   ASSERT_EQ(::write(pty.user, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));

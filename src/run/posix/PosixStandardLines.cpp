@@ -1,5 +1,5 @@
 // Reading lines with read() into a buffer and writing with the write-all loop.
-#include "run/posix/StandardLines.h"
+#include "run/posix/PosixStandardLines.h"
 
 #include <unistd.h>
 
@@ -9,19 +9,19 @@
 #include "system/posix/SystemMessage.h"
 #include "system/posix/WriteFully.h"
 
-StandardLines::StandardLines(int input, int output)
+PosixStandardLines::PosixStandardLines(int input, int output)
     : input_(input),
       output_(output),
       canonical_(input),
       charset_(LocaleCharset::FromEnvironment()) {}
 
-void StandardLines::Write(std::string_view bytes) {
+void PosixStandardLines::Write(std::string_view bytes) {
   if (const int error = WriteFully(output_, charset_.Encoded(bytes)); error != 0) {
     throw StreamFailure(WithSystemReason("cannot write to standard output", error));
   }
 }
 
-std::optional<std::string> StandardLines::ReadLine() {
+std::optional<std::string> PosixStandardLines::ReadLine() {
   while (buffer_.NeedsInput()) {
     char buffer[kMaxLineBytes];
     const ssize_t got = RetryInterrupted([&] { return ::read(input_, buffer, sizeof buffer); });

@@ -1,6 +1,6 @@
 // The terminal's events from poll(), the signal flags and the key decoder, its output from the
 // renderer; and the console port's entries on POSIX, which open the terminal and restore it.
-#include "console/posix/TerminalPort.h"
+#include "console/posix/PosixConsolePort.h"
 
 #include <poll.h>
 
@@ -19,9 +19,10 @@
 
 namespace {
 
-// The handlers go in before raw mode, so that no signal ever finds the terminal raw without them.
-int WithSignalsInstalled(int fd, EndingCleanup cleanup) {
-  InstallTerminalSignals(cleanup);
+// The handlers go in before raw mode, so that no stop or continue ever finds the terminal raw
+// without them.
+int WithSignalsInstalled(int fd) {
+  InstallTerminalSignals();
   return fd;
 }
 
@@ -47,17 +48,17 @@ ConsoleEvent Lost(std::string reason) {
 
 }  // namespace
 
-TerminalPort::TerminalPort(EndingCleanup cleanup)
+PosixConsolePort::PosixConsolePort()
     : device_(TerminalDevice::OpenControlling()),
-      rawMode_(WithSignalsInstalled(device_.Fd(), cleanup)),
+      rawMode_(WithSignalsInstalled(device_.Fd())),
       charset_(LocaleCharset::FromEnvironment()),
       renderer_(TraitsOfThisTerminal(), GlyphsIn(charset_)) {}
 
-WindowSize TerminalPort::Size() {
+WindowSize PosixConsolePort::Size() {
   return device_.Size();
 }
 
-std::optional<ConsoleEvent> TerminalPort::TakeWindowEvent() {
+std::optional<ConsoleEvent> PosixConsolePort::TakeWindowEvent() {
   const SignalEvents events = TakeSignalEvents();
   if (events.continued) {
     // Continued in the background, it waits for the foreground before it draws anything.
@@ -70,7 +71,7 @@ std::optional<ConsoleEvent> TerminalPort::TakeWindowEvent() {
   return std::nullopt;
 }
 
-ConsoleEvent TerminalPort::NextEvent(std::optional<std::chrono::milliseconds> timeout) {
+ConsoleEvent PosixConsolePort::NextEvent(std::optional<std::chrono::milliseconds> timeout) {
   pollfd watched[2] = {{device_.Fd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   int wait = timeout ? static_cast<int>(timeout->count()) : -1;
   // A key begun (a lone Esc, a sequence or a character cut short) is finished when no byte
@@ -96,7 +97,7 @@ ConsoleEvent TerminalPort::NextEvent(std::optional<std::chrono::milliseconds> ti
   return ConsoleEvent{ConsoleEvent::Kind::kKeys, {}, {}};
 }
 
-ConsoleEvent TerminalPort::ReadKeys() {
+ConsoleEvent PosixConsolePort::ReadKeys() {
   char buffer[256];
   const TerminalInput input = device_.Read(buffer, sizeof buffer);
   if (!input.lost.empty()) return Lost(input.lost);
@@ -112,7 +113,7 @@ ConsoleEvent TerminalPort::ReadKeys() {
   return typed;
 }
 
-void TerminalPort::Present(const ScreenModel& screen, PresentOptions options) {
+void PosixConsolePort::Present(const ScreenModel& screen, PresentOptions options) {
   if (options.repaint) renderer_.Invalidate();
   std::string bytes;
   const std::string frame = renderer_.Render(screen);
@@ -129,32 +130,31 @@ void TerminalPort::Present(const ScreenModel& screen, PresentOptions options) {
   Send(std::move(bytes));
 }
 
-void TerminalPort::PresentNotice(const std::vector<std::string>& lines) {
+void PosixConsolePort::PresentNotice(const std::vector<std::string>& lines) {
   Send(renderer_.RenderNotice(lines));
 }
 
-void TerminalPort::Bell() {
+void PosixConsolePort::RingBell() {
   Send(std::string(ansi::kBell));
 }
 
-void TerminalPort::Restore() noexcept {
+void PosixConsolePort::Restore() noexcept {
   LeaveRawMode();
 }
 
-void TerminalPort::Send(std::string bytes) {
+void PosixConsolePort::Send(std::string bytes) {
   if (!setAgain_.empty()) bytes.insert(0, std::exchange(setAgain_, {}));
   if (!bytes.empty()) device_.Write(bytes);
 }
 
-std::unique_ptr<ConsolePort> OpenConsolePort(EndingCleanup cleanup) {
-  return std::make_unique<TerminalPort>(cleanup);
-}
-
-void InstallEndingHandlers(EndingCleanup cleanup) {
-  // The console's own handlers: with raw mode never entered they restore nothing of it.
-  InstallTerminalSignals(cleanup);
+std::unique_ptr<ConsolePort> OpenConsolePort() {
+  return std::make_unique<PosixConsolePort>();
 }
 
 void GiveConsoleBack() noexcept {
   LeaveRawMode();
+}
+
+void GiveConsoleBackForEnding() noexcept {
+  LeaveRawModeForEnding();
 }

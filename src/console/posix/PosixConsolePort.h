@@ -1,8 +1,9 @@
-// TerminalPort: the console port on a POSIX terminal. It opens the controlling terminal, has the
-// signals answered, and keeps the terminal in raw mode for as long as it lives; it decodes the
-// bytes typed (in UTF-8 from the locale's character set) with the KeyDecoder and draws with the
-// ScreenRenderer in the locale's character set, each update in one write, for the terminal that the
-// terminal database describes TERM as (and without colours when NO_COLOR is set).
+// PosixConsolePort: the console port on a POSIX terminal. It opens the controlling terminal, has its
+// stop, continue and resize signals answered, and keeps the terminal in raw mode for as long as
+// it lives; it decodes the bytes typed (in UTF-8 from the locale's character set) with the
+// KeyDecoder and draws with the ScreenRenderer in the locale's character set, each update in one
+// write, for the terminal that the terminal database describes TERM as (and without colours when
+// NO_COLOR is set).
 #pragma once
 
 #include <chrono>
@@ -17,18 +18,18 @@
 #include "console/posix/TerminalDevice.h"
 #include "console/posix/TerminalRawMode.h"
 
-class TerminalPort final : public ConsolePort {
+class PosixConsolePort final : public ConsolePort {
  public:
-  // Opens the terminal, installs the signal handlers and enters raw mode; throws
+  // Opens the terminal, installs the terminal's signal handlers and enters raw mode; throws
   // TerminalUnavailable (nothing shown) when there is no terminal to run on.
-  explicit TerminalPort(EndingCleanup cleanup);
+  PosixConsolePort();
 
   [[nodiscard]] WindowSize Size() override;
   [[nodiscard]] std::optional<ConsoleEvent> TakeWindowEvent() override;
   [[nodiscard]] ConsoleEvent NextEvent(std::optional<std::chrono::milliseconds> timeout) override;
   void Present(const ScreenModel& screen, PresentOptions options) override;
   void PresentNotice(const std::vector<std::string>& lines) override;
-  void Bell() override;
+  void RingBell() override;
   void Restore() noexcept override;
 
  private:

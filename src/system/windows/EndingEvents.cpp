@@ -1,11 +1,13 @@
-// The handler and what it reads. The cleanup and the mode are atomics, since the handler reads
-// them on its own thread; the event that tells a console read about an ending is made with the
-// handler and never closed.
-#include "console/windows/ConsoleControl.h"
+// The control handler, the crash filter and what they read. The actions are set before the
+// handler is installed and never changed after; the mode is an atomic, since the handler reads it
+// on its own thread; the event that tells a console read about an ending is made with the handler
+// and never closed.
+#include "system/windows/EndingEvents.h"
 
 #include <atomic>
+#include <cstddef>
 
-#include "console/TerminalErrors.h"
+#include "system/EndingHandlers.h"
 #include "system/windows/EndThisProcess.h"
 #include "system/windows/EndingDeferral.h"
 #include "system/windows/SystemMessage.h"
@@ -15,11 +17,16 @@ namespace {
 // The status a run ended by an event reports, as one ended by SIGINT does on POSIX.
 constexpr UINT kInterruptedStatus = 255;
 
-std::atomic<EndingCleanup> gCleanup{nullptr};
-std::atomic<bool> gFormRuns{false};
+const EndingAction* gActions = nullptr;
+std::size_t gActionCount = 0;
+std::atomic<bool> gInterruptsIgnored{false};
 std::atomic<bool> gEnding{false};
 std::atomic<bool> gInstalled{false};
 HANDLE gEndingEvent = nullptr;
+
+void RunActions() noexcept {
+  for (std::size_t i = 0; i < gActionCount; ++i) gActions[i]();
+}
 
 [[noreturn]] void End() noexcept {
   // Only the first event ends the run; any other waits here for the end it has begun.
@@ -29,8 +36,7 @@ HANDLE gEndingEvent = nullptr;
   if (gEndingEvent != nullptr) (void)::SetEvent(gEndingEvent);
   // A commit of the data files under way is let finish: the set is whole when the run ends.
   AwaitEndingAllowed();
-  GiveConsoleBack();
-  if (const EndingCleanup cleanup = gCleanup.load()) cleanup();
+  RunActions();
   EndThisProcess(kInterruptedStatus);
 }
 
@@ -38,7 +44,7 @@ BOOL WINAPI OnControlEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
-      if (gFormRuns.load()) return TRUE;
+      if (gInterruptsIgnored.load()) return TRUE;
       End();
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
@@ -50,24 +56,27 @@ BOOL WINAPI OnControlEvent(DWORD event) {
 }
 
 LONG WINAPI OnCrash(EXCEPTION_POINTERS*) {
-  GiveConsoleBack();
-  if (const EndingCleanup cleanup = gCleanup.load()) cleanup();
+  RunActions();
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
 }  // namespace
 
-void InstallConsoleControl(EndingCleanup cleanup, bool form) {
-  gCleanup.store(cleanup);
-  gFormRuns.store(form);
-  if (gInstalled.load()) return;
+std::optional<std::string> InstallEndingHandlers(std::span<const EndingAction> actions) {
+  if (gInstalled.load()) return std::nullopt;
+  gActions = actions.data();
+  gActionCount = actions.size();
   gEndingEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (gEndingEvent == nullptr || !::SetConsoleCtrlHandler(OnControlEvent, TRUE)) {
-    throw TerminalUnavailable(
-        WithSystemReason("cannot answer the console's control events", ::GetLastError()));
+    return WithSystemReason("cannot answer the console's control events", ::GetLastError());
   }
   (void)::SetUnhandledExceptionFilter(OnCrash);
   gInstalled.store(true);
+  return std::nullopt;
+}
+
+void IgnoreInterruptEvents() noexcept {
+  gInterruptsIgnored.store(true);
 }
 
 bool AwaitEndingEvent(DWORD milliseconds) noexcept {

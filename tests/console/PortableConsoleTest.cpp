@@ -10,7 +10,7 @@
 
 #include "FakeConsolePort.h"
 #include "TestPrinting.h"
-#include "console/PlatformConsole.h"
+#include "console/PortableConsole.h"
 #include "console/TerminalErrors.h"
 #include "console/WindowSizeNotice.h"
 
@@ -30,12 +30,12 @@ Key Code(char character) {
   return Key::Code(static_cast<std::uint8_t>(character));
 }
 
-class PlatformConsoleTest : public ::testing::Test {
+class PortableConsoleTest : public ::testing::Test {
  protected:
   // A console over a window of this size, the script so far in state_.
-  PlatformConsole& Open(WindowSize size = {80, 25}) {
+  PortableConsole& Open(WindowSize size = {80, 25}) {
     state_.size = size;
-    console_ = std::make_unique<PlatformConsole>(std::make_unique<FakeConsolePort>(state_));
+    console_ = std::make_unique<PortableConsole>(std::make_unique<FakeConsolePort>(state_));
     return *console_;
   }
 
@@ -46,12 +46,12 @@ class PlatformConsoleTest : public ::testing::Test {
   }
 
   FakeConsoleState state_;
-  std::unique_ptr<PlatformConsole> console_;
+  std::unique_ptr<PortableConsole> console_;
 };
 
-TEST_F(PlatformConsoleTest, DrawsBeforeEachWaitAndNotBetweenKeysTypedTogether) {
+TEST_F(PortableConsoleTest, DrawsBeforeEachWaitAndNotBetweenKeysTypedTogether) {
   state_.steps = {Typed("ab"), Typed("c")};
-  PlatformConsole& console = Open();
+  PortableConsole& console = Open();
   console.Screen().WriteText("PROMPT: ");
 
   EXPECT_EQ(console.NextKey(), Code('a'));
@@ -71,10 +71,10 @@ TEST_F(PlatformConsoleTest, DrawsBeforeEachWaitAndNotBetweenKeysTypedTogether) {
   EXPECT_EQ(state_.drawn[1].rows[0].substr(0, 10), "PROMPT: ab");
 }
 
-TEST_F(PlatformConsoleTest, ATooSmallWindowShowsTheNoticeOnceAndDropsTheKeysTypedAtIt) {
+TEST_F(PortableConsoleTest, ATooSmallWindowShowsTheNoticeOnceAndDropsTheKeysTypedAtIt) {
   state_.steps = {Typed("ab"), TimedOut(),      Resized(70, 20),
                   Typed("x"),  Resized(80, 24), Typed("c")};
-  PlatformConsole& console = Open({60, 20});
+  PortableConsole& console = Open({60, 20});
 
   EXPECT_EQ(console.NextKey(), Code('c'));
 
@@ -87,7 +87,7 @@ TEST_F(PlatformConsoleTest, ATooSmallWindowShowsTheNoticeOnceAndDropsTheKeysType
   EXPECT_EQ(console.Screen().Rows(), 24);
 }
 
-TEST_F(PlatformConsoleTest, TheModelFollowsTheWindowAndIsDrawnAnew) {
+TEST_F(PortableConsoleTest, TheModelFollowsTheWindowAndIsDrawnAnew) {
   struct Row {
     const char* name;
     FakeConsoleStep change;
@@ -103,7 +103,7 @@ TEST_F(PlatformConsoleTest, TheModelFollowsTheWindowAndIsDrawnAnew) {
     SCOPED_TRACE(row.name);
     state_ = FakeConsoleState{};
     state_.steps = {Typed("a"), row.change, Typed("b")};
-    PlatformConsole& console = Open();
+    PortableConsole& console = Open();
     EXPECT_EQ(console.NextKey(), Code('a'));
     EXPECT_EQ(console.NextKey(), Code('b'));
     // Before the wait that saw the change, and after it.
@@ -115,11 +115,11 @@ TEST_F(PlatformConsoleTest, TheModelFollowsTheWindowAndIsDrawnAnew) {
   }
 }
 
-TEST_F(PlatformConsoleTest, AWindowEventFromWhileTheProgramWasBusyIsFollowedBeforeDrawing) {
-  PlatformConsole& console = Open();
+TEST_F(PortableConsoleTest, AWindowEventFromWhileTheProgramWasBusyIsFollowedBeforeDrawing) {
+  PortableConsole& console = Open();
   console.Flush();
   state_.windowSteps = {Continued()};
-  console.Bell();
+  console.RingBell();
   state_.windowSteps = {Resized(80, 23)};
   console.Flush();
 
@@ -131,16 +131,16 @@ TEST_F(PlatformConsoleTest, AWindowEventFromWhileTheProgramWasBusyIsFollowedBefo
   EXPECT_EQ(state_.drawn[2].rows.size(), 23U);
 }
 
-TEST_F(PlatformConsoleTest, TheBellRingsAloneWhileTheNoticeShows) {
-  PlatformConsole& console = Open({40, 10});
-  console.Bell();
-  console.Bell();
+TEST_F(PortableConsoleTest, TheBellRingsAloneWhileTheNoticeShows) {
+  PortableConsole& console = Open({40, 10});
+  console.RingBell();
+  console.RingBell();
   EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::kNotice, Kind::kBell, Kind::kBell}));
 }
 
-TEST_F(PlatformConsoleTest, WaitsThroughEventsWithoutKeysAndEndsWhenTheConsoleIsLost) {
+TEST_F(PortableConsoleTest, WaitsThroughEventsWithoutKeysAndEndsWhenTheConsoleIsLost) {
   state_.steps = {TimedOut(), Typed(""), Typed("z"), Lost("lost the terminal: it hung up")};
-  PlatformConsole& console = Open();
+  PortableConsole& console = Open();
   EXPECT_EQ(console.NextKey(), Code('z'));
   try {
     (void)console.NextKey();
@@ -150,19 +150,19 @@ TEST_F(PlatformConsoleTest, WaitsThroughEventsWithoutKeysAndEndsWhenTheConsoleIs
   }
 }
 
-TEST_F(PlatformConsoleTest, TheClosingClearIsTheWindowInItsOwnColoursAndNothingFollowsIt) {
+TEST_F(PortableConsoleTest, TheClosingClearIsTheWindowInItsOwnColoursAndNothingFollowsIt) {
   for (const WindowSize size : {WindowSize{80, 25}, WindowSize{40, 10}}) {
     SCOPED_TRACE(size.columns);
     state_ = FakeConsoleState{};
     state_.windowSteps = {Continued()};
-    PlatformConsole& console = Open(size);
+    PortableConsole& console = Open(size);
     console.Screen().WriteText("CREATING FILES..");
     console.Flush();
     console.Screen().ClearScreen();
     console.FlushClosingClear();
     // Neither a continue still to be followed nor the close draws the model again over it.
     console.Flush();
-    console.Bell();
+    console.RingBell();
     console.Close();
     ASSERT_EQ(Kinds(), (std::vector<Kind>{
                            TooSmallForForm(size.columns, size.rows) ? Kind::kNotice : Kind::kScreen,
@@ -172,9 +172,9 @@ TEST_F(PlatformConsoleTest, TheClosingClearIsTheWindowInItsOwnColoursAndNothingF
   }
 }
 
-TEST_F(PlatformConsoleTest, CloseShowsWhatIsLeftAndGivesTheConsoleBack) {
+TEST_F(PortableConsoleTest, CloseShowsWhatIsLeftAndGivesTheConsoleBack) {
   {
-    PlatformConsole& console = Open();
+    PortableConsole& console = Open();
     console.Screen().WriteText("BYE");
     console.Close();
     ASSERT_EQ(state_.drawn.size(), 1U);

@@ -1,11 +1,12 @@
-// PlatformConsole: the console the program runs on, over the platform's ConsolePort. It shows
-// the screen model before each wait for a key, before the bell and on Flush; it follows the
-// window, shows a request for a larger window while the form does not fit, and has everything
-// painted anew after a resize or a stop and continue. The closing clear is shown as the window
-// cleared in the console's own colours.
+// PortableConsole: the console the program runs on, over the platform's ConsolePort: the policy
+// of the console, written once for every platform in portable code, while the port below it only
+// tells what happened and draws what it is handed. It shows the screen model before each wait for a
+// key, before the bell and on Flush; it follows the window, shows a request for a larger window
+// while the form does not fit, and has everything painted anew after a resize or a stop and
+// continue. The closing clear is shown as the window cleared in the console's own colours.
 //
 // Keys typed while the window is too small are dropped: they were typed at a screen that did not
-// show the form. A lost console throws TerminalLost from NextKey, Bell or Flush.
+// show the form. A lost console throws TerminalLost from NextKey, RingBell or Flush.
 #pragma once
 
 #include <deque>
@@ -15,19 +16,19 @@
 #include "console/Key.h"
 #include "console/ScreenModel.h"
 
-class PlatformConsole {
+class PortableConsole {
  public:
-  explicit PlatformConsole(std::unique_ptr<ConsolePort> port);
-  PlatformConsole(const PlatformConsole&) = delete;
-  PlatformConsole& operator=(const PlatformConsole&) = delete;
+  explicit PortableConsole(std::unique_ptr<ConsolePort> port);
+  PortableConsole(const PortableConsole&) = delete;
+  PortableConsole& operator=(const PortableConsole&) = delete;
   // Restores the console (as Close does, without showing anything more).
-  ~PlatformConsole() = default;
+  ~PortableConsole() = default;
 
   ScreenModel& Screen() { return screen_; }
   // Shows everything written so far, then waits for the next key press.
   Key NextKey();
   // Shows everything written so far, then sounds the bell. The cursor does not move.
-  void Bell();
+  void RingBell();
   // Shows everything written so far (the program is about to leave or to report).
   void Flush();
   // Shows the screen, which the program has just cleared for good, as the console's own blank

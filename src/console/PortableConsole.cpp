@@ -1,5 +1,5 @@
 // The console's loop over the port: show, wait, take what happened.
-#include "console/PlatformConsole.h"
+#include "console/PortableConsole.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,16 +7,16 @@
 #include "console/TerminalErrors.h"
 #include "console/WindowSizeNotice.h"
 
-PlatformConsole::PlatformConsole(std::unique_ptr<ConsolePort> port) : port_(std::move(port)) {
+PortableConsole::PortableConsole(std::unique_ptr<ConsolePort> port) : port_(std::move(port)) {
   FollowWindow();
 }
 
-void PlatformConsole::Close() {
+void PortableConsole::Close() {
   Flush();
   port_->Restore();
 }
 
-Key PlatformConsole::NextKey() {
+Key PortableConsole::NextKey() {
   for (;;) {
     if (!keys_.empty()) {
       const Key key = keys_.front();
@@ -28,23 +28,23 @@ Key PlatformConsole::NextKey() {
   }
 }
 
-void PlatformConsole::Bell() {
+void PortableConsole::RingBell() {
   Show(true);
 }
 
-void PlatformConsole::Flush() {
+void PortableConsole::Flush() {
   Show(false);
 }
 
-void PlatformConsole::FlushClosingClear() {
+void PortableConsole::FlushClosingClear() {
   // The notice without lines is that: the window cleared in the console's own colours.
   port_->PresentNotice({});
   closingCleared_ = true;
 }
 
-void PlatformConsole::Show(bool bell) {
+void PortableConsole::Show(bool bell) {
   if (closingCleared_) {
-    if (bell) port_->Bell();
+    if (bell) port_->RingBell();
     return;
   }
   // A resize or continue that came while the program was busy is followed first, so that the
@@ -55,14 +55,14 @@ void PlatformConsole::Show(bool bell) {
       port_->PresentNotice(FitToWindow(kSmallWindowNotice, size_.columns, size_.rows));
       noticeShown_ = true;
     }
-    if (bell) port_->Bell();
+    if (bell) port_->RingBell();
     return;
   }
   port_->Present(screen_, {.repaint = repaint_, .bell = bell});
   repaint_ = false;
 }
 
-void PlatformConsole::Take(const ConsoleEvent& event) {
+void PortableConsole::Take(const ConsoleEvent& event) {
   switch (event.kind) {
     case ConsoleEvent::Kind::kKeys:
       if (TooSmallForForm(size_.columns, size_.rows)) return;
@@ -79,7 +79,7 @@ void PlatformConsole::Take(const ConsoleEvent& event) {
   }
 }
 
-void PlatformConsole::FollowWindow() {
+void PortableConsole::FollowWindow() {
   size_ = port_->Size();
   screen_.Resize(std::min(size_.rows, ScreenModel::kMaxRows));
   repaint_ = true;
