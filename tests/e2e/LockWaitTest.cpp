@@ -38,7 +38,7 @@ class LockWait : public ::testing::Test {
     std::string run =
         std::string(limit > 0 ? "timeout -s TERM " + std::to_string(limit) + " " : "") + "\"$0\"";
     for (const std::string& argument : questiontable::AnswerOptions(questiontable::kOhioSet)) {
-      run += " " + ShellQuoted(argument);
+      run.append(" ").append(ShellQuoted(argument));
     }
     ProcessOptions options;
     options.directory = work_;

@@ -114,7 +114,7 @@ TEST(TypedLettersWithoutTheForm, ADecomposedLetterIsThePcsPrecomposedByte) {
     std::vector<std::string> lines = questiontable::TypedAnswers(questiontable::kNewYorkSet, {"y"});
     lines.at(kStateName) = decomposed;
     std::string printf = "printf '%s\\n'";
-    for (const std::string& line : lines) printf += " " + ShellQuoted(line);
+    for (const std::string& line : lines) printf.append(" ").append(ShellQuoted(line));
     const ProcessResult result = RunProcess(
         {"sh", "-c", printf + " | " + ShellQuoted(LOTTO_SETUP_PATH) + " --plain"}, options);
     EXPECT_EQ(result.exitStatus, 0) << result.err;

@@ -29,7 +29,7 @@ TEST(WineGoneFolder, AFolderGoneBeforeTheFilesAreWrittenReportsThree) {
   // The folder is removed once the confirmation is asked, from outside Windows' view of it.
   std::string answers = "printf '%s\\n'";
   for (const std::string& answer : questiontable::TypedAnswers(questiontable::kOhioSet)) {
-    answers += " " + ShellQuoted(answer);
+    answers.append(" ").append(ShellQuoted(answer));
   }
   const std::string confirmation(questiontable::PromptWords(questiontable::kConfirmation));
   const ProcessResult result = RunProcess(

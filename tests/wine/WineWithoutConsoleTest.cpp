@@ -56,7 +56,7 @@ TEST_F(WineWithoutConsole, ThePlainDialogueTakesItsAnswersThroughAPipe) {
   std::vector<std::string> answers = questiontable::TypedAnswers(questiontable::kOhioSet, {"y"});
   answers.insert(answers.begin() + 1, "56");
   std::string printf = "printf '%s\\n'";
-  for (const std::string& answer : answers) printf += " " + ShellQuoted(answer);
+  for (const std::string& answer : answers) printf.append(" ").append(ShellQuoted(answer));
   const ProcessResult result =
       Run(printf + R"( | $RUN "$SETUP" --plain --seed 42)", directory.String());
   EXPECT_EQ(result.exitStatus, 0) << result.err;
