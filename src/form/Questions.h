@@ -37,8 +37,9 @@ struct Question {
   std::string_view optionValue;
   // What the question asks for, as the usage's opening paragraph lists it: "the state's name".
   std::string_view topic;
-  // What the usage says of the option: "the state's name, 4 to 16 characters".
-  std::string optionHelp;
+  // What the usage says of the option: "the state's name, 4 to 16 characters". Made when the
+  // usage is, its one reader, so that the table allocates no more than the form needs.
+  std::string (*optionHelp)();
   // The value of the usage's example of the option: "\"new york\"".
   std::string_view optionExample;
   // Where an accepted answer is stored.

@@ -144,7 +144,7 @@ std::string UsageText(const HelpWords& words) {
       "Options, each given at most once; a long option also as --name=VALUE and by\n"
       "any abbreviation that names it alone (--sta), -C also as -CDIR; -- ends them:\n";
   for (const form::Question& question : form::Questions()) {
-    text += OptionLine(OptionAndValue(question), question.optionHelp,
+    text += OptionLine(OptionAndValue(question), question.optionHelp(),
                        std::string(question.option) + " " + std::string(question.optionExample));
   }
   text += OptionLine("--plain", "the questions line by line", "--plain");
