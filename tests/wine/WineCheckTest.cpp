@@ -38,6 +38,7 @@ TEST(WineCheck, AFreshSetIsWholeAndValidAndAMissingFileIsNamed) {
   std::filesystem::remove(directory + "/.gitattributes");
   // The New York answers under their prompts, as the form shows them, then each file.
   std::vector<std::string> findings;
+  findings.reserve(questiontable::kQuestions.size() + 7);
   for (const questiontable::QuestionRow& question : questiontable::kQuestions) {
     findings.push_back(std::string(question.prompt).append(question.newYork.shown));
   }
