@@ -18,11 +18,12 @@
 #include <vector>
 
 #include "PtyRun.h"
+#include "support/QuestionTable.h"
 
 namespace {
 
 // The first screen is done once this has arrived.
-constexpr std::string_view kFirstPrompt = "ENTER STATE NAME FOR LOTTERY";
+constexpr std::string_view kFirstPrompt = questiontable::PromptWords(0);
 
 // The aims, relative to the floor for time and absolute for echo.
 constexpr double kFirstPromptRatioAim = 1.5;
@@ -262,7 +263,11 @@ void PrintUsage(const char* name) {
 int main(int argc, char** argv) {
   PtyRunOptions options;
   options.firstPrompt = std::string(kFirstPrompt);
-  options.answers = {"NEW YORK", "49", "6", "Y", "3", "Y"};
+  // The New York run, each answer typed as LOTTO.SET stores it, then a yes.
+  for (const questiontable::QuestionRow& question : questiontable::kQuestions) {
+    options.answers.emplace_back(question.newYork.stored);
+  }
+  options.answers.emplace_back("Y");
   int runs = 10;
   bool trace = false;
   std::string onlyProgram;

@@ -50,14 +50,13 @@ const char* const kReplacingFloor = "Floor/SevenDurableFilesReplaced";
 const char* const kReplacing = "Commit/ReplacingASet";
 const char* const kFirst = "Commit/FirstRun";
 
+// Six picks: all seven files, WHEEL.LST too.
 LotterySettings Settings() {
-  LotterySettings settings;
-  settings.StateName = "NEW YORK";
-  settings.NumberCount = 49;
-  settings.PickCount = 6;  // all seven files, WHEEL.LST too
-  settings.BonusDrawn = "Y";
-  settings.MinimumHits = 3;
-  return settings;
+  return {.StateName = "NEW YORK",
+          .NumberCount = 49,
+          .PickCount = 6,
+          .BonusDrawn = "Y",
+          .MinimumHits = 3};
 }
 
 bool InMemory(const fs::path& directory) {

@@ -12,10 +12,11 @@
 #include "console/KeyDecoder.h"
 #include "console/ScreenModel.h"
 #include "console/ScreenRenderer.h"
+#include "support/QuestionTable.h"
 
 namespace {
 
-// The form as it stands before the confirmation: header, five prompts with their answers.
+// The form as it stands before the confirmation: the header, every prompt with its answer.
 ScreenModel FilledForm() {
   constexpr TextAttribute kYellowOnBlack = 0x0E;
   constexpr TextAttribute kBlackOnLightGrey = 0x70;
@@ -24,24 +25,15 @@ ScreenModel FilledForm() {
   screen.ClearScreen();
   screen.MoveCursor(30, 2);
   screen.SetAttribute(kBlackOnLightGrey);
-  screen.WriteText(" ZAV LOTTO SETUP ");
-  const std::string_view rows[][2] = {
-      {"ENTER STATE NAME FOR LOTTERY       : ", "NEW YORK"},
-      {"HOW MANY NUMBERS IN LOTTERY (33-55): ", "49"},
-      {"HOW MANY #`s DO YOU PICK (5-7)     : ", "6"},
-      {"IS A BONUS NUMBER DRAWN (Y/N) ?    : ", "Yes"},
-      {"HOW MANY MINIMUM HITS FOR WIN (2-4): ", "3"},
-  };
-  int row = 6;
-  for (const auto& [prompt, answer] : rows) {
-    screen.MoveCursor(10, row);
+  screen.WriteText(questiontable::kHeader);
+  for (const questiontable::QuestionRow& question : questiontable::kQuestions) {
+    screen.MoveCursor(questiontable::kPromptColumn, question.row);
     screen.SetAttribute(kLightGreyOnBlack);
-    screen.WriteText(prompt);
+    screen.WriteText(question.prompt);
     screen.SetAttribute(kYellowOnBlack);
-    screen.WriteText(answer);
-    row += 2;
+    screen.WriteText(question.newYork.shown);
   }
-  screen.MoveCursor(47, 6);
+  screen.MoveCursor(questiontable::kAnswerColumn, questiontable::kQuestions.front().row);
   return screen;
 }
 

@@ -1,8 +1,8 @@
 // lotto-bench-floor: the least any program could do for the setup dialogue on a terminal, as
 // the yardstick the benchmark sets the real program against. It draws the same first screen in
 // one write with hand-made ECMA-48 sequences, echoes every printable byte as that one byte,
-// moves to the next prompt on each CR, and after the sixth CR clears the screen, gives the
-// terminal back and ends with status 0. No screen model, no validation, no files.
+// moves to the next prompt on each CR, and after the confirmation's CR clears the screen, gives
+// the terminal back and ends with status 0. No screen model, no validation, no files.
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
+
+#include "support/QuestionTable.h"
 
 namespace {
 
@@ -21,22 +23,8 @@ constexpr std::string_view kLightGreyOnBlack = "\x1b[0;37;40m";
 constexpr std::string_view kLightCyanOnBlack = "\x1b[0;96;40m";
 constexpr std::string_view kEraseDisplay = "\x1b[2J";
 
-struct Prompt {
-  int column;
-  int row;
-  std::string_view text;
-};
-
-// The five questions and the confirmation, where the form shows them.
-constexpr Prompt kPrompts[] = {
-    {10, 6, "ENTER STATE NAME FOR LOTTERY       : "},
-    {10, 8, "HOW MANY NUMBERS IN LOTTERY (33-55): "},
-    {10, 10, "HOW MANY #`s DO YOU PICK (5-7)     : "},
-    {10, 12, "IS A BONUS NUMBER DRAWN (Y/N) ?    : "},
-    {10, 14, "HOW MANY MINIMUM HITS FOR WIN (2-4): "},
-    {20, 18, "  IS THIS OK (Y/N) ? : "},
-};
-constexpr int kPromptCount = sizeof kPrompts / sizeof kPrompts[0];
+// The questions and the confirmation, asked in turn where the form asks them.
+constexpr int kPromptCount = questiontable::kConfirmation + 1;
 
 std::string CursorPosition(int column, int row) {
   return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
@@ -44,11 +32,14 @@ std::string CursorPosition(int column, int row) {
 
 // The prompt in its colour, the cursor left behind it, the echo colour set.
 std::string DrawPrompt(int index) {
-  const Prompt& prompt = kPrompts[index];
-  bool confirmation = index == kPromptCount - 1;
-  std::string bytes = CursorPosition(prompt.column, prompt.row);
+  const bool confirmation = index == questiontable::kConfirmation;
+  std::string bytes =
+      confirmation
+          ? CursorPosition(questiontable::kConfirmColumn, questiontable::kConfirmRow)
+          : CursorPosition(questiontable::kPromptColumn,
+                           questiontable::kQuestions.at(static_cast<std::size_t>(index)).row);
   bytes += confirmation ? kLightCyanOnBlack : kLightGreyOnBlack;
-  bytes += prompt.text;
+  bytes += questiontable::PromptOf(index);
   bytes += confirmation ? kLightGreyOnBlack : kYellowOnBlack;
   return bytes;
 }
@@ -83,7 +74,7 @@ int main() {
   screen += kEraseDisplay;
   screen += CursorPosition(30, 2);
   screen += kBlackOnLightGrey;
-  screen += " ZAV LOTTO SETUP ";
+  screen += questiontable::kHeader;
   screen += DrawPrompt(0);
   bool ok = WriteAll(tty, screen);
 

@@ -22,9 +22,12 @@
 class ScreenRenderer {
  public:
   // `glyphs`: what the terminal is sent for each PC byte (UTF-8 unless the locale says otherwise).
+  // The frame of the largest model is kept from the start, so that showing one allocates nothing.
   explicit ScreenRenderer(TerminalTraits traits = {},
                           cp437::TerminalGlyphs glyphs = cp437::Utf8Glyphs())
-      : traits_(traits), glyphs_(std::move(glyphs)) {}
+      : traits_(traits), glyphs_(std::move(glyphs)) {
+    front_.reserve(static_cast<std::size_t>(ScreenModel::kColumns) * ScreenModel::kMaxRows);
+  }
 
   // The bytes that bring a terminal showing the frame last rendered to show `screen`, its cells
   // (characters as their glyphs) and its cursor, ending in the model's current attribute.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "text/ShortText.h"
 
@@ -68,6 +69,9 @@ enum class NumberFault {
 // The first character of a yes/no answer ("Y" or "N"), or nothing for an empty answer or one
 // starting with anything else. "YELLOW" is a yes: only the first letter counts.
 [[nodiscard]] std::optional<ShortText> YesNoLetter(const ShortText& answer);
+
+// What a yes/no question accepts, in words: the bonus question and the confirmation.
+inline constexpr std::string_view kYesNoAccepts = "Y or N";
 
 // What the form shows for an accepted "Y" or "N": "Yes" or "No " (three columns either way).
 [[nodiscard]] ShortText YesNoDisplay(const ShortText& letter);

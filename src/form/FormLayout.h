@@ -1,5 +1,5 @@
-// Where the setup form puts everything and in which colours: the header, the five questions,
-// the confirmation and the closing line. Every prompt of a question is 37 characters, so all
+// Where the setup form puts everything and in which colours: the header, the questions, the
+// confirmation and the closing line. Every prompt of a question is 37 characters, so all
 // answers start in one column; the compile-time checks below keep it that way.
 #pragma once
 

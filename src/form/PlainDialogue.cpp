@@ -66,7 +66,7 @@ std::optional<ShortText> Ask(LineChannel& lines, const Asking& asking) {
 
 enum class Outcome { kConfirmed, kDeclined, kEnded };
 
-// One pass: the header, the five questions, the answers repeated and the confirmation.
+// One pass: the header, the questions, the answers repeated and the confirmation.
 Outcome AskOnce(LineChannel& lines) {
   WriteLine(lines, ShownText(TrimTrailing(TrimLeading(ShortText(kHeader)))));
   std::array<ShortText, kQuestionCount> shown;

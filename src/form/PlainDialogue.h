@@ -1,8 +1,8 @@
 // The setup as a plain dialogue, for screen readers and for terminals that cannot address the
-// cursor: the form's five questions and its confirmation, asked one line after the other with
+// cursor: the form's questions and its confirmation, asked one line after the other with
 // the form's prompts and judged by the form's rules. A refused answer rings the bell and says in
 // one line that it was not taken, what was wrong with it and what to type (PlainRefusals.h);
-// before the confirmation the five accepted answers are repeated, each under a short name. It
+// before the confirmation the accepted answers are repeated, each under a short name. It
 // writes no cursor movement, no colour and no other escape sequence: only the prompts, those
 // lines and the bell.
 //

@@ -8,7 +8,6 @@
 
 #include "console/LineEditor.h"
 #include "console/TypedText.h"
-#include "form/Questions.h"
 #include "text/TextHelpers.h"
 
 namespace form {

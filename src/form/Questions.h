@@ -1,9 +1,10 @@
-// The five questions of the setup form as one table, a row for each: where it stands, its
-// prompt, the answer's short name, what it accepts in a few words, the option that answers it on
-// the command line, the field of the settings record it stores into (and so its line of
-// LOTTO.SET), its rule and what the plain dialogue says when the rule refuses an answer. The
-// form, the plain dialogue and the command line all read this table, so they cannot drift apart;
-// another question is another row here and another field of the record.
+// The questions of the setup form as one table, a row for each: where it stands, its prompt,
+// the answer's short name, what it accepts in a few words, the option that answers it on the
+// command line and how the usage shows that option, the field of the settings record it stores
+// into (and so its line of LOTTO.SET), its rule and what the plain dialogue says when the rule
+// refuses an answer. The form, the plain dialogue, the command line and its usage text all read
+// this table, so they cannot drift apart; another question is another row here, another field
+// of the record, its rule and its place on the form.
 #pragma once
 
 #include <array>
@@ -32,6 +33,15 @@ struct Question {
   std::string accepts;
   // The command-line option that gives this answer instead: "--state".
   std::string_view option;
+  // The usage's name for the option's value: "NAME".
+  std::string_view optionValue;
+  // What the question asks for, as the usage's opening paragraph lists it: "the state's name".
+  std::string_view topic;
+  // What the usage says of the option: "the state's name, 4 to 16 characters". Made when the
+  // usage is, its one reader, so that the table allocates no more than the form needs.
+  std::string (*optionHelp)();
+  // The value of the usage's example of the option: "\"new york\"".
+  std::string_view optionExample;
   // Where an accepted answer is stored.
   SettingsField field;
   // The rule, for an answer that is already normalised: what it makes of the answer, or nothing
@@ -49,11 +59,10 @@ struct Question {
 // A question for every field of the record.
 inline constexpr std::size_t kQuestionCount = kSettingsFileFields.size();
 
-// The questions in the order they are asked: the state name, the number count, the pick count,
-// the bonus number and the minimum hits.
+// The questions in the order they are asked.
 [[nodiscard]] const std::array<Question, kQuestionCount>& Questions();
 
-// What a yes/no question accepts: the bonus question and the confirmation.
-inline constexpr std::string_view kYesNoAccepts = "Y or N";
+// How many questions there are, in words, for the texts that speak of every answer: "five".
+[[nodiscard]] std::string_view QuestionCountInWords();
 
 }  // namespace form

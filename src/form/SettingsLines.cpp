@@ -25,7 +25,7 @@ JudgedLine JudgeSettingsLine(const Question& question, std::string_view line) {
     judged.verdict = LineVerdict::kRefused;
     return judged;
   }
-  LotterySettings stored;
+  LotterySettings stored{};
   StoreSetting(stored, question.field, judged.accepted->value);
   judged.stored = ShortText(SettingText(stored, question.field));
   judged.verdict = judged.stored.View() == line ? LineVerdict::kValid : LineVerdict::kNotAsStored;

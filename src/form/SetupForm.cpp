@@ -1,4 +1,4 @@
-// The form's passes: the header, the five questions in order, the confirmation; then the start of
+// The form's passes: the header, the questions in order, the confirmation; then the start of
 // file creation. A declined confirmation draws the form afresh; nothing is written to any file
 // before a "Y".
 #include "form/SetupForm.h"

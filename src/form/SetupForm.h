@@ -1,4 +1,4 @@
-// The setup form: the one full screen that asks the five questions, confirms them and creates
+// The setup form: the one full screen that asks the questions, confirms them and creates
 // the data files.
 #pragma once
 

@@ -1,8 +1,8 @@
-// The five answers given on the command line (--state, --numbers, --picks, --bonus, --hits,
-// each named in its question's row) instead of being typed into the form. Each value is taken as if
-// typed into the form's line input, cleaned up with Normalise and judged by the form's own question
-// table, so an option is accepted exactly when the same text typed at the question would be; a
-// refusal names the option and what it accepts.
+// The answers given on the command line, each by the option its question's row names (--state),
+// instead of being typed into the form. Each value is taken as if typed into the form's line
+// input, cleaned up with Normalise and judged by the form's own question table, so an option is
+// accepted exactly when the same text typed at the question would be; a refusal names the option
+// and what it accepts.
 #pragma once
 
 #include <cstddef>

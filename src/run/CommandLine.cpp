@@ -1,5 +1,5 @@
-// Reading the command line and the texts it can ask for. Arguments are read left to right and
-// the first thing wrong is the one complained about; a value is judged where it stands.
+// Reading the command line. Arguments are read left to right and the first thing wrong is the
+// one complained about; a value is judged where it stands.
 #include "run/CommandLine.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <limits>
 #include <variant>
 
+#include "form/Questions.h"
 #include "run/AnswerOptions.h"
 #include "text/ShownValue.h"
 
@@ -173,223 +174,171 @@ CommandLine Misuse(std::string complaint) {
   return line;
 }
 
+// Reads the arguments left to right, one option at a time, and stops at the first that ends the
+// reading: --help or --version, or anything wrong, which becomes the complaint.
+class CommandLineReader {
+ public:
+  explicit CommandLineReader(const std::vector<std::string_view>& arguments)
+      : arguments_(arguments) {}
+
+  CommandLine Read(const char* term, const char* plainSetting) {
+    while (next_ < arguments_.size()) {
+      if (!ReadArgument()) return line_;
+    }
+    return ChooseRun(term, plainSetting);
+  }
+
+ private:
+  // Each of these gives false where the reading stops.
+
+  bool ReadArgument() {
+    const std::string_view argument = arguments_[next_++];
+    if (!optionsEnded_ && argument == kEndOfOptions) {
+      optionsEnded_ = true;
+      return true;
+    }
+    if (!optionsEnded_ && argument.starts_with("--")) return ReadLongOption(argument);
+    if (!optionsEnded_ && argument.size() > 1 && argument.front() == '-') {
+      return ReadShortOptions(argument);
+    }
+    return Refuse(QuotedValue(argument) + ": not an option; the program takes options only");
+  }
+
+  // --name, --name=VALUE, or an abbreviation of the name.
+  bool ReadLongOption(std::string_view argument) {
+    std::string_view name = argument;
+    std::optional<std::string_view> attached;
+    if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+      name = argument.substr(0, equals);
+      attached = argument.substr(equals + 1);
+    }
+    std::variant<const Option*, std::string> found = FindLongOption(name);
+    if (auto* const complaint = std::get_if<std::string>(&found)) {
+      return Refuse(std::move(*complaint));
+    }
+    return Take(*std::get<const Option*>(found), attached);
+  }
+
+  // Each letter of a cluster in turn (-hV): the options that take no value may be bundled, and
+  // one that takes a value takes the rest of the cluster or, with nothing left, the next
+  // argument (-CDIR, -C DIR).
+  bool ReadShortOptions(std::string_view argument) {
+    for (std::size_t letter = 1; letter < argument.size();) {
+      const std::string shortName = std::string("-") + argument[letter++];
+      const Option* const option = FindOption(shortName);
+      if (option == nullptr) return Refuse(ShownValue(shortName) + ": no such option");
+      if (option->kind == Kind::kValue && letter < argument.size()) {
+        return Take(*option, argument.substr(letter));
+      }
+      if (!Take(*option, std::nullopt)) return false;
+    }
+    return true;
+  }
+
+  bool Take(const Option& option, std::optional<std::string_view> attached) {
+    // Messages name an abbreviated option in full.
+    const std::string spelt(option.name);
+    bool& seen = given_.Of(option);
+    if (seen) return Refuse(spelt + ": given twice");
+    seen = true;
+
+    if (option.kind != Kind::kValue) {
+      if (attached) return Refuse(spelt + ": takes no value");
+      if (option.kind == Kind::kShow) {
+        // As GNU programs do: the help or the version, whatever follows.
+        line_.action =
+            option.slot == Slot::kHelp ? CommandLineAction::kHelp : CommandLineAction::kVersion;
+        return false;
+      }
+      return true;
+    }
+    if (attached) return TakeValue(option, spelt, *attached);
+    if (next_ < arguments_.size()) return TakeValue(option, spelt, arguments_[next_++]);
+    return Refuse(spelt + ": needs a value: " + WhatItTakes(option));
+  }
+
+  // A value is judged where it stands.
+  bool TakeValue(const Option& option, const std::string& spelt, std::string_view value) {
+    switch (option.slot) {
+      case Slot::kDirectory:
+        line_.directory.emplace(spelt, std::string(value));
+        break;
+      case Slot::kSeed:
+        line_.seed = SeedValue(value);
+        if (!line_.seed) {
+          std::string complaint = spelt;
+          complaint.append(": ").append(QuotedValue(value)).append(" is not ").append(SeedRange());
+          return Refuse(std::move(complaint));
+        }
+        break;
+      case Slot::kAnswer:
+        if (auto complaint = AcceptAnswerOption(option.question, value, line_.answers)) {
+          return Refuse(std::move(*complaint));
+        }
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  // The run the options given ask for, once every argument is read.
+  CommandLine ChooseRun(const char* term, const char* plainSetting) {
+    const auto answered = std::count(given_.answers.begin(), given_.answers.end(), true);
+    if (given_.check) {
+      // A look that changes nothing takes nothing that says what to write, or how to ask.
+      if (answered > 0) return Misuse("--check: changes nothing, so it cannot go with the answers");
+      if (given_.plain) return Misuse("--check: asks nothing, so it cannot go with --plain");
+      if (given_.form) return Misuse("--check: asks nothing, so it cannot go with --form");
+      if (given_.seed) return Misuse("--check: draws no tickets, so it cannot go with --seed");
+      line_.action = CommandLineAction::kCheck;
+      return line_;
+    }
+    if (answered == 0) {
+      if (given_.plain && given_.form) return Misuse("--form: cannot go with --plain");
+      const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
+      // The form asked for is the form, even where it then finds no terminal it can draw on.
+      const bool plainByDefault = (dumb || PlainSettingOn(plainSetting)) && !given_.form;
+      if (given_.plain || plainByDefault) line_.action = CommandLineAction::kPlain;
+      return line_;
+    }
+    if (const auto* const missing = std::find(given_.answers.begin(), given_.answers.end(), false);
+        missing != given_.answers.end()) {
+      const auto question = static_cast<std::size_t>(missing - given_.answers.begin());
+      const form::Question& asked = form::Questions().at(question);
+      std::string complaint(asked.option);
+      complaint.append(": missing (")
+          .append(asked.accepts)
+          .append("); the ")
+          .append(form::QuestionCountInWords())
+          .append(" answers go together");
+      return Misuse(std::move(complaint));
+    }
+    if (given_.plain) {
+      return Misuse("--plain: asks the questions itself, so it cannot go with the answers");
+    }
+    if (given_.form) {
+      return Misuse("--form: asks the questions itself, so it cannot go with the answers");
+    }
+    line_.action = CommandLineAction::kAnswers;
+    return line_;
+  }
+
+  bool Refuse(std::string complaint) {
+    line_ = Misuse(std::move(complaint));
+    return false;
+  }
+
+  const std::vector<std::string_view>& arguments_;
+  std::size_t next_ = 0;
+  bool optionsEnded_ = false;
+  Given given_;
+  CommandLine line_;
+};
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, const char* term,
                              const char* plainSetting) {
-  CommandLine line;
-  Given given;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (!optionsEnded && argument == kEndOfOptions) {
-      optionsEnded = true;
-      continue;
-    }
-    const bool longOption = !optionsEnded && argument.starts_with("--");
-    const bool shortOptions =
-        !optionsEnded && !longOption && argument.size() > 1 && argument.front() == '-';
-    if (!longOption && !shortOptions) {
-      return Misuse(QuotedValue(argument) + ": not an option; the program takes options only");
-    }
-    // A long option, or each letter of a cluster of short ones (-hV) in turn: the options that
-    // take no value may be bundled, and one that takes a value takes the rest of the cluster or,
-    // with nothing left, the next argument (-CDIR, -C DIR).
-    std::size_t letter = 1;
-    bool clusterEnded = false;
-    while (!clusterEnded) {
-      std::string_view name = argument;
-      std::optional<std::string_view> attached;
-      const Option* option = nullptr;
-      if (longOption) {
-        clusterEnded = true;
-        if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
-          name = argument.substr(0, equals);
-          attached = argument.substr(equals + 1);
-        }
-        std::variant<const Option*, std::string> found = FindLongOption(name);
-        if (auto* const complaint = std::get_if<std::string>(&found)) {
-          return Misuse(std::move(*complaint));
-        }
-        option = std::get<const Option*>(found);
-      } else {
-        const std::string shortName = std::string("-") + argument[letter];
-        option = FindOption(shortName);
-        if (option == nullptr) return Misuse(ShownValue(shortName) + ": no such option");
-        ++letter;
-        clusterEnded = letter == argument.size();
-        if (option->kind == Kind::kValue && !clusterEnded) {
-          attached = argument.substr(letter);
-          clusterEnded = true;
-        }
-      }
-      // Messages name an abbreviated option in full.
-      const std::string spelt(option->name);
-      bool& seen = given.Of(*option);
-      if (seen) return Misuse(spelt + ": given twice");
-      seen = true;
-
-      if (option->kind != Kind::kValue) {
-        if (attached) return Misuse(spelt + ": takes no value");
-        if (option->kind == Kind::kShow) {
-          // As GNU programs do: the help or the version, whatever follows.
-          line.action =
-              option->slot == Slot::kHelp ? CommandLineAction::kHelp : CommandLineAction::kVersion;
-          return line;
-        }
-        continue;
-      }
-      std::string_view value;
-      if (attached) {
-        value = *attached;
-      } else if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-      } else {
-        return Misuse(spelt + ": needs a value: " + WhatItTakes(*option));
-      }
-      switch (option->slot) {
-        case Slot::kDirectory:
-          line.directory.emplace(spelt, std::string(value));
-          break;
-        case Slot::kSeed:
-          line.seed = SeedValue(value);
-          if (!line.seed) {
-            std::string complaint = spelt;
-            complaint.append(": ")
-                .append(QuotedValue(value))
-                .append(" is not ")
-                .append(SeedRange());
-            return Misuse(std::move(complaint));
-          }
-          break;
-        case Slot::kAnswer:
-          if (auto complaint = AcceptAnswerOption(option->question, value, line.answers)) {
-            return Misuse(std::move(*complaint));
-          }
-          break;
-        default:
-          break;
-      }
-    }
-  }
-
-  const auto answered = std::count(given.answers.begin(), given.answers.end(), true);
-  if (given.check && line.action == CommandLineAction::kRun) {
-    // A look that changes nothing takes nothing that says what to write, or how to ask.
-    if (answered > 0) return Misuse("--check: changes nothing, so it cannot go with the answers");
-    if (given.plain) return Misuse("--check: asks nothing, so it cannot go with --plain");
-    if (given.form) return Misuse("--check: asks nothing, so it cannot go with --form");
-    if (given.seed) return Misuse("--check: draws no tickets, so it cannot go with --seed");
-    line.action = CommandLineAction::kCheck;
-    return line;
-  }
-  if (answered == 0) {
-    // --help and --version answer as they are wherever they are asked.
-    if (line.action != CommandLineAction::kRun) return line;
-    if (given.plain && given.form) return Misuse("--form: cannot go with --plain");
-    const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
-    // The form asked for is the form, even where it then finds no terminal it can draw on.
-    const bool plainByDefault = (dumb || PlainSettingOn(plainSetting)) && !given.form;
-    if (given.plain || plainByDefault) line.action = CommandLineAction::kPlain;
-    return line;
-  }
-  if (const auto* const missing = std::find(given.answers.begin(), given.answers.end(), false);
-      missing != given.answers.end()) {
-    const auto question = static_cast<std::size_t>(missing - given.answers.begin());
-    const form::Question& asked = form::Questions().at(question);
-    return Misuse(std::string(asked.option) + ": missing (" + asked.accepts +
-                  "); the five answers go together");
-  }
-  if (given.plain) {
-    return Misuse("--plain: asks the questions itself, so it cannot go with the answers");
-  }
-  if (given.form) {
-    return Misuse("--form: asks the questions itself, so it cannot go with the answers");
-  }
-  line.action = CommandLineAction::kAnswers;
-  return line;
-}
-
-const HelpWords kPosixHelpWords = {
-    "-h | --help", "/srv/lotto",
-    "TERM=dumb gets it by itself,\n"
-    "and so does every run while LOTTO_SETUP_PLAIN=1 is set in the environment;\n",
-    "LICENSE or /usr/share/doc/lotto-setup/copyright"};
-// TERM=dumb still asks for the plain dialogue there (Cygwin's Emacs sets it), but a console has
-// no TERM, and a Windows user has no use for the word.
-const HelpWords kWindowsHelpWords = {"/? | -h | --help", "C:\\LOTTO",
-                                     "Every run gets it while\n"
-                                     "LOTTO_SETUP_PLAIN=1 is set in the environment;\n",
-                                     "LICENSE.txt, which comes with lotto-setup.exe"};
-
-std::string UsageHint() {
-  return "Usage: lotto-setup [OPTION]...  ('lotto-setup --help' lists the options)\n";
-}
-
-std::string UsageText(const HelpWords& words) {
-  std::string text =
-      "Usage: lotto-setup [-C DIR] [--seed N] [--plain | --form]\n"
-      "       lotto-setup [-C DIR] [--seed N] --state NAME --numbers N --picks N\n"
-      "                   --bonus Y|N --hits N\n"
-      "       lotto-setup [-C DIR] --check\n"
-      "       lotto-setup ";
-  text.append(words.helpSpellings).append(" | -V | --version\n");
-  text +=
-      "\n"
-      "Sets up the ZAV lottery program for the lottery you play. With a screen reader,\n"
-      "or on a terminal that cannot address the cursor, run it with --plain: it asks\n"
-      "the questions line by line. Otherwise a full-screen form asks for the state's\n"
-      "name, how many numbers are drawn from, how many a ticket picks, whether a bonus\n"
-      "number is drawn and how many hits make a win. After you confirm, the data files\n"
-      "are written into the current directory, replacing the files of the same names:\n"
-      "\n"
-      "  LOTTO.SET    the settings\n"
-      "  LOTTO.DEF    the ticket-set lists\n"
-      "  LOTTO.LST\n"
-      "  DEFAULT.LOT  starter tickets of random numbers\n"
-      "  TICKET1.LOT\n"
-      "  TICKET2.LOT\n"
-      "  WHEEL.LST    the wheel list, for lotteries where six numbers are picked\n"
-      "\n"
-      "Given all five answers as options, it writes the files from them instead, shows\n"
-      "nothing and needs no terminal; each answer is judged as the form judges it.\n"
-      "--plain asks without cursor movement or colour. ";
-  text.append(words.plainDefault);
-  text +=
-      "--form then shows the form for one run.\n"
-      "The seed is a whole number from 0 to 18446744073709551615: the same answers and\n"
-      "seed give the same files byte for byte.\n"
-      "--check changes nothing: it says, one finding a line, whether the data files\n"
-      "are one whole, valid set and whether a commit is unfinished; status 0 when\n"
-      "they are a valid set and nothing is unfinished, 1 when not.\n"
-      "\n"
-      "Options, each given at most once; a long option also as --name=VALUE and by\n"
-      "any abbreviation that names it alone (--sta), -C also as -CDIR; -- ends them:\n"
-      "  --state NAME         the state's name, 4 to 16 characters  --state \"new york\"\n"
-      "  --numbers N          how many numbers, 33 to 55            --numbers 49\n"
-      "  --picks N            how many a ticket picks, 5 to 7       --picks 6\n"
-      "  --bonus Y|N          whether a bonus number is drawn       --bonus yes\n"
-      "  --hits N             how many hits make a win, 2 to 4      --hits 3\n"
-      "  --plain              the questions line by line            --plain\n"
-      "  --form               the form, not the plain dialogue      --form\n"
-      "  --check              look at the data files, change none   --check\n"
-      "  -C, --directory DIR  the files go into DIR, not here       -C ";
-  text.append(words.directoryExample).append("\n");
-  text +=
-      "  --seed N             tickets from seed N, not the clock    --seed 42\n"
-      "  -h, --help           show this text and end                --help\n"
-      "  -V, --version        show the version and end              --version\n";
-  return text;
-}
-
-std::string VersionText(const HelpWords& words) {
-  std::string text = "lotto-setup " LOTTO_VERSION
-                     "\n"
-                     "Copyright (C) 2026 The lotto-setup authors\n"
-                     "License: MIT (see ";
-  text.append(words.licence).append(").\n");
-  text +=
-      "This is free software: you are free to change and redistribute it.\n"
-      "There is NO WARRANTY, to the extent permitted by law.\n";
-  return text;
+  return CommandLineReader(arguments).Read(term, plainSetting);
 }

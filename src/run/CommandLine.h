@@ -1,12 +1,12 @@
 // The command line. Without options the form runs. --plain asks the same questions as a plain
 // line-by-line dialogue, and so does a run without options where TERM is dumb or where the
 // user's one-time setting (LOTTO_SETUP_PLAIN) makes the dialogue the default; --form then asks
-// for the form all the same. The five answers given as options replace the form altogether;
-// --check looks at the data files and changes nothing. -C/--directory goes with any of these,
-// --seed with all but --check. --help and --version are answered where they stand, as GNU
-// programs answer them: whatever follows is not looked at. Short options that take no value may
-// be bundled (-hV). Every option may be given once: a second one is refused rather than silently
-// winning, so a script that builds a command line wrongly learns of it.
+// for the form all the same. The answers, all of them given as options, replace the form
+// altogether; --check looks at the data files and changes nothing. -C/--directory goes with any
+// of these, --seed with all but --check. --help and --version are answered where they stand, as
+// GNU programs answer them: whatever follows is not looked at. Short options that take no value
+// may be bundled (-hV). Every option may be given once: a second one is refused rather than
+// silently winning, so a script that builds a command line wrongly learns of it.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +35,8 @@ struct CommandLine {
   std::optional<std::pair<std::string, std::string>> directory;
   // --seed N: the generator's seed instead of the clock's.
   std::optional<std::uint64_t> seed;
-  // kAnswers: the five answers, accepted by the form's rules.
-  LotterySettings answers;
+  // kAnswers: every answer, accepted by the form's rules.
+  LotterySettings answers{};
 };
 
 // The variable a user sets once, in a shell's start-up file or the system's settings, to have
@@ -50,24 +50,3 @@ inline constexpr const char* kPlainSettingVariable = "LOTTO_SETUP_PLAIN";
 [[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
                                            const char* term = nullptr,
                                            const char* plainSetting = nullptr);
-
-// What the usage and version texts say that differs between the platforms: a POSIX user reads
-// of /srv/lotto and of the licence in /usr/share/doc, a Windows user of C:\LOTTO, of /? and of
-// the LICENSE.txt the zip holds. The running platform's are PlatformHelpWords() (RunPort.h).
-struct HelpWords {
-  std::string_view helpSpellings;     // the usage line's ways to ask for help
-  std::string_view directoryExample;  // a folder -C may name
-  // What else asks for the plain dialogue, to the end of its last line (with its line end).
-  std::string_view plainDefault;
-  std::string_view licence;  // where the licence can be read
-};
-extern const HelpWords kPosixHelpWords;
-extern const HelpWords kWindowsHelpWords;
-
-// The usage text, several lines ending in a line end, none wider than 80 columns.
-[[nodiscard]] std::string UsageText(const HelpWords& words);
-// The one line that follows a complaint and points to --help, with a line end.
-[[nodiscard]] std::string UsageHint();
-// "lotto-setup " and the version, then the copyright and the licence, as GNU programs show
-// them; each line with a line end.
-[[nodiscard]] std::string VersionText(const HelpWords& words);

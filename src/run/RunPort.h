@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "form/PlainDialogue.h"
-#include "run/CommandLine.h"
 #include "run/StartAndClose.h"
+#include "run/UsageText.h"
 
 // The program's arguments after its name, in UTF-8: on POSIX `argv` read in the locale's
 // character set, a byte the set does not define kept as an escaped byte (text/Utf8.h); on Windows

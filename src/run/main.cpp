@@ -34,6 +34,7 @@
 #include "run/RunPort.h"
 #include "run/RunWithoutForm.h"
 #include "run/StartAndClose.h"
+#include "run/UsageText.h"
 #include "system/EndingHandlers.h"
 #include "text/ShownValue.h"
 

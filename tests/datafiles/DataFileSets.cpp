@@ -14,8 +14,11 @@
 #include "datafiles/TicketTexts.h"
 
 void PrepareRun(int numberCount, int pickCount, std::uint64_t seed) {
-  gLotterySettings = LotterySettings{"NEW YORK", static_cast<std::int16_t>(numberCount),
-                                     static_cast<std::int16_t>(pickCount), "Y", 3};
+  gLotterySettings = LotterySettings{.StateName = "NEW YORK",
+                                     .NumberCount = static_cast<std::int16_t>(numberCount),
+                                     .PickCount = static_cast<std::int16_t>(pickCount),
+                                     .BonusDrawn = "Y",
+                                     .MinimumHits = 3};
   SeedRandom(seed);
 }
 

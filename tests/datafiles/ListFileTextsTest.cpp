@@ -18,11 +18,26 @@ struct SettingsCase {
   std::string expected;
 };
 
-TEST(ListFileTexts, SettingsFileHoldsTheFiveAnswersAsLines) {
+TEST(ListFileTexts, SettingsFileHoldsEachAnswerOnALine) {
   const SettingsCase cases[] = {
-      {{"NEW YORK", 49, 6, "Y", 3}, "NEW YORK\r\n49\r\n6\r\nY\r\n3\r\n"},
-      {{"OHIO", 33, 5, "N", 2}, "OHIO\r\n33\r\n5\r\nN\r\n2\r\n"},
-      {{"NORTH CAROLINA X", 55, 7, "Y", 4}, "NORTH CAROLINA X\r\n55\r\n7\r\nY\r\n4\r\n"},
+      {{.StateName = "NEW YORK",
+        .NumberCount = 49,
+        .PickCount = 6,
+        .BonusDrawn = "Y",
+        .MinimumHits = 3},
+       "NEW YORK\r\n49\r\n6\r\nY\r\n3\r\n"},
+      {{.StateName = "OHIO",
+        .NumberCount = 33,
+        .PickCount = 5,
+        .BonusDrawn = "N",
+        .MinimumHits = 2},
+       "OHIO\r\n33\r\n5\r\nN\r\n2\r\n"},
+      {{.StateName = "NORTH CAROLINA X",
+        .NumberCount = 55,
+        .PickCount = 7,
+        .BonusDrawn = "Y",
+        .MinimumHits = 4},
+       "NORTH CAROLINA X\r\n55\r\n7\r\nY\r\n4\r\n"},
   };
   for (const auto& [settings, expected] : cases) {
     SCOPED_TRACE(settings.StateName.Str());
@@ -50,7 +65,7 @@ TEST(ListFileTexts, ListsAreFixed) {
 namespace {
 
 TEST(SettingsFields, StoreAValueOfTheFieldsKindAndShowItAsItsLine) {
-  LotterySettings settings;
+  LotterySettings settings{};
   StoreSetting(settings, &LotterySettings::StateName, ShortText("OHIO"));
   StoreSetting(settings, &LotterySettings::MinimumHits, std::int16_t{4});
   EXPECT_EQ(settings.StateName, ShortText("OHIO"));
@@ -61,7 +76,8 @@ TEST(SettingsFields, StoreAValueOfTheFieldsKindAndShowItAsItsLine) {
 
 // A text stored into a number, or the reverse, is a fault of the program, caught before any file.
 TEST(SettingsFields, RefuseAValueOfTheOtherKind) {
-  LotterySettings settings{"OHIO", 33, 5, "N", 2};
+  LotterySettings settings{
+      .StateName = "OHIO", .NumberCount = 33, .PickCount = 5, .BonusDrawn = "N", .MinimumHits = 2};
   EXPECT_THROW(StoreSetting(settings, &LotterySettings::PickCount, ShortText("6")),
                std::logic_error);
   EXPECT_THROW(StoreSetting(settings, &LotterySettings::BonusDrawn, std::int16_t{1}),

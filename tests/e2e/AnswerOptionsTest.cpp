@@ -1,4 +1,4 @@
-// The five answers given as options, run as a script would run them: no terminal at all
+// The answers given as options, run as a script would run them: no terminal at all
 // (a session of its own, standard input from /dev/null, output and error into files). Option
 // sets go in; the status, standard error and the data files come out. Every answer the form
 // refuses or accepts at an edge is given here too, from the form's own tables.
@@ -16,16 +16,14 @@
 #include "ProcessRun.h"
 #include "TerminalTest.h"
 #include "form/AnswerCases.h"
-#include "run/CommandLine.h"
+#include "run/UsageText.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
 
-const std::vector<std::string> kOptions = {"--state", "--numbers", "--picks", "--bonus", "--hits"};
-const std::vector<std::string> kGoodValues = {"OHIO", "49", "6", "N", "3"};
-const std::vector<std::string> kAccepts = {"4 to 16 characters", "a number from 33 to 55",
-                                           "a number from 5 to 7", "Y or N",
-                                           "a number from 2 to 4"};
+using questiontable::kQuestions;
+
+const std::vector<std::string> kGoodValues = questiontable::TypedAnswers(questiontable::kOhioSet);
 const std::vector<std::string> kSixPickFiles = {"DEFAULT.LOT", "LOTTO.DEF",   "LOTTO.LST",
                                                 "LOTTO.SET",   "TICKET1.LOT", "TICKET2.LOT",
                                                 "WHEEL.LST"};
@@ -37,11 +35,12 @@ std::string ReadFile(const std::string& path) {
   return contents.str();
 }
 
+// Each question's option with its value from `values`.
 std::vector<std::string> AnswerArguments(const std::vector<std::string>& values) {
   std::vector<std::string> arguments;
-  for (std::size_t i = 0; i < kOptions.size(); ++i) {
-    arguments.push_back(kOptions[i]);
-    arguments.push_back(values[i]);
+  for (std::size_t i = 0; i < kQuestions.size(); ++i) {
+    arguments.emplace_back(kQuestions[i].option);
+    arguments.push_back(values.at(i));
   }
   return arguments;
 }
@@ -78,7 +77,8 @@ std::string Complaint(const std::string& line) {
 }
 
 TEST_F(AnswerOptionsTest, WritesTheFilesSilentlyWithoutAnyTerminal) {
-  const ProcessResult result = Run(AnswerArguments({"  new york ", "49", "6", "yes", "3"}));
+  const ProcessResult result =
+      Run(AnswerArguments(questiontable::TypedAnswers(questiontable::kNewYorkSet)));
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
@@ -99,8 +99,9 @@ TEST_P(RefusedOption, NamesTheOptionAndWhatItAcceptsAndWritesNothing) {
   const ProcessResult result = Run(AnswerArguments(values));
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, Complaint(kOptions[refusal.prompt] + ": \"" + refusal.answer +
-                                  "\" is not " + kAccepts[refusal.prompt]));
+  const questiontable::QuestionRow& question = kQuestions.at(refusal.prompt);
+  EXPECT_EQ(result.err, Complaint(std::string(question.option) + ": \"" + refusal.answer +
+                                  "\" is not " + std::string(question.accepts)));
   EXPECT_TRUE(Names().empty());
 }
 
@@ -126,12 +127,10 @@ TEST_F(AnswerOptionsTest, AcceptsTheEdgesOfEveryRuleAsTheFormDoes) {
     const ProcessResult result = Run(AnswerArguments(values));
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    std::vector<std::string> stored = {"OHIO", "49", "6", "N", "3"};
-    stored.at(static_cast<std::size_t>(c.prompt)) = c.stored;
-    std::string settings;
-    for (const std::string& line : stored) settings += line + "\r\n";
-    EXPECT_EQ(ReadFile(Path("LOTTO.SET")), settings);
-    const bool sixPicks = stored[2] == "6";
+    EXPECT_EQ(ReadFile(Path("LOTTO.SET")),
+              questiontable::SettingsFileOf(questiontable::kOhioSet, c.prompt, c.stored));
+    // A wheel list where six numbers are picked.
+    const bool sixPicks = values.at(questiontable::IndexOf("PickCount")) == "6";
     EXPECT_EQ(Names().size(), sixPicks ? 7U : 6U);
   }
 }
@@ -154,7 +153,7 @@ TEST_F(AnswerOptionsTest, EveryOtherOptionSet) {
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
   };
-  const std::vector<std::string> five = AnswerArguments(kGoodValues);
+  const std::vector<std::string> everyAnswer = AnswerArguments(kGoodValues);
   std::vector<std::string> targetWithFiles = kSixPickFiles;
   targetWithFiles.emplace_back("inner");
   targetWithFiles = Sorted(targetWithFiles);
@@ -165,28 +164,28 @@ TEST_F(AnswerOptionsTest, EveryOtherOptionSet) {
        Complaint("--bonus: missing (Y or N); the five answers go together"),
        kNothingHere,
        kInner},
-      {"an unknown option", with(five, {"--bogus"}), 2, Complaint("--bogus: no such option"),
+      {"an unknown option", with(everyAnswer, {"--bogus"}), 2, Complaint("--bogus: no such option"),
        kNothingHere, kInner},
-      {"a stray argument", with(five, {"LOTTO.SET"}), 2,
+      {"a stray argument", with(everyAnswer, {"LOTTO.SET"}), 2,
        Complaint("\"LOTTO.SET\": not an option; the program takes options only"), kNothingHere,
        kInner},
-      {"an option repeated with another value", with(five, {"--state", "IOWA"}), 2,
+      {"an option repeated with another value", with(everyAnswer, {"--state", "IOWA"}), 2,
        Complaint("--state: given twice"), kNothingHere, kInner},
-      {"an option repeated with the same value", with(five, {"--numbers=49"}), 2,
+      {"an option repeated with the same value", with(everyAnswer, {"--numbers=49"}), 2,
        Complaint("--numbers: given twice"), kNothingHere, kInner},
-      {"a directory that does not exist: one line, no hint", with(five, {"--directory", "nowhere"}),
-       2, "lotto-setup: --directory: \"nowhere\": No such file or directory\n", kNothingHere,
-       kInner},
-      {"a directory that is a file", with(five, {"-C", "plain-file"}), 2,
+      {"a directory that does not exist: one line, no hint",
+       with(everyAnswer, {"--directory", "nowhere"}), 2,
+       "lotto-setup: --directory: \"nowhere\": No such file or directory\n", kNothingHere, kInner},
+      {"a directory that is a file", with(everyAnswer, {"-C", "plain-file"}), 2,
        "lotto-setup: -C: \"plain-file\": Not a directory\n", kNothingHere, kInner},
-      {"a directory that exists takes the files", with(five, {"-C", "target"}), 0, "", kNothingHere,
+      {"a directory that exists takes the files", with(everyAnswer, {"-C", "target"}), 0, "",
+       kNothingHere, targetWithFiles},
+      {"--directory=DIR, the same", with(everyAnswer, {"--directory=target"}), 0, "", kNothingHere,
        targetWithFiles},
-      {"--directory=DIR, the same", with(five, {"--directory=target"}), 0, "", kNothingHere,
-       targetWithFiles},
-      {"a bad seed", with(five, {"--seed", "12x"}), 2,
+      {"a bad seed", with(everyAnswer, {"--seed", "12x"}), 2,
        Complaint("--seed: \"12x\" is not a number from 0 to 18446744073709551615"), kNothingHere,
        kInner},
-      {"the dialogue asked for as well", with(five, {"--plain"}), 2,
+      {"the dialogue asked for as well", with(everyAnswer, {"--plain"}), 2,
        Complaint("--plain: asks the questions itself, so it cannot go with the answers"),
        kNothingHere, kInner},
   };
@@ -241,8 +240,8 @@ class AnswerOptionsOnATerminal : public formdriver::FormTest {};
 TEST_F(AnswerOptionsOnATerminal, LeaveTheTerminalAlone) {
   TmuxOptions options;
   options.command = {LOTTO_SETUP_PATH};
-  const std::vector<std::string> five = AnswerArguments(kGoodValues);
-  options.command.insert(options.command.end(), five.begin(), five.end());
+  const std::vector<std::string> everyAnswer = AnswerArguments(kGoodValues);
+  options.command.insert(options.command.end(), everyAnswer.begin(), everyAnswer.end());
   const TmuxSession& session = Start(options);
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();

@@ -26,6 +26,7 @@
 #include "datafiles/CommitRecord.h"
 #include "datafiles/DataFileNames.h"
 #include "support/ListedFiles.h"
+#include "support/QuestionTable.h"
 #include "support/ScratchDirectory.h"
 #include "system/posix/LinuxCalls.h"
 
@@ -113,23 +114,53 @@ std::map<std::string, Snapshot> SnapshotOf(const std::string& directory) {
   return ::testing::AssertionSuccess();
 }
 
-// The output of a check of golden::kSixPicks's set, line by line.
+using questiontable::PromptOf;
+
+// The settings as a check shows them: each question's prompt and what the form shows for the
+// answer that `shown` gives it, then `rest`.
+std::vector<std::string> SettingsAnd(const questiontable::Answers& shown,
+                                     const std::vector<std::string>& rest) {
+  std::vector<std::string> lines;
+  lines.reserve(questiontable::kQuestions.size() + rest.size());
+  for (std::size_t i = 0; i < questiontable::kQuestions.size(); ++i) {
+    lines.push_back(std::string(questiontable::kQuestions[i].prompt) + shown[i]);
+  }
+  lines.insert(lines.end(), rest.begin(), rest.end());
+  return lines;
+}
+
+// The same for one of the table's sets.
+std::vector<std::string> SettingsAnd(questiontable::AnswerSet set,
+                                     const std::vector<std::string>& rest) {
+  std::vector<std::string> lines;
+  lines.reserve(questiontable::kQuestions.size() + rest.size());
+  for (const questiontable::QuestionRow& question : questiontable::kQuestions) {
+    lines.push_back(std::string(question.prompt).append((question.*set).shown));
+  }
+  lines.insert(lines.end(), rest.begin(), rest.end());
+  return lines;
+}
+
+// The output of a check of golden::kSixPicks's set (the New York answers), line by line.
 std::vector<std::string> SixPicksFindings() {
-  return {
-      "ENTER STATE NAME FOR LOTTERY       : NEW YORK",
-      "HOW MANY NUMBERS IN LOTTERY (33-55): 49",
-      "HOW MANY #`s DO YOU PICK (5-7)     : 6",
-      "IS A BONUS NUMBER DRAWN (Y/N) ?    : Yes",
-      "HOW MANY MINIMUM HITS FOR WIN (2-4): 3",
-      "LOTTO.SET: valid",
-      "LOTTO.DEF: valid",
-      "LOTTO.LST: valid",
-      "DEFAULT.LOT: valid",
-      "TICKET1.LOT: valid",
-      "TICKET2.LOT: valid",
-      "WHEEL.LST: valid",
-      "set: whole and valid; nothing unfinished",
-  };
+  return SettingsAnd(questiontable::kNewYorkSet, {
+                                                     "LOTTO.SET: valid",
+                                                     "LOTTO.DEF: valid",
+                                                     "LOTTO.LST: valid",
+                                                     "DEFAULT.LOT: valid",
+                                                     "TICKET1.LOT: valid",
+                                                     "TICKET2.LOT: valid",
+                                                     "WHEEL.LST: valid",
+                                                     "set: whole and valid; nothing unfinished",
+                                                 });
+}
+
+// A run's arguments: its seed, then `answers` as options.
+std::vector<std::string> SeededAnswers(const char* seed, const questiontable::Answers& answers) {
+  std::vector<std::string> arguments = {"--seed", seed};
+  const std::vector<std::string> options = questiontable::AnswerOptions(answers);
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  return arguments;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -254,24 +285,18 @@ TEST_F(Check, AFreshSetOfEachPickCountIsWholeAndValid) {
   };
   const Row rows[] = {
       {"six picks", golden::kSixPicks, SixPicksFindings()},
-      {"five picks",
-       golden::kFivePicks,
-       {"ENTER STATE NAME FOR LOTTERY       : NEW JERSEY",
-        "HOW MANY NUMBERS IN LOTTERY (33-55): 55", "HOW MANY #`s DO YOU PICK (5-7)     : 5",
-        "IS A BONUS NUMBER DRAWN (Y/N) ?    : No ", "HOW MANY MINIMUM HITS FOR WIN (2-4): 2",
-        "LOTTO.SET: valid", "LOTTO.DEF: valid", "LOTTO.LST: valid", "DEFAULT.LOT: valid",
-        "TICKET1.LOT: valid", "TICKET2.LOT: valid",
-        "WHEEL.LST: none, as only a lottery of 6 picks has one",
-        "set: whole and valid; nothing unfinished"}},
-      {"seven picks",
-       {"--seed", "7", "--state", "Québec", "--numbers", "33", "--picks", "7", "--bonus", "y",
-        "--hits", "4"},
-       {"ENTER STATE NAME FOR LOTTERY       : QUéBEC", "HOW MANY NUMBERS IN LOTTERY (33-55): 33",
-        "HOW MANY #`s DO YOU PICK (5-7)     : 7", "IS A BONUS NUMBER DRAWN (Y/N) ?    : Yes",
-        "HOW MANY MINIMUM HITS FOR WIN (2-4): 4", "LOTTO.SET: valid", "LOTTO.DEF: valid",
-        "LOTTO.LST: valid", "DEFAULT.LOT: valid", "TICKET1.LOT: valid", "TICKET2.LOT: valid",
-        "WHEEL.LST: none, as only a lottery of 6 picks has one",
-        "set: whole and valid; nothing unfinished"}},
+      {"five picks", golden::kFivePicks,
+       SettingsAnd({"NEW JERSEY", "55", "5", "No ", "2"},
+                   {"LOTTO.SET: valid", "LOTTO.DEF: valid", "LOTTO.LST: valid",
+                    "DEFAULT.LOT: valid", "TICKET1.LOT: valid", "TICKET2.LOT: valid",
+                    "WHEEL.LST: none, as only a lottery of 6 picks has one",
+                    "set: whole and valid; nothing unfinished"})},
+      {"seven picks", SeededAnswers("7", {"Québec", "33", "7", "y", "4"}),
+       SettingsAnd({"QUéBEC", "33", "7", "Yes", "4"},
+                   {"LOTTO.SET: valid", "LOTTO.DEF: valid", "LOTTO.LST: valid",
+                    "DEFAULT.LOT: valid", "TICKET1.LOT: valid", "TICKET2.LOT: valid",
+                    "WHEEL.LST: none, as only a lottery of 6 picks has one",
+                    "set: whole and valid; nothing unfinished"})},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -331,24 +356,25 @@ TEST_F(Check, EachWrongLineIsNamedWithWhatIsWrong) {
        [](const std::string& work) { ReplaceLine(work + "/LOTTO.SET", 2, "56"); },
        "LOTTO.SET",
        {"LOTTO.SET: line 2: \"56\" is not a number from 33 to 55"},
-       {{1, "HOW MANY NUMBERS IN LOTTERY (33-55): \"56\""}},
+       {{1, std::string(PromptOf(1)) + "\"56\""}},
        false},
       {"a state name the form refuses",
        [](const std::string& work) { ReplaceLine(work + "/LOTTO.SET", 1, "NY"); },
        "LOTTO.SET",
        {"LOTTO.SET: line 1: \"NY\" is not 4 to 16 characters"},
-       {{0, "ENTER STATE NAME FOR LOTTERY       : \"NY\""}}},
+       {{0, std::string(PromptOf(0)) + "\"NY\""}}},
       {"a state name the form stores otherwise",
        [](const std::string& work) { ReplaceLine(work + "/LOTTO.SET", 1, "New York"); },
        "LOTTO.SET",
        {R"(LOTTO.SET: line 1: "New York" is not as the form stores it ("NEW YORK"))"},
-       {{0, "ENTER STATE NAME FOR LOTTERY       : \"New York\""}}},
-      {"a sixth line",
+       {{0, std::string(PromptOf(0)) + "\"New York\""}}},
+      {"a line too many",
        [](const std::string& work) {
          WriteBytes(work + "/LOTTO.SET", golden::Contents(work + "/LOTTO.SET") + "3\r\n");
        },
        "LOTTO.SET",
-       {"LOTTO.SET: 6 lines, not 5"}},
+       {"LOTTO.SET: " + std::to_string(questiontable::kQuestionCount + 1) + " lines, not " +
+        std::to_string(questiontable::kQuestionCount)}},
       {"a number out of range on a ticket",
        [](const std::string& work) { ReplaceLine(work + "/TICKET1.LOT", 3, " 1  2  3  4  5 50"); },
        "TICKET1.LOT",
@@ -497,10 +523,12 @@ TEST_F(Check, ACommitAKilledRunLeftIsNamedBeforeAndNotAfterTheNextRunFinishesIt)
   ExpectCheck(Joined(before), 1);
 
   // The next run finishes the commit before anything else, then cannot write a byte.
-  const ProcessResult next =
-      RunProcess({"sh", "-c", R"(ulimit -f 0; exec "$0" "$@")", LOTTO_SETUP_PATH, "--state", "ohio",
-                  "--numbers", "40", "--picks", "5", "--bonus", "n", "--hits", "2"},
-                 options);
+  std::vector<std::string> nextRun = {"sh", "-c", R"(ulimit -f 0; exec "$0" "$@")",
+                                      LOTTO_SETUP_PATH};
+  const std::vector<std::string> answers =
+      questiontable::AnswerOptions({"ohio", "40", "5", "n", "2"});
+  nextRun.insert(nextRun.end(), answers.begin(), answers.end());
+  const ProcessResult next = RunProcess(nextRun, options);
   EXPECT_EQ(next.exitStatus, 101) << next.err;
   ExpectCheck(Joined(SixPicksFindings()), 0);
   EXPECT_TRUE(golden::SameFiles(work_, golden::Directory("six-picks")));
@@ -598,8 +626,12 @@ TEST_F(Check, ACheckWaitsForARunThatHoldsTheLockAndNotForAnotherCheck) {
 
   // A run waits for a check's shared hold as for any other.
   started = std::chrono::steady_clock::now();
-  const ProcessResult run =
-      whileHeld("-s", 2, 0, "--state ohio --numbers 40 --picks 6 --bonus n --hits 2");
+  std::string answers;
+  for (const std::string& argument : questiontable::AnswerOptions({"ohio", "40", "6", "n", "2"})) {
+    if (!answers.empty()) answers += ' ';
+    answers += ShellQuoted(argument);
+  }
+  const ProcessResult run = whileHeld("-s", 2, 0, answers);
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.err.find("waiting for another run"), std::string::npos) << run.err;

@@ -120,9 +120,10 @@ std::vector<CrashPoint> CrashPoints() {
 ProcessResult RunWithoutRoomToWrite(const std::string& directory,
                                     const std::vector<std::string>& prefix = {}) {
   std::vector<std::string> argv = prefix;
-  argv.insert(argv.end(),
-              {"sh", "-c", R"(ulimit -f 0; exec "$0" "$@")", LOTTO_SETUP_PATH, "--state", "ohio",
-               "--numbers", "40", "--picks", "5", "--bonus", "n", "--hits", "2"});
+  argv.insert(argv.end(), {"sh", "-c", R"(ulimit -f 0; exec "$0" "$@")", LOTTO_SETUP_PATH});
+  const std::vector<std::string> answers =
+      questiontable::AnswerOptions(formdriver::Answers{"ohio", "40", "5", "n", "2"});
+  argv.insert(argv.end(), answers.begin(), answers.end());
   ProcessOptions options;
   options.directory = directory;
   options.withoutTerminal = true;

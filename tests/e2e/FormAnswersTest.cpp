@@ -13,7 +13,7 @@
 namespace formdriver {
 namespace {
 
-constexpr int kConfirmation = 5;  // the step after the five questions
+using questiontable::kConfirmation;
 
 struct RefusedAnswer {
   const char* name;
@@ -43,10 +43,10 @@ TEST_P(FormRefusedAnswer, RingsTheBellAndAsksTheSameQuestionAgain) {
   ASSERT_TRUE(Recording().WaitForBells(1)) << Where();
   // The typed text is wiped and the cursor is back at the answer column.
   ASSERT_TRUE(WaitForStep(refused.step));
-  // The form has not moved on.
-  if (refused.step < 4) {
-    EXPECT_EQ(session.Row(kQuestions[refused.step + 1].row - 1), "") << Where();
-  } else if (refused.step == 4) {
+  // The form has not moved on: the row of the next step is still empty.
+  if (refused.step + 1 < kQuestionCount) {
+    EXPECT_EQ(session.Row(kQuestions.at(refused.step + 1).row - 1), "") << Where();
+  } else if (refused.step + 1 == kQuestionCount) {
     EXPECT_EQ(session.Row(kConfirmRow - 1), "") << Where();
   } else {
     EXPECT_EQ(session.Row(22), "") << Where();
@@ -55,7 +55,7 @@ TEST_P(FormRefusedAnswer, RingsTheBellAndAsksTheSameQuestionAgain) {
 
   // A good answer now goes through as if nothing had happened.
   if (refused.step < kConfirmation) {
-    ASSERT_TRUE(Answer(kNewYork, refused.step, 5));
+    ASSERT_TRUE(Answer(kNewYork, refused.step));
   }
   ASSERT_TRUE(Confirm("Y"));
   ASSERT_TRUE(WaitForExit());
@@ -108,11 +108,13 @@ TEST_F(FormDeclined, DecliningStartsOverAndOnlyTheLastPassIsWritten) {
   ASSERT_TRUE(Answer({"  new  york", "55", "7", "n", "4"}));
   ASSERT_TRUE(WaitForConfirmation());
   const ColouredScreen form = Screen();
-  EXPECT_EQ(form.Text(kAnswerColumn, 6, 12), "NEW  YORK   ") << form.Describe();
-  EXPECT_EQ(form.Text(kAnswerColumn, 8, 3), "55 ") << form.Describe();
-  EXPECT_EQ(form.Text(kAnswerColumn, 10, 2), "7 ") << form.Describe();
-  EXPECT_EQ(form.Text(kAnswerColumn, 12, 4), "No  ") << form.Describe();
-  EXPECT_EQ(form.Text(kAnswerColumn, 14, 2), "4 ") << form.Describe();
+  // What each answer shows, with the blanks behind it.
+  const Answers shown{"NEW  YORK   ", "55 ", "7 ", "No  ", "4 "};
+  for (std::size_t i = 0; i < kQuestions.size(); ++i) {
+    EXPECT_EQ(form.Text(kAnswerColumn, kQuestions[i].row, static_cast<int>(shown[i].size())),
+              shown[i])
+        << form.Describe();
+  }
 
   session.SendBytes("yellow\r");
   ASSERT_TRUE(WaitForExit());

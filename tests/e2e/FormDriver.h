@@ -14,29 +14,21 @@
 #include <vector>
 
 #include "TmuxSession.h"
+#include "support/QuestionTable.h"
 
 namespace formdriver {
 
-struct Question {
-  const char* name;
-  int row;
-  std::string_view prompt;
-};
-
-inline constexpr int kPromptColumn = 10;
-inline constexpr int kAnswerColumn = 47;
-inline constexpr std::array<Question, 5> kQuestions = {{
-    {"StateName", 6, "ENTER STATE NAME FOR LOTTERY       : "},
-    {"NumberCount", 8, "HOW MANY NUMBERS IN LOTTERY (33-55): "},
-    {"PickCount", 10, "HOW MANY #`s DO YOU PICK (5-7)     : "},
-    {"Bonus", 12, "IS A BONUS NUMBER DRAWN (Y/N) ?    : "},
-    {"MinimumHits", 14, "HOW MANY MINIMUM HITS FOR WIN (2-4): "},
-}};
-inline constexpr int kConfirmColumn = 20;
-inline constexpr int kConfirmRow = 18;
-inline constexpr int kConfirmAnswerColumn = 43;
-inline constexpr std::string_view kConfirmPrompt = "  IS THIS OK (Y/N) ? : ";
-inline constexpr std::string_view kCreatingFiles = "CREATING FILES..";
+// The questions where the form asks them (support/QuestionTable.h).
+using Question = questiontable::QuestionRow;
+using questiontable::kAnswerColumn;
+using questiontable::kConfirmAnswerColumn;
+using questiontable::kConfirmColumn;
+using questiontable::kConfirmPrompt;
+using questiontable::kConfirmRow;
+using questiontable::kCreatingFiles;
+using questiontable::kPromptColumn;
+using questiontable::kQuestionCount;
+using questiontable::kQuestions;
 
 // The colours as tmux reports them in SGR codes.
 inline constexpr int kFgBlack = 30;
@@ -49,11 +41,13 @@ inline constexpr int kBgLightGrey = 47;
 inline constexpr int kFgDefault = 39;  // the terminal's own colours
 inline constexpr int kBgDefault = 49;
 
-// Five answers as typed, one per question, and the confirmation.
-using Answers = std::array<std::string, 5>;
-// Typed with the blanks and the lower case the form cleans up.
-inline const Answers kNewYork = {"  new york ", "49", "6", "yes", "3"};
-inline constexpr std::string_view kNewYorkSettings = "NEW YORK\r\n49\r\n6\r\nY\r\n3\r\n";
+// An answer to each question as typed.
+using questiontable::Answers;
+// The six-picks set's answers, typed with the blanks and the lower case the form cleans up, and
+// the LOTTO.SET they make.
+inline const Answers kNewYork(questiontable::kNewYorkSet);
+inline const std::string kNewYorkSettings =
+    questiontable::SettingsFileOf(questiontable::kNewYorkSet);
 
 struct Cell {
   char character = ' ';
@@ -126,7 +120,8 @@ class FormTest : public ::testing::Test {
   // right behind it.
   ::testing::AssertionResult WaitForEcho(int column, int row, std::string_view echo) const;
   // Waits for each question from `first` up to (not including) `last` and types its answer.
-  ::testing::AssertionResult Answer(const Answers& answers, int first = 0, int last = 5) const;
+  ::testing::AssertionResult Answer(const Answers& answers, int first = 0,
+                                    int last = kQuestionCount) const;
   // Waits for the confirmation and types `answer` with Enter.
   ::testing::AssertionResult Confirm(std::string_view answer) const;
   ::testing::AssertionResult WaitForExit() const;

@@ -3,6 +3,7 @@
 // control keys, what each leaves in the answer on the screen, and what reaches LOTTO.SET.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ void PrintTo(const KeyScript& script, std::ostream* out) {
 }
 
 const std::string kNewYorkFile(kNewYorkSettings);
+// The same with the bonus question answered no.
+const std::string kNewYorkWithoutBonusFile =
+    questiontable::SettingsFileOf(questiontable::kNewYorkSet, questiontable::IndexOf("Bonus"), "N");
 
 class FormKeys : public FormTest, public ::testing::WithParamInterface<KeyScript> {
  protected:
@@ -57,7 +61,7 @@ TEST_P(FormKeys, LeaveTheAnswerTheyShouldAndNothingElse) {
   TypeSteps(question.row, kAnswerColumn, question.prompt, script.steps);
   if (HasFatalFailure()) return;
   session.SendBytes("\r");
-  ASSERT_TRUE(Answer(kNewYork, script.question + 1, 5));
+  ASSERT_TRUE(Answer(kNewYork, script.question + 1));
   ASSERT_TRUE(Confirm("Y"));
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
@@ -123,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyScript{"RecallPastTheEndOfTheLastLineBringsNothing",
                   3,
                   {{"nop", "nop"}, {"\x06\x04", "nop"}},
-                  "NEW YORK\r\n49\r\n6\r\nN\r\n3\r\n"}),
+                  kNewYorkWithoutBonusFile}),
     [](const auto& row) { return std::string(row.param.name); });
 
 using FormEnterKeys = FormKeys;
@@ -132,8 +136,8 @@ using FormEnterKeys = FormKeys;
 // mode submit an answer and the confirmation as CR does.
 TEST_F(FormEnterKeys, LineFeedAndKeypadEnterSubmitAsCrDoes) {
   const TmuxSession& session = Start();
-  const std::vector<std::string> typed = {"new york\n", "49\x1bOM", "6\n", "y\x1bOM", "3\n"};
-  for (int i = 0; i < 5; ++i) {
+  const Answers typed{"new york\n", "49\x1bOM", "6\n", "y\x1bOM", "3\n"};
+  for (int i = 0; i < kQuestionCount; ++i) {
     SCOPED_TRACE(kQuestions[i].name);
     ASSERT_TRUE(WaitForQuestion(i));
     session.SendBytes(typed[static_cast<std::size_t>(i)]);
@@ -149,14 +153,16 @@ using FormKeysThroughout = FormKeys;
 
 TEST_F(FormKeysThroughout, EveryQuestionAndTheConfirmationTakeTheEditingKeys) {
   const TmuxSession& session = Start();
-  const std::vector<std::vector<KeyStep>> scripts = {
+  // A script for each question.
+  const std::vector<KeyStep> scripts[] = {
       {{"\x03nex", "nex"}, {"\x7f", "ne"}, {"w y\x1b[Aork\x1a", "new york"}},
       {{"4\x1bOP8", "48"}, {"\x08", "4"}, {"9", "49"}},
       {{"\x1b[15~5", "5"}, {"\x13", ""}, {"6", "6"}},
       {{"x\x1by\x03", "y"}},
       {{"9", "9"}, {"\x1b", ""}, {"3", "3"}},
   };
-  for (int i = 0; i < 5; ++i) {
+  static_assert(std::size(scripts) == kQuestions.size());
+  for (int i = 0; i < kQuestionCount; ++i) {
     SCOPED_TRACE(kQuestions[i].name);
     ASSERT_TRUE(WaitForQuestion(i));
     TypeSteps(kQuestions[i].row, kAnswerColumn, kQuestions[i].prompt, scripts[i]);

@@ -25,11 +25,12 @@ bool IsFormRow(int row) {
 
 class FormRun : public FormTest {
  protected:
-  // The screen once question `index` has been accepted: the display in yellow from the answer
-  // column, nothing behind it on the row.
-  static void ExpectShownAnswer(const ColouredScreen& screen, int index,
-                                const std::string& display) {
-    const int row = kQuestions.at(static_cast<std::size_t>(index)).row;
+  // The screen once question `index` has been accepted with kNewYork's answer: what the form
+  // shows for it in yellow from the answer column, nothing behind it on the row.
+  static void ExpectShownAnswer(const ColouredScreen& screen, int index) {
+    const Question& question = kQuestions.at(static_cast<std::size_t>(index));
+    const int row = question.row;
+    const std::string display(question.newYork.shown);
     const int length = static_cast<int>(display.size());
     EXPECT_EQ(screen.Text(kAnswerColumn, row, length), display) << screen.Describe();
     EXPECT_TRUE(screen.InColours(kAnswerColumn, row, length, kFgYellow, kBgBlack))
@@ -42,9 +43,8 @@ class FormRun : public FormTest {
 
 TEST_F(FormRun, ACompleteRunAsTheUserSeesItAndTheFilesItLeaves) {
   const TmuxSession& session = Start();
-  const std::array<std::string, 5> displays = {"NEW YORK", "49", "6", "Yes", "3"};
 
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kQuestionCount; ++i) {
     SCOPED_TRACE(kQuestions[i].name);
     ASSERT_TRUE(WaitForQuestion(i));
     const ColouredScreen screen = Screen();
@@ -55,12 +55,10 @@ TEST_F(FormRun, ACompleteRunAsTheUserSeesItAndTheFilesItLeaves) {
     EXPECT_TRUE(screen.InColours(kPromptColumn, row, 37, kFgLightGrey, kBgBlack))
         << screen.Describe();
     // The questions still to come are not shown yet.
-    for (int later = i + 1; later < 5; ++later) {
+    for (int later = i + 1; later < kQuestionCount; ++later) {
       EXPECT_EQ(session.Row(kQuestions[later].row - 1), "") << screen.Describe();
     }
-    for (int earlier = 0; earlier < i; ++earlier) {
-      ExpectShownAnswer(screen, earlier, displays[earlier]);
-    }
+    for (int earlier = 0; earlier < i; ++earlier) ExpectShownAnswer(screen, earlier);
     session.SendBytes(kNewYork[i] + "\r");
   }
 
@@ -69,7 +67,7 @@ TEST_F(FormRun, ACompleteRunAsTheUserSeesItAndTheFilesItLeaves) {
   EXPECT_EQ(form.Text(kConfirmColumn, kConfirmRow, 23), kConfirmPrompt) << form.Describe();
   EXPECT_TRUE(form.InColours(kConfirmColumn, kConfirmRow, 23, kFgLightCyan, kBgBlack))
       << form.Describe();
-  for (int i = 0; i < 5; ++i) ExpectShownAnswer(form, i, displays[i]);
+  for (int i = 0; i < kQuestionCount; ++i) ExpectShownAnswer(form, i);
   for (int row = 1; row <= 25; ++row) {
     if (!IsFormRow(row)) {
       EXPECT_EQ(session.Row(row - 1), "") << "row " << row << "\n" << Where();
@@ -96,7 +94,6 @@ TEST_F(FormRun, ACompleteRunAsTheUserSeesItAndTheFilesItLeaves) {
   EXPECT_EQ(Recording().Bells(), 0);
 
   EXPECT_TRUE(HoldsTheNewYorkSet());
-  EXPECT_EQ(DataFile("LOTTO.SET").size(), 23u);
 }
 
 // What a user on a slow disk looks at while the files are written: the terminal's output up to

@@ -35,9 +35,11 @@ class LockWait : public ::testing::Test {
   // it) for `seconds`; `limit` ends the run by SIGTERM after that long (0: never).
   [[nodiscard]] ProcessResult RunWhileHeld(int seconds, int limit,
                                            const std::string& held = ".") const {
-    const std::string run =
-        std::string(limit > 0 ? "timeout -s TERM " + std::to_string(limit) + " " : "") +
-        "\"$0\" --state OHIO --numbers 49 --picks 6 --bonus N --hits 3";
+    std::string run =
+        std::string(limit > 0 ? "timeout -s TERM " + std::to_string(limit) + " " : "") + "\"$0\"";
+    for (const std::string& argument : questiontable::AnswerOptions(questiontable::kOhioSet)) {
+      run.append(" ").append(ShellQuoted(argument));
+    }
     ProcessOptions options;
     options.directory = work_;
     options.hangGuardSeconds = 30;

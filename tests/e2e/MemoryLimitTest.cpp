@@ -28,7 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::string_view kSentence = "lotto-setup: not enough memory (runtime error 8)\n";
-constexpr std::string_view kFirstPrompt = "ENTER STATE NAME FOR LOTTERY";
+constexpr std::string_view kFirstPrompt = questiontable::PromptWords(0);
 constexpr std::string_view kModesRestored = "\x1b[0m\x1b[?25h\x1b[?7h";
 constexpr rlim_t kKiB = 1024;
 constexpr rlim_t kPage = 4 * kKiB;

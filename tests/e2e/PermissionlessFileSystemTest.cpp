@@ -58,10 +58,11 @@ TEST_F(PermissionlessFileSystem, ThreeRunsInARowSucceed) {
     ProcessOptions options;
     options.withoutTerminal = true;
     options.hangGuardSeconds = 30;
-    const ProcessResult result =
-        RunProcess({LOTTO_SETUP_PATH, "-C", mount_, "--state", "NEW YORK", "--numbers", "49",
-                    "--picks", "6", "--bonus", "Y", "--hits", "3"},
-                   options);
+    std::vector<std::string> argv = {LOTTO_SETUP_PATH, "-C", mount_};
+    const std::vector<std::string> answers =
+        questiontable::AnswerOptions(questiontable::kNewYorkSet);
+    argv.insert(argv.end(), answers.begin(), answers.end());
+    const ProcessResult result = RunProcess(argv, options);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, "");
     for (const std::string& name : oldfileset::DataFileNamesInOrder()) {

@@ -19,12 +19,25 @@
 
 namespace {
 
-constexpr std::string_view kPrompts[] = {
-    "ENTER STATE NAME FOR LOTTERY       : ", "HOW MANY NUMBERS IN LOTTERY (33-55): ",
-    "HOW MANY #`s DO YOU PICK (5-7)     : ", "IS A BONUS NUMBER DRAWN (Y/N) ?    : ",
-    "HOW MANY MINIMUM HITS FOR WIN (2-4): ",
-};
-constexpr std::string_view kConfirmPrompt = "  IS THIS OK (Y/N) ? : ";
+using formdriver::kConfirmPrompt;
+using questiontable::kConfirmation;
+using questiontable::kQuestions;
+using questiontable::PromptOf;
+
+// The plain set's answers, as typed.
+const std::vector<std::string> kOhio = questiontable::TypedAnswers(questiontable::kOhioSet);
+const std::string kOhioSettings = questiontable::SettingsFileOf(questiontable::kOhioSet);
+
+// The lines that repeat a set's answers before the confirmation.
+std::vector<std::string> RepeatedAnswers(questiontable::AnswerSet set) {
+  std::vector<std::string> lines = {"", "YOUR ANSWERS:"};
+  for (const questiontable::QuestionRow& question : kQuestions) {
+    std::string shown((question.*set).shown);
+    while (shown.ends_with(' ')) shown.pop_back();
+    lines.push_back(std::string(question.label) + ": " + shown);
+  }
+  return lines;
+}
 
 class PlainDialogueRun : public formdriver::FormTest {
  protected:
@@ -80,13 +93,16 @@ class PlainDialogueRun : public formdriver::FormTest {
   ::testing::AssertionResult AnswerFrom(std::size_t first,
                                         const std::vector<std::string>& answers) {
     for (std::size_t i = 0; i < answers.size(); ++i) {
-      if (auto asked = WaitForPrompt(kPrompts[first + i]); !asked) return asked;
+      if (auto asked = WaitForPrompt(PromptOf(static_cast<int>(first + i))); !asked) return asked;
       Type(answers[i] + "\r");
     }
     return ::testing::AssertionSuccess();
   }
   ::testing::AssertionResult AnswerAll(const std::vector<std::string>& answers) {
     return AnswerFrom(0, answers);
+  }
+  ::testing::AssertionResult AnswerAll(const formdriver::Answers& answers) {
+    return AnswerFrom(0, std::vector<std::string>(answers.begin(), answers.end()));
   }
 
   // How often the terminal got `text`.
@@ -126,30 +142,22 @@ class PlainDialogueRun : public formdriver::FormTest {
 TEST_F(PlainDialogueRun, ACompleteRunLineByLineWritesTheSeedsFiles) {
   std::vector<std::string> arguments = {"--seed", "42"};
   const TmuxSession& session = StartPlain(arguments);
-  ASSERT_TRUE(AnswerAll({"new york", "49", "6", "yes", "3"}));
+  // The six-picks set, typed without the blanks that the terminal's echo would keep.
+  const formdriver::Answers typed{"new york", "49", "6", "yes", "3"};
+  ASSERT_TRUE(AnswerAll(typed));
   ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
   Type("y\r");
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
   EXPECT_EQ(session.Stderr(), "");
-  const std::vector<std::string> expected = {
-      "ZAV LOTTO SETUP",
-      "ENTER STATE NAME FOR LOTTERY       : new york",
-      "HOW MANY NUMBERS IN LOTTERY (33-55): 49",
-      "HOW MANY #`s DO YOU PICK (5-7)     : 6",
-      "IS A BONUS NUMBER DRAWN (Y/N) ?    : yes",
-      "HOW MANY MINIMUM HITS FOR WIN (2-4): 3",
-      "",
-      "YOUR ANSWERS:",
-      "STATE NAME: NEW YORK",
-      "NUMBERS: 49",
-      "PICKS: 6",
-      "BONUS NUMBER: Yes",
-      "MINIMUM HITS: 3",
-      "  IS THIS OK (Y/N) ? : y",
-      "CREATING FILES..",
-      "THE DATA FILES ARE WRITTEN.",
-  };
+  std::vector<std::string> expected = {"ZAV LOTTO SETUP"};
+  for (std::size_t i = 0; i < kQuestions.size(); ++i) {
+    expected.push_back(std::string(kQuestions[i].prompt) + typed[i]);
+  }
+  const std::vector<std::string> repeated = RepeatedAnswers(questiontable::kNewYorkSet);
+  expected.insert(expected.end(), repeated.begin(), repeated.end());
+  expected.insert(expected.end(), {std::string(kConfirmPrompt) + "y", "CREATING FILES..",
+                                   "THE DATA FILES ARE WRITTEN."});
   EXPECT_EQ(Lines(), expected) << session.Screen();
   EXPECT_EQ(Recording().Bells(), 0);
   // The answers and the seed of the six-pick golden set.
@@ -159,24 +167,24 @@ TEST_F(PlainDialogueRun, ACompleteRunLineByLineWritesTheSeedsFiles) {
 TEST_F(PlainDialogueRun, ARefusalRingsSaysItIsNotTakenAndWhyAndAsksAgain) {
   const TmuxSession& session = StartPlain({});
   ASSERT_TRUE(AnswerAll({"OHIO", "56"}));
-  ASSERT_TRUE(WaitForPrompt(kPrompts[1]));
+  ASSERT_TRUE(WaitForPrompt(PromptOf(1)));
   EXPECT_EQ(Recording().Bells(), 1);
   const std::vector<std::string> lines = Lines();
   ASSERT_GE(lines.size(), 3U);
-  EXPECT_EQ(lines[lines.size() - 3], "HOW MANY NUMBERS IN LOTTERY (33-55): 56");
+  EXPECT_EQ(lines[lines.size() - 3], std::string(PromptOf(1)) + "56");
   EXPECT_EQ(lines[lines.size() - 2], "NOT TAKEN: 56 IS NOT FROM 33 TO 55.");
   EXPECT_NE(Recording().Bytes().find("56\r\n\aNOT TAKEN: 56 IS NOT FROM 33 TO 55.\r\n"),
             std::string::npos)
       << "the bell right before the refusal";
   // The terminal's own editing: the typing is erased with DEL before Enter.
   Type(std::string("4x\x7f") + "9\r");
-  ASSERT_TRUE(AnswerFrom(2, {"6", "N", "3"}));
+  ASSERT_TRUE(AnswerFrom(2, std::vector<std::string>(kOhio.begin() + 2, kOhio.end())));
   ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
   Type("Y\r");
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
   EXPECT_EQ(Recording().Bells(), 1);
-  EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+  EXPECT_EQ(DataFile("LOTTO.SET"), kOhioSettings);
 }
 
 // A whole dialogue typed at a terminal as a user types it, with a refusal for every rule: what
@@ -185,10 +193,10 @@ TEST_F(PlainDialogueRun, ARefusalRingsSaysItIsNotTakenAndWhyAndAsksAgain) {
 TEST_F(PlainDialogueRun, AWholeDialogueWithARefusalForEveryRule) {
   struct Step {
     const char* rule;
-    int prompt;  // 5: the confirmation
+    int prompt;  // a question's index, or kConfirmation
     std::string typed;
     std::string echoed;  // what the terminal's echo shows of it; empty when the typing itself
-    std::string said;    // the refusal; empty when the answer is taken
+    std::string said;    // the refusal
   };
   const Step steps[] = {
       {"too short", 0, "ab", "", "NOT TAKEN: \"AB\" HAS 2 CHARACTERS; TYPE 4 TO 16."},
@@ -200,7 +208,6 @@ TEST_F(PlainDialogueRun, AWholeDialogueWithARefusalForEveryRule) {
        "CHARACTERS."},
       {"too long a line", 0, std::string(127, 'x'), "",
        "NOT TAKEN: THE ANSWER HAS MORE THAN 126 CHARACTERS; TYPE 4 TO 16 CHARACTERS."},
-      {"taken", 0, "ohio", "", ""},
       {"a sign", 1, "+49", "", "NOT TAKEN: \"+49\" HAS A SIGN; TYPE A NUMBER FROM 33 TO 55."},
       {"a leading zero", 1, "049", "",
        "NOT TAKEN: \"049\" HAS A LEADING ZERO; TYPE A NUMBER FROM 33 TO 55."},
@@ -210,33 +217,37 @@ TEST_F(PlainDialogueRun, AWholeDialogueWithARefusalForEveryRule) {
       {"the left arrow, which a line read by the terminal keeps", 1, "4\x1b[D9", "4^[[D9",
        "NOT TAKEN: THE ANSWER HOLDS AN ESCAPE CODE (AN ARROW, FUNCTION OR ESC KEY); TYPE A "
        "NUMBER FROM 33 TO 55."},
-      {"taken", 1, "49", "", ""},
       {"out of range", 2, "8", "", "NOT TAKEN: 8 IS NOT FROM 5 TO 7."},
-      {"taken", 2, "6", "", ""},
       {"not Y or N", 3, "maybe", "", "NOT TAKEN: TYPE Y OR N."},
-      {"taken", 3, "n", "", ""},
       {"out of range", 4, "5", "", "NOT TAKEN: 5 IS NOT FROM 2 TO 4."},
-      {"taken", 4, "3", "", ""},
-      {"not Y or N", 5, "sure", "", "NOT TAKEN: TYPE Y OR N."},
-      {"taken", 5, "y", "", ""},
+      {"not Y or N", kConfirmation, "sure", "", "NOT TAKEN: TYPE Y OR N."},
   };
   const TmuxSession& session = StartPlain({});
+  // Each question's refusals, then its answer from the plain set; the confirmation's, then a yes.
+  const std::vector<std::string> taken =
+      questiontable::TypedAnswers(questiontable::kOhioSet, {"y"});
   std::vector<std::string> expected = {"ZAV LOTTO SETUP"};
   int refusals = 0;
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.rule);
-    if (step.prompt == 5 && expected.back().starts_with(kPrompts[4])) {
-      expected.insert(expected.end(), {"", "YOUR ANSWERS:", "STATE NAME: OHIO", "NUMBERS: 49",
-                                       "PICKS: 6", "BONUS NUMBER: No", "MINIMUM HITS: 3"});
+  for (int step = 0; step <= kConfirmation; ++step) {
+    if (step == kConfirmation) {
+      const std::vector<std::string> repeated = RepeatedAnswers(questiontable::kOhioSet);
+      expected.insert(expected.end(), repeated.begin(), repeated.end());
     }
-    const std::string_view prompt = step.prompt == 5 ? kConfirmPrompt : kPrompts[step.prompt];
-    ASSERT_TRUE(WaitForPrompt(prompt));
-    Type(step.typed + "\r");
-    expected.push_back(std::string(prompt) + (step.echoed.empty() ? step.typed : step.echoed));
-    if (!step.said.empty()) {
-      expected.push_back("\a" + step.said);
+    const std::string_view prompt = PromptOf(step);
+    for (const Step& refused : steps) {
+      if (refused.prompt != step) continue;
+      SCOPED_TRACE(refused.rule);
+      ASSERT_TRUE(WaitForPrompt(prompt));
+      Type(refused.typed + "\r");
+      expected.push_back(std::string(prompt) +
+                         (refused.echoed.empty() ? refused.typed : refused.echoed));
+      expected.push_back("\a" + refused.said);
       ++refusals;
     }
+    ASSERT_TRUE(WaitForPrompt(prompt));
+    const std::string& answer = taken.at(static_cast<std::size_t>(step));
+    Type(answer + "\r");
+    expected.push_back(std::string(prompt) + answer);
   }
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
@@ -250,15 +261,15 @@ TEST_F(PlainDialogueRun, AWholeDialogueWithARefusalForEveryRule) {
   }
   EXPECT_EQ(received, expected) << bytes;
   EXPECT_EQ(Recording().Bells(), refusals);
-  EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+  EXPECT_EQ(DataFile("LOTTO.SET"), kOhioSettings);
 }
 
 TEST_F(PlainDialogueRun, ADeclinedConfirmationStartsOver) {
   const TmuxSession& session = StartPlain({});
-  ASSERT_TRUE(AnswerAll({"first", "33", "5", "Y", "2"}));
+  ASSERT_TRUE(AnswerAll(formdriver::Answers{"first", "33", "5", "Y", "2"}));
   ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
   Type("no\r");
-  ASSERT_TRUE(AnswerAll({"second", "55", "7", "N", "4"}));
+  ASSERT_TRUE(AnswerAll(formdriver::Answers{"second", "55", "7", "N", "4"}));
   ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
   EXPECT_TRUE(DataFileNames().empty()) << "nothing is written before a yes";
   Type("y\r");
@@ -277,14 +288,13 @@ TEST_F(PlainDialogueRun, CtrlCEndsItWithNothingWritten) {
   };
   const Case cases[] = {
       {"at the first question", {}},
-      {"at the confirmation", {"OHIO", "49", "6", "N", "3"}},
+      {"at the confirmation", kOhio},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const TmuxSession& session = StartPlain({});
     ASSERT_TRUE(AnswerAll(c.answers));
-    const std::string_view prompt =
-        c.answers.size() < 5 ? kPrompts[c.answers.size()] : kConfirmPrompt;
+    const std::string_view prompt = PromptOf(static_cast<int>(c.answers.size()));
     ASSERT_TRUE(WaitForPrompt(prompt));
     Type("\x03");
     ASSERT_TRUE(WaitForExit());
@@ -310,11 +320,11 @@ TEST_F(PlainDialogueRun, CtrlCStopsTheShellLoopThatRunsIt) {
                      LOTTO_SETUP_PATH};
   const TmuxSession& session = Start(options);
   ASSERT_TRUE(AnswerAll({"OHIO"}));
-  ASSERT_TRUE(WaitForPrompt(kPrompts[1]));
+  ASSERT_TRUE(WaitForPrompt(PromptOf(1)));
   Type("\x03");
   ASSERT_TRUE(WaitForExit()) << Session().Screen();
   EXPECT_EQ(session.ExitStatus(), 128 + SIGINT);
-  EXPECT_EQ(Received(kPrompts[0]), 1) << "a second run started: " << Session().Screen();
+  EXPECT_EQ(Received(PromptOf(0)), 1) << "a second run started: " << Session().Screen();
   EXPECT_EQ(Session().Screen().find("after"), std::string::npos) << Session().Screen();
   EXPECT_TRUE(DataFileNames().empty());
 }
@@ -330,13 +340,13 @@ TEST_F(PlainDialogueRun, CtrlCLeavesNoBlankLineBeforeTheShellsPrompt) {
   const TmuxSession& session = Start(options);
   ASSERT_TRUE(session.WaitForText("$"));
   Type("\"$LOTTO\" --plain\r");
-  ASSERT_TRUE(WaitForPrompt(kPrompts[0]));
+  ASSERT_TRUE(WaitForPrompt(PromptOf(0)));
   Type("\x03");
   ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Lines().back() == "$"; })) << session.Screen();
   Type("echo status $?\r");
   ASSERT_TRUE(session.WaitForText("status 130")) << session.Screen();
   const std::vector<std::string> lines = Lines();
-  const auto interrupted = std::find(lines.begin(), lines.end(), std::string(kPrompts[0]) + "^C");
+  const auto interrupted = std::find(lines.begin(), lines.end(), std::string(PromptOf(0)) + "^C");
   ASSERT_NE(interrupted, lines.end()) << session.Screen();
   ASSERT_LT(interrupted + 1, lines.end());
   EXPECT_EQ(*(interrupted + 1), "$ echo status $?") << session.Screen();
@@ -367,7 +377,7 @@ TEST_F(PlainDialogueRun, EveryEndingSignalGivesTheTerminalBackWithNothingWritten
                        LOTTO_SETUP_PATH};
     const TmuxSession& session = Start(options);
     ASSERT_TRUE(AnswerAll({"OHIO", "49"}));
-    ASSERT_TRUE(WaitForPrompt(kPrompts[2]));
+    ASSERT_TRUE(WaitForPrompt(PromptOf(2)));
     EXPECT_TRUE(HasFlag(session.SttyWordsNow(), "isig")) << session.SttyWordsNow();
     session.Signal(c.signal);
     ASSERT_TRUE(WaitForExit());
@@ -381,7 +391,7 @@ TEST_F(PlainDialogueRun, EveryEndingSignalGivesTheTerminalBackWithNothingWritten
 TEST_F(PlainDialogueRun, TheEndOfInputSaysSoInOneLine) {
   const TmuxSession& session = StartPlain({});
   ASSERT_TRUE(AnswerAll({"OHIO", "49"}));
-  ASSERT_TRUE(WaitForPrompt(kPrompts[2]));
+  ASSERT_TRUE(WaitForPrompt(PromptOf(2)));
   Type("\x04");  // Ctrl-D: the end of input on a terminal
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 1);
@@ -395,7 +405,7 @@ TEST_F(PlainDialogueRun, AFileFailureIsTheFatalStopAsInTheForm) {
   TmuxSession& session = StartPlain({});
   // A directory where the settings file belongs: the data files cannot be written.
   std::filesystem::create_directory(session.WorkDirectory() + "/LOTTO.SET");
-  ASSERT_TRUE(AnswerAll({"OHIO", "49", "6", "N", "3"}));
+  ASSERT_TRUE(AnswerAll(kOhio));
   ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
   Type("Y\r");
   ASSERT_TRUE(WaitForExit());
@@ -421,7 +431,7 @@ TEST_F(PlainDialogueRun, OnOneTerminalAFailureIsToldInWordsBeforeTheReport) {
   options.command = {"sh", "-c", "exec \"$0\" --plain 2>&1", LOTTO_SETUP_PATH};
   TmuxSession& session = Start(options);
   std::filesystem::create_directory(session.WorkDirectory() + "/LOTTO.SET");
-  ASSERT_TRUE(AnswerAll({"OHIO", "49", "6", "N", "3"}));
+  ASSERT_TRUE(AnswerAll(kOhio));
   ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
   Type("Y\r");
   ASSERT_TRUE(WaitForExit());
@@ -439,13 +449,13 @@ TEST_F(PlainDialogueRun, OnOneTerminalAFailureIsToldInWordsBeforeTheReport) {
 
 TEST_F(PlainDialogueRun, AskedForOnATerminalThatCouldShowTheForm) {
   const TmuxSession& session = StartPlain({"--plain"}, false);
-  ASSERT_TRUE(AnswerAll({"OHIO", "49", "6", "N", "3"}));
+  ASSERT_TRUE(AnswerAll(kOhio));
   ASSERT_TRUE(WaitForPrompt(kConfirmPrompt));
   Type("Y\r");
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
   EXPECT_EQ(Lines().back(), "THE DATA FILES ARE WRITTEN.");
-  EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+  EXPECT_EQ(DataFile("LOTTO.SET"), kOhioSettings);
 }
 
 }  // namespace
@@ -483,10 +493,10 @@ TEST_F(PlainSettingRun, MakesThePlainDialogueTheDefault) {
     SCOPED_TRACE(c.why);
     const TmuxSession& session = StartWith(c.setting, c.arguments);
     if (c.plain) {
-      ASSERT_TRUE(session.WaitForText("ENTER STATE NAME FOR LOTTERY")) << session.Screen();
+      ASSERT_TRUE(session.WaitForText(kFirstPrompt)) << session.Screen();
       EXPECT_EQ(session.Row(0), "ZAV LOTTO SETUP");
       ASSERT_TRUE(
-          TmuxSession::WaitUntil([&] { return Recording().Bytes().ends_with(kPrompts[0]); }));
+          TmuxSession::WaitUntil([&] { return Recording().Bytes().ends_with(PromptOf(0)); }));
       EXPECT_EQ(Recording().Bytes().find('\x1b'), std::string::npos) << Recording().Bytes();
       session.SendBytes("\x04");  // the end of the input
       ASSERT_TRUE(WaitForExit());

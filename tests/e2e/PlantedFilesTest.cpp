@@ -123,9 +123,11 @@ class PlantedFiles : public ::testing::Test {
     ProcessOptions options;
     options.withoutTerminal = true;
     options.hangGuardSeconds = 20;
-    return RunProcess({LOTTO_SETUP_PATH, "-C", work_, "--state", "NEW YORK", "--numbers", "49",
-                       "--picks", "6", "--bonus", "Y", "--hits", "3"},
-                      options);
+    std::vector<std::string> argv = {LOTTO_SETUP_PATH, "-C", work_};
+    const std::vector<std::string> answers =
+        questiontable::AnswerOptions(questiontable::kNewYorkSet);
+    argv.insert(argv.end(), answers.begin(), answers.end());
+    return RunProcess(argv, options);
   }
 
   std::string user_;

@@ -40,8 +40,7 @@ constexpr uid_t kStranger = 65532;
 constexpr int kAccessDenied = 5;
 
 // What the answers on the command line write: six picks, so all seven files.
-const std::vector<std::string> kAnswers = {"--state", "new york", "--numbers", "49",     "--picks",
-                                           "6",       "--bonus",  "yes",       "--hits", "3"};
+const std::vector<std::string> kAnswers = questiontable::AnswerOptions(questiontable::kNewYorkSet);
 
 class RealRefusal : public ::testing::Test {
  protected:

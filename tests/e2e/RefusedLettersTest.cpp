@@ -52,9 +52,10 @@ class RefusedLetters : public ::testing::Test {
       options.directory = scratch_.String();
       options.environment = environment;
       options.withoutTerminal = true;
-      const ProcessResult result = RunProcess({LOTTO_SETUP_PATH, "--state", row.state, "--numbers",
-                                               "49", "--picks", "6", "--bonus", "n", "--hits", "3"},
-                                              options);
+      std::vector<std::string> argv = questiontable::AnswerOptions(
+          questiontable::kOhioSet, questiontable::IndexOf("StateName"), row.state);
+      argv.insert(argv.begin(), LOTTO_SETUP_PATH);
+      const ProcessResult result = RunProcess(argv, options);
       EXPECT_EQ(result.exitStatus, 2);
       EXPECT_EQ(result.out, "");
       const std::string first = result.err.substr(0, result.err.find('\n') + 1);
@@ -143,9 +144,10 @@ TEST_F(RefusedLetters, ALatin1LettersThePcHasAreTaken) {
   const std::string quebec =
       "Qu\xe9"
       "bec";
-  const ProcessResult result = RunProcess({LOTTO_SETUP_PATH, "--state", quebec, "--numbers", "49",
-                                           "--picks", "6", "--bonus", "n", "--hits", "3"},
-                                          options);
+  std::vector<std::string> argv = questiontable::AnswerOptions(
+      questiontable::kOhioSet, questiontable::IndexOf("StateName"), quebec);
+  argv.insert(argv.begin(), LOTTO_SETUP_PATH);
+  const ProcessResult result = RunProcess(argv, options);
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "");
 }

@@ -7,7 +7,7 @@
 // themselves (with the reason) without it.
 //
 // The program is copied beside the directory, where every user may run it. Every run is given
-// all five answers and a seed, so every set it writes is known byte for byte: each known set is
+// every answer and a seed, so every set it writes is known byte for byte: each known set is
 // written once by root into a directory of its own, and the work directory's data files are
 // compared with it. A run fails where a test wants it to through strace's fault injection on
 // the real system calls (the program's renames refused, say).
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ProcessRun.h"
+#include "support/QuestionTable.h"
 
 struct TestUser {
   std::string name;
@@ -38,30 +39,26 @@ struct KnownSet {
   std::vector<std::string> arguments;
 };
 
-inline const KnownSet kAliceOld{"alice's old set",
-                                {"--seed", "11", "--state", "new york", "--numbers", "49",
-                                 "--picks", "6", "--bonus", "yes", "--hits", "3"}};
-inline const KnownSet kAliceFailed{"alice's failed set",
-                                   {"--seed", "12", "--state", "ohio", "--numbers", "40", "--picks",
-                                    "6", "--bonus", "no", "--hits", "2"}};
-inline const KnownSet kAliceNew{"alice's new set",
-                                {"--seed", "13", "--state", "iowa", "--numbers", "55", "--picks",
-                                 "6", "--bonus", "yes", "--hits", "4"}};
-inline const KnownSet kAliceOther{"alice's other set",
-                                  {"--seed", "14", "--state", "utah", "--numbers", "38", "--picks",
-                                   "6", "--bonus", "no", "--hits", "3"}};
-inline const KnownSet kBobsSet{"bob's set",
-                               {"--seed", "21", "--state", "texas", "--numbers", "45", "--picks",
-                                "6", "--bonus", "no", "--hits", "3"}};
-inline const KnownSet kRootOld{"root's old set",
-                               {"--seed", "31", "--state", "maine", "--numbers", "36", "--picks",
-                                "6", "--bonus", "yes", "--hits", "2"}};
-inline const KnownSet kRootFailed{"root's failed set",
-                                  {"--seed", "32", "--state", "idaho", "--numbers", "50", "--picks",
-                                   "6", "--bonus", "no", "--hits", "4"}};
-inline const KnownSet kRootNew{"root's new set",
-                               {"--seed", "33", "--state", "kansas", "--numbers", "44", "--picks",
-                                "6", "--bonus", "yes", "--hits", "3"}};
+// A set's arguments: its seed, then its answers as options.
+inline KnownSet Known(const char* name, const char* seed, const questiontable::Answers& answers) {
+  std::vector<std::string> arguments = {"--seed", seed};
+  const std::vector<std::string> options = questiontable::AnswerOptions(answers);
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  return {name, arguments};
+}
+
+inline const KnownSet kAliceOld =
+    Known("alice's old set", "11", {"new york", "49", "6", "yes", "3"});
+inline const KnownSet kAliceFailed =
+    Known("alice's failed set", "12", {"ohio", "40", "6", "no", "2"});
+inline const KnownSet kAliceNew = Known("alice's new set", "13", {"iowa", "55", "6", "yes", "4"});
+inline const KnownSet kAliceOther =
+    Known("alice's other set", "14", {"utah", "38", "6", "no", "3"});
+inline const KnownSet kBobsSet = Known("bob's set", "21", {"texas", "45", "6", "no", "3"});
+inline const KnownSet kRootOld = Known("root's old set", "31", {"maine", "36", "6", "yes", "2"});
+inline const KnownSet kRootFailed =
+    Known("root's failed set", "32", {"idaho", "50", "6", "no", "4"});
+inline const KnownSet kRootNew = Known("root's new set", "33", {"kansas", "44", "6", "yes", "3"});
 
 // strace options that make a run fail partway through its commit. Calls are counted per system
 // call, so each holds for whichever of the rename calls the program uses.

@@ -150,7 +150,7 @@ class SignalTable : public formdriver::FormTest, public ::testing::WithParamInte
 
   // Holds the program in the second fsync of the writing, a temporary there.
   void ConfirmAndHoldInsideTheWriting(pid_t pid, std::unique_ptr<TraceAttachment>& trace) const {
-    ASSERT_TRUE(Answer(kNewYork, 2, 5));
+    ASSERT_TRUE(Answer(kNewYork, 2));
     ASSERT_TRUE(WaitForConfirmation());
     trace = std::make_unique<TraceAttachment>(
         pid, TraceAttachment::FileOperationsIn(Session().WorkDirectory(), pid),
@@ -224,7 +224,7 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
     case Event::kSignal:
       if (row.moment == Moment::kBetweenRenames) {
         // Deferred while the set goes into place: it takes effect once the set is whole.
-        ASSERT_TRUE(Answer(kNewYork, 2, 5));
+        ASSERT_TRUE(Answer(kNewYork, 2));
         ASSERT_TRUE(WaitForConfirmation());
         trace = std::make_unique<TraceAttachment>(
             pid, TraceAttachment::FileOperationsIn(work, pid),
@@ -302,7 +302,7 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
   if (HasFatalFailure()) return;
 
   if (!row.ends) {
-    ASSERT_TRUE(Answer(kNewYork, 2, 5));
+    ASSERT_TRUE(Answer(kNewYork, 2));
     ASSERT_TRUE(Confirm("Y"));
   }
   ASSERT_TRUE(WaitForExit());

@@ -22,9 +22,17 @@
 namespace formdriver {
 namespace {
 
-const std::string kQuebecSettings =
+using questiontable::TypedAnswers;
+
+// LOTTO.SET of the New York run with `state` as its state's name, in the PC character set.
+std::string SettingsWith(const std::string& state) {
+  return questiontable::SettingsFileOf(questiontable::kNewYorkSet,
+                                       questiontable::IndexOf("StateName"), state);
+}
+
+const std::string kQuebecSettings = SettingsWith(
     "QU\x82"
-    "BEC\r\n49\r\n6\r\nY\r\n3\r\n";
+    "BEC");
 
 bool HasLuit() {
   return std::system("command -v luit >/dev/null 2>&1") == 0;
@@ -58,7 +66,7 @@ class TerminalCharset : public FormTest {
     const TmuxSession& session = Start(options);
     if (!WaitForQuestion(0)) return "never asked";
     session.SendBytes(state + "\r");
-    if (!Answer(kNewYork, 1, 5) || !Confirm("Y") || !WaitForExit()) return "did not end";
+    if (!Answer(kNewYork, 1) || !Confirm("Y") || !WaitForExit()) return "did not end";
     EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
     return DataFile("LOTTO.SET");
   }
@@ -85,7 +93,11 @@ class TerminalCharset : public FormTest {
     }
     session.SendBytes("\r");
     if (!session.WaitForText(kSecondPrompt)) return ::testing::AssertionFailure() << Where();
-    for (const char* answer : {"49\r", "6\r", "y\r", "3\r", "y\r"}) session.SendBytes(answer);
+    // The New York run's other answers and a yes, typed ahead.
+    const std::vector<std::string> rest = TypedAnswers(questiontable::kNewYorkSet, {"y"});
+    for (auto answer = rest.begin() + 1; answer != rest.end(); ++answer) {
+      session.SendBytes(*answer + "\r");
+    }
     if (!session.WaitForExit()) return ::testing::AssertionFailure() << Where();
     return ::testing::AssertionSuccess();
   }
@@ -121,9 +133,8 @@ TEST_F(TerminalCharset, ALatin1TerminalShowsBackWhatWasTyped) {
                                      "bec \xc3\xb1\xc3\xbc\xc2\xa3",
                                      "qu\xc3\xa9"
                                      "bec \xc3\xb1\xc3\xbc\xc2\xa3"));
-  EXPECT_EQ(DataFile("LOTTO.SET"),
-            "QU\x82"
-            "BEC \xa4\x81\x9c\r\n49\r\n6\r\nY\r\n3\r\n");
+  EXPECT_EQ(DataFile("LOTTO.SET"), SettingsWith("QU\x82"
+                                                "BEC \xa4\x81\x9c"));
 }
 
 // KOI8-R has the PC's box drawing and some of its signs: they show back as they were typed.
@@ -131,7 +142,7 @@ TEST_F(TerminalCharset, AKoi8TerminalShowsBackWhatWasTyped) {
   if (!HasLuit()) GTEST_SKIP() << "luit is not installed (Debian: x11-utils)";
   const std::string typed = "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 OHIO \xe2\x89\xa4\xc2\xb0";
   ASSERT_TRUE(TypedAndShownUnderLuit("KOI8-R", kKoi8Locale, typed, typed));
-  EXPECT_EQ(DataFile("LOTTO.SET"), "\xc9\xcd\xbb OHIO \xf3\xf8\r\n49\r\n6\r\nY\r\n3\r\n");
+  EXPECT_EQ(DataFile("LOTTO.SET"), SettingsWith("\xc9\xcd\xbb OHIO \xf3\xf8"));
 }
 
 TEST_F(TerminalCharset, ThePlainDialogueReadsAndShowsTheLocalesBytes) {
@@ -140,10 +151,13 @@ TEST_F(TerminalCharset, ThePlainDialogueReadsAndShowsTheLocalesBytes) {
   options.directory = work.String();
   options.environment = LocaleEnvironment(kLatin1Locale);
   options.environment.emplace_back("TERM", "dumb");
+  // Québec in Latin-1, then the New York run's other answers and a yes.
+  std::vector<std::string> lines = TypedAnswers(questiontable::kNewYorkSet, {"y"});
+  lines.at(questiontable::IndexOf("StateName")) = "qu\351bec";
+  std::string printf = "printf '";
+  for (const std::string& line : lines) printf += line + "\\n";
   const ProcessResult result = RunProcess(
-      {"sh", "-c",
-       R"(printf 'qu\351bec\n49\n6\ny\n3\ny\n' | )" + ShellQuoted(LOTTO_SETUP_PATH) + " --plain"},
-      options);
+      {"sh", "-c", printf + "' | " + ShellQuoted(LOTTO_SETUP_PATH) + " --plain"}, options);
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(FileIn(work.String(), "LOTTO.SET"), kQuebecSettings);
   // The summary repeats the answer in Latin-1, as the terminal shows it.

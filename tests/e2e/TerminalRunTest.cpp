@@ -102,7 +102,11 @@ TEST_F(TerminalRun, ALoneEscClearsTheLineAndAnArrowKeyIsIgnoredWhole) {
 TEST_F(TerminalRun, KeysArrivingTogetherAreAllTaken) {
   const TmuxSession& session = Start();
   ASSERT_TRUE(session.WaitForText(kFirstPrompt)) << session.Screen();
-  session.SendBytes("OHIO\r40\r6\rN\r3\rY\r");
+  std::string keys;
+  for (const std::string& answer : questiontable::TypedAnswers(questiontable::kOhioSet, {"Y"})) {
+    keys += answer + "\r";
+  }
+  session.SendBytes(keys);
   ASSERT_TRUE(session.WaitForExit()) << session.Screen();
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
   EXPECT_TRUE(std::filesystem::exists(session.WorkDirectory() + "/WHEEL.LST"));

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "TmuxSession.h"
+#include "support/QuestionTable.h"
 
-inline constexpr std::string_view kFirstPrompt = "ENTER STATE NAME FOR LOTTERY";
-inline constexpr std::string_view kSecondPrompt = "HOW MANY NUMBERS IN LOTTERY";
+inline constexpr std::string_view kFirstPrompt = questiontable::PromptWords(0);
+inline constexpr std::string_view kSecondPrompt = questiontable::PromptWords(1);
 
 class TerminalTest : public ::testing::Test {
  protected:
@@ -32,19 +33,15 @@ class TerminalTest : public ::testing::Test {
   std::unique_ptr<TmuxSession> session_;
 };
 
-// Answers the five questions and confirms, waiting for each prompt before typing.
+// Answers every question with the plain set's answer and confirms, waiting for each prompt
+// before typing.
 inline void AnswerTheForm(const TmuxSession& session) {
-  const std::pair<std::string_view, std::string_view> steps[] = {
-      {kFirstPrompt, "OHIO\r"},
-      {kSecondPrompt, "40\r"},
-      {"HOW MANY #`s DO YOU PICK", "6\r"},
-      {"IS A BONUS NUMBER DRAWN", "N\r"},
-      {"HOW MANY MINIMUM HITS", "3\r"},
-      {"IS THIS OK", "Y\r"},
-  };
-  for (const auto& [prompt, answer] : steps) {
+  const std::vector<std::string> answers =
+      questiontable::TypedAnswers(questiontable::kOhioSet, {"Y"});
+  for (int step = 0; step <= questiontable::kConfirmation; ++step) {
+    const std::string_view prompt = questiontable::PromptWords(step);
     ASSERT_TRUE(session.WaitForText(prompt)) << prompt << "\n" << session.Screen();
-    session.SendBytes(answer);
+    session.SendBytes(answers.at(static_cast<std::size_t>(step)) + "\r");
   }
 }
 

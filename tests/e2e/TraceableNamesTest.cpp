@@ -42,16 +42,13 @@ TEST_P(TemporaryNames, CarryTheProcessNumberOnlyInTheTracesOwnProgram) {
   // with 1. The names are what is looked at.
   options.environment = {{"LOTTO_SETUP_NAMES_BY_PROCESS", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
   // The inner sh writes its pid and becomes the program, so the pid is the program's.
-  const ProcessResult result =
-      RunProcess({"strace",    "-qq",     "-o",
-                  log,         "-e",      "trace=openat",
-                  "sh",        "-c",      R"(echo $$ > pid && exec "$0" "$@")",
-                  row.program, "--seed",  "7",
-                  "--state",   "ohio",    "--numbers",
-                  "40",        "--picks", "6",
-                  "--bonus",   "n",       "--hits",
-                  "3"},
-                 options);
+  std::vector<std::string> argv = {"strace",    "-qq",    "-o",
+                                   log,         "-e",     "trace=openat",
+                                   "sh",        "-c",     R"(echo $$ > pid && exec "$0" "$@")",
+                                   row.program, "--seed", "7"};
+  const std::vector<std::string> answers = questiontable::AnswerOptions(questiontable::kOhioSet);
+  argv.insert(argv.end(), answers.begin(), answers.end());
+  const ProcessResult result = RunProcess(argv, options);
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   const std::string pidText = oldfileset::ReadWhole(scratch.String() + "/pid");
   ASSERT_FALSE(pidText.empty());

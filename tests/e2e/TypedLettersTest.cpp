@@ -23,8 +23,11 @@ namespace {
 using std::chrono::milliseconds;
 
 // LOTTO.SET with `state` and the usual other answers.
+constexpr int kStateName = questiontable::IndexOf("StateName");
+
+// LOTTO.SET of the New York run with `state` as its state's name.
 std::string SettingsWith(const std::string& state) {
-  return state + "\r\n49\r\n6\r\nY\r\n3\r\n";
+  return questiontable::SettingsFileOf(questiontable::kNewYorkSet, kStateName, state);
 }
 
 std::string FileIn(const std::string& directory, const std::string& name) {
@@ -46,7 +49,7 @@ class TypedLetters : public FormTest {
       std::this_thread::sleep_for(pause);
     }
     session.SendBytes("\r");
-    if (!Answer(kNewYork, 1, 5) || !Confirm("Y") || !WaitForExit()) return "did not end";
+    if (!Answer(kNewYork, 1) || !Confirm("Y") || !WaitForExit()) return "did not end";
     EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
     return DataFile("LOTTO.SET");
   }
@@ -88,7 +91,7 @@ TEST_F(TypedLetters, ADecomposedLetterIsThePcsPrecomposedByteAtTheForm) {
     return session.Row(kQuestions[0].row - 1) == row && CursorAt(kAnswerColumn + 6, 6);
   })) << Where();
   session.SendBytes("\r");
-  ASSERT_TRUE(Answer(kNewYork, 1, 5));
+  ASSERT_TRUE(Answer(kNewYork, 1));
   ASSERT_TRUE(Confirm("Y"));
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(DataFile("LOTTO.SET"), SettingsWith("QU\x82"
@@ -108,11 +111,12 @@ TEST(TypedLettersWithoutTheForm, ADecomposedLetterIsThePcsPrecomposedByte) {
     ProcessOptions options;
     options.directory = work.String();
     options.environment = {{"TERM", "dumb"}, {"LC_ALL", "C.UTF-8"}};
-    const ProcessResult result =
-        RunProcess({"sh", "-c",
-                    "printf '%s\\n' " + ShellQuoted(decomposed) + " 49 6 y 3 y | " +
-                        ShellQuoted(LOTTO_SETUP_PATH) + " --plain"},
-                   options);
+    std::vector<std::string> lines = questiontable::TypedAnswers(questiontable::kNewYorkSet, {"y"});
+    lines.at(kStateName) = decomposed;
+    std::string printf = "printf '%s\\n'";
+    for (const std::string& line : lines) printf.append(" ").append(ShellQuoted(line));
+    const ProcessResult result = RunProcess(
+        {"sh", "-c", printf + " | " + ShellQuoted(LOTTO_SETUP_PATH) + " --plain"}, options);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(FileIn(work.String(), "LOTTO.SET"), expected);
   }
@@ -123,9 +127,10 @@ TEST(TypedLettersWithoutTheForm, ADecomposedLetterIsThePcsPrecomposedByte) {
     options.directory = work.String();
     options.environment = {{"LC_ALL", "C.UTF-8"}};
     options.withoutTerminal = true;
-    const ProcessResult result = RunProcess({LOTTO_SETUP_PATH, "--state", decomposed, "--numbers",
-                                             "49", "--picks", "6", "--bonus", "y", "--hits", "3"},
-                                            options);
+    std::vector<std::string> argv =
+        questiontable::AnswerOptions(questiontable::kNewYorkSet, kStateName, decomposed);
+    argv.insert(argv.begin(), LOTTO_SETUP_PATH);
+    const ProcessResult result = RunProcess(argv, options);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(FileIn(work.String(), "LOTTO.SET"), expected);
   }

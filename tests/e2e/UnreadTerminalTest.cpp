@@ -13,6 +13,7 @@
 
 #include "ProcessWatch.h"
 #include "TmuxSession.h"
+#include "support/QuestionTable.h"
 #include "support/ScratchDirectory.h"
 #include "support/posix/PtyProgram.h"
 
@@ -44,7 +45,7 @@ TEST_P(UnreadTerminal, AnEndingSignalEndsTheRunAtOnceAndGivesTheSettingsBack) {
   options.environment = {{"TERM", "tmux-256color"}};
   options.directory = work.String();
   PtyProgram program(options);
-  ASSERT_TRUE(program.ReadUntil("ENTER STATE NAME FOR LOTTERY")) << program.Output();
+  ASSERT_TRUE(program.ReadUntil(questiontable::PromptWords(0))) << program.Output();
 
   // Each resize is painted in full; the program then waits for keys again, until a write of a
   // repaint finds the terminal's buffer full.

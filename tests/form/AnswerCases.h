@@ -6,10 +6,12 @@
 #include <ostream>
 #include <string>
 
+#include "support/QuestionTable.h"
+
 namespace answercases {
 
-// Index of a question (0 to 4, in the form's order) or of the confirmation.
-inline constexpr int kConfirmation = 5;
+// A row's `prompt` is the index of a question, in the form's order, or this.
+using questiontable::kConfirmation;
 
 // A refused answer. In the form it rings the bell and the question is asked again.
 struct Refusal {
@@ -76,6 +78,7 @@ inline const Acceptance kAcceptances[] = {
     {"picks 5", 2, "5", "5", "5"},
     {"picks 7", 2, "7", "7", "7"},
     {"bonus yes", 3, "yes", "Yes", "Y"},
+    {"bonus y", 3, "y", "Yes", "Y"},
     {"bonus yellow", 3, "Yellow", "Yes", "Y"},
     {"bonus n", 3, "n", "No ", "N"},
     {"bonus nope", 3, "NOPE", "No ", "N"},

@@ -18,29 +18,45 @@
 #include "datafiles/LotterySettings.h"
 #include "form/AnswerCases.h"
 #include "form/PlainDialogue.h"
+#include "support/QuestionTable.h"
 #include "support/ScratchDirectoryTest.h"
 
 namespace {
 
 using answercases::kConfirmation;
+using questiontable::kOhioSet;
+using questiontable::kQuestions;
+using questiontable::SettingsFileOf;
+using questiontable::TypedAnswers;
 
-const std::string kPrompts[] = {
-    "ENTER STATE NAME FOR LOTTERY       : ", "HOW MANY NUMBERS IN LOTTERY (33-55): ",
-    "HOW MANY #`s DO YOU PICK (5-7)     : ", "IS A BONUS NUMBER DRAWN (Y/N) ?    : ",
-    "HOW MANY MINIMUM HITS FOR WIN (2-4): ", "  IS THIS OK (Y/N) ? : ",
-};
-// What a refusal of a line that typing cannot give ends with, for each question and the
-// confirmation.
-const std::string kTypeInstead[] = {
-    "; TYPE 4 TO 16 CHARACTERS.",   "; TYPE A NUMBER FROM 33 TO 55.",
-    "; TYPE A NUMBER FROM 5 TO 7.", "; TYPE Y OR N.",
-    "; TYPE A NUMBER FROM 2 TO 4.", "; TYPE Y OR N.",
-};
-// Each answer's name where the answers are repeated before the confirmation.
-const std::string kLabels[] = {"STATE NAME", "NUMBERS", "PICKS", "BONUS NUMBER", "MINIMUM HITS"};
+// The prompt of a question, or of the confirmation.
+std::string PromptOf(int step) {
+  return std::string(questiontable::PromptOf(step));
+}
+
+// What a refusal of a line that typing cannot give ends with, for a question or the
+// confirmation: what it takes, in the dialogue's upper case.
+std::string TypeInstead(int step) {
+  std::string accepts(step == kConfirmation ? questiontable::kConfirmAccepts
+                                            : kQuestions[step].accepts);
+  for (char& c : accepts) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return "; TYPE " + accepts + ".";
+}
+
+// The answers repeated before the confirmation: each under its name, as the form shows it but
+// for the blank that keeps a "No" three columns wide.
+std::string Repeated(questiontable::AnswerSet set) {
+  std::string lines = "\nYOUR ANSWERS:\n";
+  for (const questiontable::QuestionRow& question : kQuestions) {
+    std::string shown((question.*set).shown);
+    while (shown.ends_with(' ')) shown.pop_back();
+    lines.append(question.label).append(": ").append(shown).append("\n");
+  }
+  return lines;
+}
 
 std::vector<std::string> GoodAnswers() {
-  return {"OHIO", "49", "6", "N", "3", "Y"};
+  return TypedAnswers(kOhioSet, {"Y"});
 }
 
 class ScriptedLines : public form::LineChannel {
@@ -101,26 +117,17 @@ class PlainDialogueTest : public ScratchDirectoryTest {
 };
 
 TEST_F(PlainDialogueTest, ACompleteRunLineByLine) {
-  ScriptedLines& lines = Lines({"  new york ", "49", "6", "yes", "3", "y"});
+  ScriptedLines& lines = Lines(TypedAnswers(questiontable::kNewYorkSet, {"y"}));
   ASSERT_TRUE(RunPlainDialogue(lines));
-  EXPECT_EQ(lines.transcript,
-            "ZAV LOTTO SETUP\n"
-            "ENTER STATE NAME FOR LOTTERY       :   new york \n"
-            "HOW MANY NUMBERS IN LOTTERY (33-55): 49\n"
-            "HOW MANY #`s DO YOU PICK (5-7)     : 6\n"
-            "IS A BONUS NUMBER DRAWN (Y/N) ?    : yes\n"
-            "HOW MANY MINIMUM HITS FOR WIN (2-4): 3\n"
-            "\n"
-            "YOUR ANSWERS:\n"
-            "STATE NAME: NEW YORK\n"
-            "NUMBERS: 49\n"
-            "PICKS: 6\n"
-            "BONUS NUMBER: Yes\n"
-            "MINIMUM HITS: 3\n"
-            "  IS THIS OK (Y/N) ? : y\n"
-            "CREATING FILES..\n"
-            "THE DATA FILES ARE WRITTEN.\n");
-  EXPECT_EQ(ReadFile("LOTTO.SET"), "NEW YORK\r\n49\r\n6\r\nY\r\n3\r\n");
+  std::string expected = "ZAV LOTTO SETUP\n";
+  for (const questiontable::QuestionRow& question : kQuestions) {
+    expected.append(question.prompt).append(question.newYork.typed).append("\n");
+  }
+  expected += Repeated(questiontable::kNewYorkSet) + PromptOf(kConfirmation) + "y\n" +
+              "CREATING FILES..\n"
+              "THE DATA FILES ARE WRITTEN.\n";
+  EXPECT_EQ(lines.transcript, expected);
+  EXPECT_EQ(ReadFile("LOTTO.SET"), SettingsFileOf(questiontable::kNewYorkSet));
   EXPECT_TRUE(std::filesystem::exists("WHEEL.LST"));
 }
 
@@ -132,7 +139,7 @@ TEST_F(PlainDialogueTest, AWholeDialogueWithARefusalForEveryRule) {
     const char* rule;
     int prompt;
     std::string typed;
-    std::string said;  // the refusal after the bell; empty when the answer is taken
+    std::string said;  // the refusal after the bell
   };
   const Step steps[] = {
       {"too short", 0, "ab", "NOT TAKEN: \"AB\" HAS 2 CHARACTERS; TYPE 4 TO 16."},
@@ -145,7 +152,6 @@ TEST_F(PlainDialogueTest, AWholeDialogueWithARefusalForEveryRule) {
        "CHARACTERS."},
       {"too long a line", 0, "iowa" + std::string(123, ' '),
        "NOT TAKEN: THE ANSWER HAS MORE THAN 126 CHARACTERS; TYPE 4 TO 16 CHARACTERS."},
-      {"taken", 0, "ohio", ""},
       {"a sign", 1, "+49", "NOT TAKEN: \"+49\" HAS A SIGN; TYPE A NUMBER FROM 33 TO 55."},
       {"a leading zero", 1, "049",
        "NOT TAKEN: \"049\" HAS A LEADING ZERO; TYPE A NUMBER FROM 33 TO 55."},
@@ -154,33 +160,25 @@ TEST_F(PlainDialogueTest, AWholeDialogueWithARefusalForEveryRule) {
       {"an arrow key", 1, "4\x1b[D9",
        "NOT TAKEN: THE ANSWER HOLDS AN ESCAPE CODE (AN ARROW, FUNCTION OR ESC KEY); TYPE A "
        "NUMBER FROM 33 TO 55."},
-      {"taken", 1, "49", ""},
       {"out of range", 2, "8", "NOT TAKEN: 8 IS NOT FROM 5 TO 7."},
-      {"taken", 2, "6", ""},
       {"not Y or N", 3, "maybe", "NOT TAKEN: TYPE Y OR N."},
       {"blank", 3, "", "NOT TAKEN: THE ANSWER IS BLANK; TYPE Y OR N."},
-      {"taken", 3, "n", ""},
       {"out of range", 4, "1", "NOT TAKEN: 1 IS NOT FROM 2 TO 4."},
-      {"taken", 4, "3", ""},
       {"not Y or N", kConfirmation, "ok", "NOT TAKEN: TYPE Y OR N."},
-      {"taken", kConfirmation, "y", ""},
   };
+  // Each question's refusals, then its answer from the plain set; the confirmation's, then a yes.
+  const std::vector<std::string> taken = TypedAnswers(kOhioSet, {"y"});
   std::vector<std::string> script;
   std::string expected = "ZAV LOTTO SETUP\n";
-  for (const Step& step : steps) {
-    script.push_back(step.typed);
-    if (step.prompt == kConfirmation && expected.find("YOUR ANSWERS:") == std::string::npos) {
-      expected +=
-          "\n"
-          "YOUR ANSWERS:\n"
-          "STATE NAME: OHIO\n"
-          "NUMBERS: 49\n"
-          "PICKS: 6\n"
-          "BONUS NUMBER: No\n"
-          "MINIMUM HITS: 3\n";
+  for (int prompt = 0; prompt <= kConfirmation; ++prompt) {
+    if (prompt == kConfirmation) expected += Repeated(kOhioSet);
+    for (const Step& step : steps) {
+      if (step.prompt != prompt) continue;
+      script.push_back(step.typed);
+      expected += PromptOf(prompt) + step.typed + "\n\a" + step.said + "\n";
     }
-    expected += kPrompts[step.prompt] + step.typed + "\n";
-    if (!step.said.empty()) expected += "\a" + step.said + "\n";
+    script.push_back(taken.at(static_cast<std::size_t>(prompt)));
+    expected += PromptOf(prompt) + script.back() + "\n";
   }
   expected += "CREATING FILES..\nTHE DATA FILES ARE WRITTEN.\n";
 
@@ -188,9 +186,9 @@ TEST_F(PlainDialogueTest, AWholeDialogueWithARefusalForEveryRule) {
   ASSERT_TRUE(RunPlainDialogue(lines));
   EXPECT_EQ(lines.transcript, expected);
   for (const Step& step : steps) {
-    EXPECT_TRUE(step.said.empty() || step.said.starts_with("NOT TAKEN: ")) << step.rule;
+    EXPECT_TRUE(step.said.starts_with("NOT TAKEN: ")) << step.rule;
   }
-  EXPECT_EQ(ReadFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+  EXPECT_EQ(ReadFile("LOTTO.SET"), SettingsFileOf(kOhioSet));
 }
 
 class PlainRefusal : public PlainDialogueTest,
@@ -240,13 +238,13 @@ TEST_P(PlainRefusal, RingsSaysWhyItIsNotTakenAndAsksAgain) {
   ScriptedLines& lines = Lines(answers);
   ASSERT_TRUE(RunPlainDialogue(lines));
 
-  const std::string& prompt = kPrompts[refusal.prompt];
+  const std::string prompt = PromptOf(refusal.prompt);
   EXPECT_EQ(Count(lines.written, "\a"), 1) << lines.transcript;
   EXPECT_NE(lines.transcript.find(prompt + refusal.answer + "\n\a" + std::string(words->second) +
                                   "\n" + prompt + GoodAnswers()[refusal.prompt] + "\n"),
             std::string::npos)
       << lines.transcript;
-  EXPECT_EQ(ReadFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+  EXPECT_EQ(ReadFile("LOTTO.SET"), SettingsFileOf(kOhioSet));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryQuestion, PlainRefusal, ::testing::ValuesIn(answercases::kRefusals),
@@ -264,21 +262,19 @@ TEST_F(PlainDialogueTest, AcceptsTheEdgesOfEveryRuleAndRepeatsThemUnderTheirName
     // the blank the form keeps behind "No".
     std::string shown = c.shown;
     while (shown.ends_with(' ')) shown.pop_back();
-    EXPECT_NE(lines.written.find("\n" + kLabels[c.prompt] + ": " + shown + "\n"), std::string::npos)
+    EXPECT_NE(
+        lines.written.find("\n" + std::string(kQuestions[c.prompt].label) + ": " + shown + "\n"),
+        std::string::npos)
         << lines.transcript;
-    std::vector<std::string> stored = {"OHIO", "49", "6", "N", "3"};
-    stored[c.prompt] = c.stored;
-    std::string settings;
-    for (const std::string& line : stored) settings += line + "\r\n";
-    EXPECT_EQ(ReadFile("LOTTO.SET"), settings);
+    EXPECT_EQ(ReadFile("LOTTO.SET"), SettingsFileOf(kOhioSet, c.prompt, c.stored));
   }
 }
 
 TEST_F(PlainDialogueTest, TheRepeatedAnswersEndInNoBlank) {
-  ScriptedLines& lines = Lines({"  new  york  ", "33", "5", "no", "2", "y"});
+  ScriptedLines& lines = Lines(questiontable::Pass({"  new  york  ", "33", "5", "no", "2"}, "y"));
   ASSERT_TRUE(RunPlainDialogue(lines));
   const std::size_t from = lines.written.find("YOUR ANSWERS:\n");
-  const std::size_t to = lines.written.find(kPrompts[kConfirmation]);
+  const std::size_t to = lines.written.find(PromptOf(kConfirmation));
   ASSERT_NE(from, std::string::npos);
   ASSERT_NE(to, std::string::npos);
   const std::string repeat = lines.written.substr(from, to - from);
@@ -345,23 +341,26 @@ TEST_F(PlainDialogueTest, RefusesALineThatCouldNotBeTypedIntoTheForm) {
     ScriptedLines& lines = Lines(answers);
     ASSERT_TRUE(RunPlainDialogue(lines));
     EXPECT_EQ(Count(lines.written, "\a"), 1);
-    const std::string refusal = "NOT TAKEN: " + c.named + kTypeInstead[c.prompt];
-    EXPECT_NE(lines.written.find(kPrompts[c.prompt] + "\a" + refusal + "\n" + kPrompts[c.prompt]),
+    const std::string refusal = "NOT TAKEN: " + c.named + TypeInstead(c.prompt);
+    EXPECT_NE(lines.written.find(PromptOf(c.prompt) + "\a" + refusal + "\n" + PromptOf(c.prompt)),
               std::string::npos)
         << lines.written;
-    EXPECT_EQ(ReadFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+    EXPECT_EQ(ReadFile("LOTTO.SET"), SettingsFileOf(kOhioSet));
   }
 }
 
 TEST_F(PlainDialogueTest, ADeclinedConfirmationStartsAfreshWithNothingKept) {
-  ScriptedLines& lines =
-      Lines({"first", "33", "5", "Y", "2", "no", "second", "55", "7", "N", "4", "Y"});
+  std::vector<std::string> script = questiontable::Pass({"first", "33", "5", "Y", "2"}, "no");
+  const std::vector<std::string> second = questiontable::Pass({"second", "55", "7", "N", "4"}, "Y");
+  script.insert(script.end(), second.begin(), second.end());
+  ScriptedLines& lines = Lines(script);
   int reads = 0;
   std::optional<LotterySettings> atRestart;
   bool emptyAtRestart = false;
   std::string writtenAtRestart;
   lines.beforeRead = [&] {
-    if (++reads == 7) {
+    // The first read of the second pass: after every answer of the first and its confirmation.
+    if (++reads == questiontable::kQuestionCount + 2) {
       atRestart = gLotterySettings;
       emptyAtRestart = DirectoryEmpty();
       writtenAtRestart = lines.written;
@@ -375,8 +374,7 @@ TEST_F(PlainDialogueTest, ADeclinedConfirmationStartsAfreshWithNothingKept) {
   EXPECT_EQ(atRestart->NumberCount, 0);
   EXPECT_TRUE(emptyAtRestart);
   // The new pass is set off by an empty line and starts from the header.
-  const std::string restart =
-      "  IS THIS OK (Y/N) ? : \n" + std::string("ZAV LOTTO SETUP\n") + kPrompts[0];
+  const std::string restart = PromptOf(kConfirmation) + "\n" + "ZAV LOTTO SETUP\n" + PromptOf(0);
   EXPECT_TRUE(writtenAtRestart.ends_with(restart)) << writtenAtRestart;
   EXPECT_EQ(Count(lines.written, "ZAV LOTTO SETUP"), 2);
   EXPECT_EQ(Count(lines.written, "CREATING FILES.."), 1);
@@ -386,11 +384,11 @@ TEST_F(PlainDialogueTest, ADeclinedConfirmationStartsAfreshWithNothingKept) {
 
 TEST_F(PlainDialogueTest, TheEndOfTheInputEndsItWithNothingWritten) {
   const std::vector<std::string> scripts[] = {
-      {},                                                // at the first question
-      {"OHIO", "49"},                                    // halfway
-      {"OHIO", "49", "6", "N", "3"},                     // at the confirmation
-      {"OHIO", "49", "6", "N", "3", "maybe"},            // after a refused confirmation
-      {"OHIO", "49", "6", "N", "3", "N", "IOWA", "33"},  // after a decline
+      {},                                           // at the first question
+      {"OHIO", "49"},                               // on the way
+      TypedAnswers(kOhioSet),                       // at the confirmation
+      TypedAnswers(kOhioSet, {"maybe"}),            // after a refused confirmation
+      TypedAnswers(kOhioSet, {"N", "IOWA", "33"}),  // after a decline
   };
   for (const std::vector<std::string>& script : scripts) {
     SCOPED_TRACE(script.size());

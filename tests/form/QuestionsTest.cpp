@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "datafiles/ListFileTexts.h"
 #include "datafiles/LotterySettings.h"
+#include "form/AnswerCases.h"
 #include "form/Questions.h"
+#include "support/QuestionTable.h"
+#include "text/TextHelpers.h"
 
 namespace {
 
@@ -31,24 +35,34 @@ TEST(Questions, EachHasALongOptionOfItsOwn) {
   }
 }
 
-// The answers stored through the table become LOTTO.SET's lines, each at its field's place.
+// The answers stored through the table become LOTTO.SET's lines, each at its field's place, and
+// the form shows each as the tests' table says.
 TEST(Questions, StoredAnswersAreWhatTheSettingsFileWrites) {
-  const char* const answers[] = {"NEW YORK", "49", "6", "YES", "3"};
-  LotterySettings settings;
-  for (std::size_t i = 0; i < form::kQuestionCount; ++i) {
-    ASSERT_TRUE(Questions()[i].Accept(ShortText(answers[i]), settings)) << answers[i];
+  for (const questiontable::AnswerSet set : {questiontable::kOhioSet, questiontable::kNewYorkSet}) {
+    LotterySettings settings{};
+    for (std::size_t i = 0; i < form::kQuestionCount; ++i) {
+      const questiontable::GoodAnswer& answer = questiontable::kQuestions[i].*set;
+      SCOPED_TRACE(answer.typed);
+      const std::optional<ShortText> shown =
+          Questions()[i].Accept(Normalise(ShortText(answer.typed)), settings);
+      ASSERT_TRUE(shown.has_value());
+      EXPECT_EQ(shown->Str(), answer.shown);
+    }
+    EXPECT_EQ(SettingsFileText(settings), questiontable::SettingsFileOf(set));
   }
-  EXPECT_EQ(SettingsFileText(settings), "NEW YORK\r\n49\r\n6\r\nY\r\n3\r\n");
 }
 
 // A refused answer leaves the record as it was.
 TEST(Questions, ARefusedAnswerStoresNothing) {
-  const char* const refused[] = {"NY", "56", "8", "MAYBE", "1"};
-  const LotterySettings before{"OHIO", 33, 5, "N", 2};
-  for (std::size_t i = 0; i < form::kQuestionCount; ++i) {
+  const LotterySettings before{
+      .StateName = "OHIO", .NumberCount = 33, .PickCount = 5, .BonusDrawn = "N", .MinimumHits = 2};
+  for (const answercases::Refusal& refusal : answercases::kRefusals) {
+    if (refusal.prompt == answercases::kConfirmation) continue;
+    SCOPED_TRACE(refusal.name);
     LotterySettings settings = before;
-    EXPECT_FALSE(Questions()[i].Accept(ShortText(refused[i]), settings)) << refused[i];
-    EXPECT_EQ(SettingsFileText(settings), SettingsFileText(before)) << refused[i];
+    EXPECT_FALSE(Questions()[static_cast<std::size_t>(refusal.prompt)].Accept(
+        Normalise(ShortText(refusal.answer)), settings));
+    EXPECT_EQ(SettingsFileText(settings), SettingsFileText(before));
   }
 }
 

@@ -14,12 +14,24 @@ namespace {
 
 TEST(SettingsLines, EveryLineAFileTheProgramWritesHoldsIsValid) {
   const LotterySettings written[] = {
-      {"NEW YORK", 49, 6, "Y", 3},
-      {"OHIO", 33, 5, "N", 2},
-      {"SIXTEEN CHARS OK", 55, 7, "Y", 4},
-      {"QU\x82"
-       "BEC",
-       40, 6, "N", 3},  // an accented letter as its PC byte
+      {.StateName = "NEW YORK",
+       .NumberCount = 49,
+       .PickCount = 6,
+       .BonusDrawn = "Y",
+       .MinimumHits = 3},
+      {.StateName = "OHIO", .NumberCount = 33, .PickCount = 5, .BonusDrawn = "N", .MinimumHits = 2},
+      {.StateName = "SIXTEEN CHARS OK",
+       .NumberCount = 55,
+       .PickCount = 7,
+       .BonusDrawn = "Y",
+       .MinimumHits = 4},
+      // An accented letter as its PC byte.
+      {.StateName = "QU\x82"
+                    "BEC",
+       .NumberCount = 40,
+       .PickCount = 6,
+       .BonusDrawn = "N",
+       .MinimumHits = 3},
   };
   for (const LotterySettings& settings : written) {
     const TextFileLines lines = SplitTextFileLines(SettingsFileText(settings));

@@ -15,10 +15,16 @@
 #include "datafiles/LotterySettings.h"
 #include "form/AnswerCases.h"
 #include "form/SetupForm.h"
+#include "support/QuestionTable.h"
 #include "support/ScratchDirectoryTest.h"
 #include "support/ScriptedConsole.h"
 
 namespace {
+
+using questiontable::kAnswerColumn;
+using questiontable::kConfirmAnswerColumn;
+using questiontable::kConfirmRow;
+using questiontable::kQuestions;
 
 constexpr TextAttribute kGrey = 0x07;
 constexpr TextAttribute kYellow = 0x0E;
@@ -26,7 +32,7 @@ constexpr TextAttribute kBlackOnGrey = 0x70;
 constexpr TextAttribute kCyan = 0x0B;
 constexpr TextAttribute kWhite = 0x0F;
 
-// One prompt of the form: five questions, then the confirmation (index 5).
+// One prompt of the form: each question's, then the confirmation's (index kConfirmation).
 struct Prompt {
   int column;
   int row;
@@ -36,27 +42,35 @@ struct Prompt {
 };
 
 const std::vector<Prompt>& Prompts() {
-  static const std::vector<Prompt> prompts = {
-      {10, 6, "ENTER STATE NAME FOR LOTTERY       : ", kYellow},
-      {10, 8, "HOW MANY NUMBERS IN LOTTERY (33-55): ", kYellow},
-      {10, 10, "HOW MANY #`s DO YOU PICK (5-7)     : ", kYellow},
-      {10, 12, "IS A BONUS NUMBER DRAWN (Y/N) ?    : ", kYellow},
-      {10, 14, "HOW MANY MINIMUM HITS FOR WIN (2-4): ", kYellow},
-      {20, 18, "  IS THIS OK (Y/N) ? : ", kGrey},
-  };
+  static const std::vector<Prompt> prompts = [] {
+    std::vector<Prompt> all;
+    all.reserve(kQuestions.size() + 1);
+    for (const questiontable::QuestionRow& question : kQuestions) {
+      all.push_back(
+          {questiontable::kPromptColumn, question.row, std::string(question.prompt), kYellow});
+    }
+    all.push_back({questiontable::kConfirmColumn, kConfirmRow,
+                   std::string(questiontable::kConfirmPrompt), kGrey});
+    return all;
+  }();
   return prompts;
 }
 using answercases::kConfirmation;
 
 // Answers that pass every question and confirm.
 std::vector<std::string> GoodAnswers() {
-  return {"OHIO", "49", "6", "N", "3", "Y"};
+  return questiontable::TypedAnswers(questiontable::kOhioSet, {"Y"});
 }
 
 std::string Lines(const std::vector<std::string>& answers) {
   std::string bytes;
   for (const std::string& answer : answers) bytes += answer + "\r";
   return bytes;
+}
+
+// A whole pass: an answer to every question, then the confirmation.
+std::string Lines(const questiontable::Answers& answers, std::string_view confirmation) {
+  return Lines(questiontable::Pass(answers, confirmation));
 }
 
 // A row as it shows once only the prompt stands on it.
@@ -110,7 +124,7 @@ class SetupFormTest : public ScratchDirectoryTest {
 };
 
 TEST_F(SetupFormTest, DrawsTheFormInItsPlacesAndColours) {
-  Type(Lines({"  new york ", "49", " 6", "y", "3", "yes"}));
+  Type(Lines(questiontable::Answers(questiontable::kNewYorkSet), "yes"));
   RunSetupForm();
 
   // The header, on a screen cleared in yellow.
@@ -120,17 +134,17 @@ TEST_F(SetupFormTest, DrawsTheFormInItsPlacesAndColours) {
   EXPECT_TRUE(Coloured(1, 2, 29, kYellow));
   EXPECT_TRUE(Coloured(47, 2, 34, kYellow));
 
-  const std::string shown[] = {"NEW YORK", "49", "6", "Yes", "3", "Yes"};
   for (int i = 0; i <= kConfirmation; ++i) {
     const Prompt& prompt = Prompts()[i];
+    const std::string shown(i == kConfirmation ? "Yes" : kQuestions[i].newYork.shown);
     SCOPED_TRACE(prompt.text);
     EXPECT_EQ(Text(prompt.column, prompt.row, prompt.text.size()), prompt.text);
     EXPECT_TRUE(Coloured(prompt.column, prompt.row, int(prompt.text.size()),
                          i == kConfirmation ? kCyan : kGrey));
     // The cleaned-up answer and the 20 blanks behind it, in the echo colour.
     const int answer = prompt.AnswerColumn();
-    EXPECT_EQ(Text(answer, prompt.row, shown[i].size() + 20), shown[i] + std::string(20, ' '));
-    EXPECT_TRUE(Coloured(answer, prompt.row, int(shown[i].size()) + 20, prompt.echo));
+    EXPECT_EQ(Text(answer, prompt.row, shown.size() + 20), shown + std::string(20, ' '));
+    EXPECT_TRUE(Coloured(answer, prompt.row, int(shown.size()) + 20, prompt.echo));
     EXPECT_EQ(Text(1, prompt.row, prompt.column - 1), std::string(prompt.column - 1, ' '));
   }
   // The 69 blanks of the wipe end at column 78 in light grey; the cleared yellow stays beyond.
@@ -149,7 +163,7 @@ TEST_F(SetupFormTest, DrawsTheFormInItsPlacesAndColours) {
 }
 
 TEST_F(SetupFormTest, HandsTheCleanedAnswersToTheDataFiles) {
-  Type(Lines({"  new york ", "49", "6", "yes", "3", "y"}));
+  Type(Lines(questiontable::Answers(questiontable::kNewYorkSet), "y"));
   RunSetupForm();
 
   EXPECT_EQ(gLotterySettings.StateName.Str(), "NEW YORK");
@@ -157,7 +171,7 @@ TEST_F(SetupFormTest, HandsTheCleanedAnswersToTheDataFiles) {
   EXPECT_EQ(gLotterySettings.PickCount, 6);
   EXPECT_EQ(gLotterySettings.BonusDrawn.Str(), "Y");
   EXPECT_EQ(gLotterySettings.MinimumHits, 3);
-  EXPECT_EQ(ReadFile("LOTTO.SET"), "NEW YORK\r\n49\r\n6\r\nY\r\n3\r\n");
+  EXPECT_EQ(ReadFile("LOTTO.SET"), questiontable::SettingsFileOf(questiontable::kNewYorkSet));
 }
 
 TEST_F(SetupFormTest, KeepsTheLayoutOnTheSmallestScreen) {
@@ -195,15 +209,23 @@ TEST_P(RefusedAnswer, RingsOnceAndAsksAgainOnAWipedRow) {
   EXPECT_EQ(gLotterySettings.PickCount, 6);
   EXPECT_EQ(gLotterySettings.BonusDrawn.Str(), "N");
   EXPECT_EQ(gLotterySettings.MinimumHits, 3);
+  EXPECT_EQ(ReadFile("LOTTO.SET"), questiontable::SettingsFileOf(questiontable::kOhioSet));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryQuestion, RefusedAnswer, ::testing::ValuesIn(answercases::kRefusals),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetupFormTest, RingsTheBellWithTheCursorAtTheAnswer) {
-  Type(Lines({"abc", "OHIO", "7", "49", "6", "N", "3", "x", "Y"}));
+  // A refusal at the first two questions and at the confirmation.
+  std::vector<std::string> answers = GoodAnswers();
+  answers.insert(answers.begin() + kConfirmation, "x");
+  answers.insert(answers.begin() + 1, "7");
+  answers.insert(answers.begin(), "abc");
+  Type(Lines(answers));
   RunSetupForm();
-  const std::vector<std::pair<int, int>> expected = {{47, 6}, {47, 8}, {43, 18}};
+  const std::vector<std::pair<int, int>> expected = {{kAnswerColumn, kQuestions[0].row},
+                                                     {kAnswerColumn, kQuestions[1].row},
+                                                     {kConfirmAnswerColumn, kConfirmRow}};
   EXPECT_EQ(console_.BellCursors(), expected);
 }
 
@@ -221,24 +243,23 @@ TEST_F(SetupFormTest, AcceptsTheEdgesOfEveryRule) {
     EXPECT_EQ(console.Bells(), 0);
     EXPECT_EQ(console.Screen().RowText(prompt.row).substr(prompt.AnswerColumn() - 1),
               c.shown + std::string(80 - prompt.AnswerColumn() + 1 - c.shown.size(), ' '));
-    const std::string stored[] = {
-        gLotterySettings.StateName.Str(), std::to_string(gLotterySettings.NumberCount),
-        std::to_string(gLotterySettings.PickCount), gLotterySettings.BonusDrawn.Str(),
-        std::to_string(gLotterySettings.MinimumHits)};
-    EXPECT_EQ(stored[c.prompt], c.stored);
+    EXPECT_EQ(ReadFile("LOTTO.SET"),
+              questiontable::SettingsFileOf(questiontable::kOhioSet, c.prompt, c.stored));
   }
 }
 
 TEST_F(SetupFormTest, TheTwentyBlanksWipeOnlyTwentyColumnsOfTheTyping) {
   // "No " is three columns wide: with the 20 blanks it covers columns 47 to 69, and what was
   // typed beyond stays as it was echoed.
+  constexpr int kBonus = questiontable::IndexOf("Bonus");
   std::vector<std::string> answers = GoodAnswers();
-  answers[3] = "n" + std::string(29, 'x');
-  answers[5] = "y" + std::string(29, 'z');
+  answers[kBonus] = "n" + std::string(29, 'x');
+  answers[kConfirmation] = "y" + std::string(29, 'z');
   Type(Lines(answers));
   RunSetupForm();
-  EXPECT_EQ(Text(47, 12, 34), "No " + std::string(20, ' ') + std::string(7, 'x') + "    ");
-  EXPECT_EQ(Text(43, 18, 38),
+  EXPECT_EQ(Text(kAnswerColumn, kQuestions[kBonus].row, 34),
+            "No " + std::string(20, ' ') + std::string(7, 'x') + "    ");
+  EXPECT_EQ(Text(kConfirmAnswerColumn, kConfirmRow, 38),
             "Yes" + std::string(20, ' ') + std::string(7, 'z') + std::string(8, ' '));
 }
 
@@ -271,13 +292,13 @@ TEST_F(SetupFormTest, TheBlanksBehindALongNameRunIntoTheNextRow) {
 }
 
 TEST_F(SetupFormTest, ADeclinedConfirmationStartsAfreshWithNothingKept) {
-  Type(Lines({"first", "33", "5", "Y", "2", "no"}));
-  Type(Lines({"second", "55", "7", "N", "4", "Y"}));
+  Type(Lines({"first", "33", "5", "Y", "2"}, "no"));
+  Type(Lines({"second", "55", "7", "N", "4"}, "Y"));
   std::vector<ScreenModel> asked;
   std::optional<LotterySettings> atRestart;
   bool emptyAtRestart = false;
   console_.OnKeyRequest([&](const ScreenModel& screen) {
-    if (screen.CursorColumn() == 47 && screen.CursorRow() == 6) {
+    if (screen.CursorColumn() == kAnswerColumn && screen.CursorRow() == kQuestions[0].row) {
       asked.push_back(screen);
       if (asked.size() == 2) {
         atRestart = gLotterySettings;
@@ -315,10 +336,12 @@ TEST_F(SetupFormTest, ADeclinedConfirmationStartsAfreshWithNothingKept) {
 }
 
 TEST_F(SetupFormTest, WritesNothingBeforeAYes) {
+  using questiontable::kOhioSet;
+  using questiontable::TypedAnswers;
   const std::vector<std::string> scripts[] = {
-      {"OHIO", "49", "6", "N", "3"},                          // stopped at the confirmation
-      {"OHIO", "49", "6", "N", "3", "N", "IOWA", "33"},       // declined, stopped on the way
-      {"OHIO", "49", "6", "N", "3", "maybe", "", "nothing"},  // refused and declined
+      TypedAnswers(kOhioSet),                            // stopped at the confirmation
+      TypedAnswers(kOhioSet, {"N", "IOWA", "33"}),       // declined, stopped on the way
+      TypedAnswers(kOhioSet, {"maybe", "", "nothing"}),  // refused and declined
   };
   for (const std::vector<std::string>& script : scripts) {
     SCOPED_TRACE(Lines(script));

@@ -23,7 +23,11 @@ SetInspection ValidSet() {
     found.kind = NameInfo::Kind::kFile;
     switch (file) {
       case DataFile::kSettings:
-        found.contents = SettingsFileText({"OHIO", 40, 5, "N", 2});
+        found.contents = SettingsFileText({.StateName = "OHIO",
+                                           .NumberCount = 40,
+                                           .PickCount = 5,
+                                           .BonusDrawn = "N",
+                                           .MinimumHits = 2});
         break;
       case DataFile::kDefaultSet:
         found.contents = DefaultSetText();

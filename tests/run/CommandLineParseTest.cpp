@@ -2,17 +2,53 @@
 // complaint about anything wrong, which always names the option.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "run/CommandLine.h"
+#include "support/QuestionTable.h"
+
+// A failure names the action, not the bytes of the enumeration.
+void PrintTo(CommandLineAction action, std::ostream* out) {
+  switch (action) {
+    case CommandLineAction::kRun:
+      *out << "kRun (the form)";
+      return;
+    case CommandLineAction::kPlain:
+      *out << "kPlain (the plain dialogue)";
+      return;
+    case CommandLineAction::kAnswers:
+      *out << "kAnswers (the files from the answers given)";
+      return;
+    case CommandLineAction::kCheck:
+      *out << "kCheck (a look at the files)";
+      return;
+    case CommandLineAction::kHelp:
+      *out << "kHelp";
+      return;
+    case CommandLineAction::kVersion:
+      *out << "kVersion";
+      return;
+    case CommandLineAction::kMisuse:
+      *out << "kMisuse (a complaint)";
+      return;
+  }
+  *out << "CommandLineAction(" << static_cast<int>(action) << ")";
+}
 
 namespace {
 
-const std::vector<std::string_view> kFiveAnswers = {
-    "--state", "ohio", "--numbers", "49", "--picks", "6", "--bonus", "n", "--hits", "3"};
+// Every question's option with a good answer.
+const std::vector<std::string_view> kEveryAnswer = [] {
+  std::vector<std::string_view> arguments;
+  for (const questiontable::QuestionRow& question : questiontable::kQuestions) {
+    arguments.push_back(question.option);
+    arguments.push_back(question.ohio.typed);
+  }
+  return arguments;
+}();
 
 // Four characters and blanks: a name once trimmed, but more than the form's line takes.
 const std::string kOverlongName = "IOWA" + std::string(123, ' ');
@@ -27,8 +63,24 @@ std::string Repeated(std::string_view piece, int times) {
 }
 const std::string kShownEscapes = Repeated("\\x01", 14);
 
-std::vector<std::string_view> FiveAnswersAnd(std::vector<std::string_view> more) {
-  more.insert(more.begin(), kFiveAnswers.begin(), kFiveAnswers.end());
+// Every answer again, the last question's first, every other one as --name=VALUE.
+const std::vector<std::string> kEveryAnswerReversed = [] {
+  std::vector<std::string> arguments;
+  for (std::size_t i = questiontable::kQuestions.size(); i-- > 0;) {
+    const questiontable::QuestionRow& question = questiontable::kQuestions.at(i);
+    std::string option(question.option);
+    const std::string value(question.ohio.typed);
+    if (arguments.size() % 3 == 0) {
+      arguments.push_back(option.append("=").append(value));
+    } else {
+      arguments.insert(arguments.end(), {option, value});
+    }
+  }
+  return arguments;
+}();
+
+std::vector<std::string_view> EveryAnswerAnd(std::vector<std::string_view> more) {
+  more.insert(more.begin(), kEveryAnswer.begin(), kEveryAnswer.end());
   return more;
 }
 
@@ -65,7 +117,7 @@ TEST(ParseCommandLine, AnswersHelpAndVersionWhereTheyStand) {
       {{"--plain", "--version"}, CommandLineAction::kVersion},
       {{"--check", "--help"}, CommandLineAction::kHelp},
       {{"--state", "ohio", "--numbers", "49", "--he"}, CommandLineAction::kHelp},
-      {FiveAnswersAnd({"--version"}), CommandLineAction::kVersion},
+      {EveryAnswerAnd({"--version"}), CommandLineAction::kVersion},
       {{"--help", "--bogus", "OHIO"}, CommandLineAction::kHelp},
       {{"--bogus", "--help"}, CommandLineAction::kMisuse},
       {{"--numbers", "56", "--help"}, CommandLineAction::kMisuse},
@@ -109,18 +161,17 @@ TEST(ParseCommandLine, ChoosesTheRun) {
        {"--seed=1", "--directory=/tmp"},
        "dumb",
        CommandLineAction::kPlain},
-      {"five answers: no form", kFiveAnswers, "xterm", CommandLineAction::kAnswers},
-      {"five answers need no terminal of any kind", kFiveAnswers, "dumb",
+      {"every answer: no form", kEveryAnswer, "xterm", CommandLineAction::kAnswers},
+      {"every answer: no terminal of any kind needed", kEveryAnswer, "dumb",
        CommandLineAction::kAnswers},
       {"a look at the files", {"--check"}, "xterm", CommandLineAction::kCheck},
       {"a look needs no terminal and goes with the directory",
        {"-C", "/tmp", "--check"},
        "dumb",
        CommandLineAction::kCheck},
-      {"five answers in any order, as --name=VALUE too",
-       {"--hits=3", "--bonus", "n", "--state=ohio", "--picks", "6", "--numbers=49"},
-       nullptr,
-       CommandLineAction::kAnswers},
+      {"the answers in any order, as --name=VALUE too",
+       std::vector<std::string_view>(kEveryAnswerReversed.begin(), kEveryAnswerReversed.end()),
+       nullptr, CommandLineAction::kAnswers},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -163,7 +214,7 @@ TEST(ParseCommandLine, TheOneTimeSettingMakesThePlainDialogueTheDefault) {
        nullptr,
        CommandLineAction::kRun},
       {"--plain with it, as without it", {"--plain"}, "xterm", "1", CommandLineAction::kPlain},
-      {"the five answers still need no dialogue", kFiveAnswers, "xterm", "1",
+      {"every answer still needs no dialogue", kEveryAnswer, "xterm", "1",
        CommandLineAction::kAnswers},
       {"--help still shows the help", {"--help"}, "xterm", "1", CommandLineAction::kHelp},
   };
@@ -175,9 +226,12 @@ TEST(ParseCommandLine, TheOneTimeSettingMakesThePlainDialogueTheDefault) {
 }
 
 TEST(ParseCommandLine, CarriesTheValues) {
-  const CommandLine line = ParseCommandLine({"--state=  new york ", "--numbers", "49", "--picks",
-                                             "6", "--bonus", "yes", "--hits", "3", "--seed",
-                                             "18446744073709551615", "--directory", "some where"});
+  // The New York set, its name with the blanks the form cleans up.
+  std::vector<std::string> arguments = questiontable::AnswerOptions(questiontable::kNewYorkSet);
+  arguments.insert(arguments.end(),
+                   {"--seed", "18446744073709551615", "--directory", "some where"});
+  const CommandLine line =
+      ParseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
   ASSERT_EQ(line.action, CommandLineAction::kAnswers) << line.complaint;
   EXPECT_EQ(line.answers.StateName.Str(), "NEW YORK");
   EXPECT_EQ(line.answers.NumberCount, 49);
@@ -225,9 +279,7 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
       {"one option spelt two ways", {"-C", "a", "--directory", "b"}, "--directory: given twice"},
       {"an answer repeated", {"--state", "ohio", "--state=iowa"}, "--state: given twice"},
       {"a flag repeated", {"--plain", "--plain"}, "--plain: given twice"},
-      {"a look with the answers",
-       {"--check", "--state", "ohio", "--numbers", "49", "--picks", "6", "--bonus", "n", "--hits",
-        "3"},
+      {"a look with the answers", EveryAnswerAnd({"--check"}),
        "--check: changes nothing, so it cannot go with the answers"},
       {"a look with one answer",
        {"--hits", "3", "--check"},
@@ -280,9 +332,9 @@ TEST(ParseCommandLine, ComplainsInOneLineNamingTheOption) {
       {"the last answer missing",
        {"--state", "ohio", "--numbers", "49", "--picks", "6", "--bonus", "n"},
        "--hits: missing (a number from 2 to 4); the five answers go together"},
-      {"answers and the dialogue", FiveAnswersAnd({"--plain"}),
+      {"answers and the dialogue", EveryAnswerAnd({"--plain"}),
        "--plain: asks the questions itself, so it cannot go with the answers"},
-      {"answers and the form", FiveAnswersAnd({"--form"}),
+      {"answers and the form", EveryAnswerAnd({"--form"}),
        "--form: asks the questions itself, so it cannot go with the answers"},
       {"the form and the dialogue", {"--form", "--plain"}, "--form: cannot go with --plain"},
       {"the dialogue and the form", {"--plain", "--form"}, "--form: cannot go with --plain"},
@@ -394,130 +446,6 @@ TEST(ParseCommandLine, TakesTheCommandLineAsGetoptDoes) {
     if (c.action == CommandLineAction::kMisuse) continue;
     EXPECT_EQ(line.directory, c.directory);
     EXPECT_EQ(line.seed, c.seed);
-  }
-}
-
-// Each platform's words, with what they must and must not say: a Windows user reads of C:\LOTTO,
-// /? and the zip's LICENSE.txt, never of /usr/share, /srv or TERM.
-struct PlatformCase {
-  const char* platform;
-  const HelpWords& words;
-  std::string directoryExample;
-  std::vector<std::string> usageSays;
-  std::vector<std::string> usageNeverSays;
-  std::string licenceSays;
-  std::vector<std::string> versionNeverSays;
-};
-
-std::vector<PlatformCase> PlatformCases() {
-  return {
-      {"POSIX",
-       kPosixHelpWords,
-       "-C /srv/lotto",
-       {"lotto-setup -h | --help | -V | --version\n", "TERM=dumb gets it by itself,\n"},
-       {"C:\\", "/?", ".txt"},
-       "/usr/share/doc/lotto-setup/copyright",
-       {".txt"}},
-      {"Windows",
-       kWindowsHelpWords,
-       "-C C:\\LOTTO",
-       {"lotto-setup /? | -h | --help | -V | --version\n", "colour. Every run gets it while\n"},
-       {"TERM", "/srv", "/usr"},
-       "(see LICENSE.txt, which comes with lotto-setup.exe).",
-       {"/usr", "copyright)"}},
-  };
-}
-
-TEST(UsageText, EndsItsLastLine) {
-  for (const PlatformCase& c : PlatformCases()) {
-    SCOPED_TRACE(c.platform);
-    const std::string usage = UsageText(c.words);
-    ASSERT_FALSE(usage.empty());
-    EXPECT_EQ(usage.back(), '\n');
-    EXPECT_EQ(usage.rfind("Usage: lotto-setup", 0), 0u);
-  }
-}
-
-// A screen reader reads --help from its top: the plain dialogue is named in the first paragraph,
-// for whom it is, and the one-time setting and its override are in the text.
-TEST(UsageText, NamesThePlainDialogueForScreenReadersInItsFirstParagraph) {
-  for (const PlatformCase& c : PlatformCases()) {
-    SCOPED_TRACE(c.platform);
-    const std::string usage = UsageText(c.words);
-    const std::size_t first = usage.find("\n\n") + 2;
-    const std::string paragraph = usage.substr(first, usage.find("\n\n", first) - first);
-    EXPECT_NE(paragraph.find("screen reader"), std::string::npos) << paragraph;
-    EXPECT_NE(paragraph.find("cannot address the cursor"), std::string::npos) << paragraph;
-    EXPECT_NE(paragraph.find("--plain"), std::string::npos) << paragraph;
-    EXPECT_LT(paragraph.find("--plain"), paragraph.find("full-screen form")) << paragraph;
-    EXPECT_NE(usage.find("LOTTO_SETUP_PLAIN=1"), std::string::npos);
-    EXPECT_NE(usage.find("--form then shows the form"), std::string::npos);
-  }
-}
-
-TEST(UsageText, FitsEightyColumnsAndShowsEveryOptionWithAnExample) {
-  for (const PlatformCase& c : PlatformCases()) {
-    SCOPED_TRACE(c.platform);
-    const std::string usage = UsageText(c.words);
-    std::istringstream lines(usage);
-    std::vector<std::string> optionLines;
-    for (std::string line; std::getline(lines, line);) {
-      EXPECT_LE(line.size(), 80U) << line;
-      if (line.starts_with("  -")) optionLines.push_back(line);
-    }
-    const std::vector<std::string> examples = {"--state \"new york\"",
-                                               "--numbers 49",
-                                               "--picks 6",
-                                               "--bonus yes",
-                                               "--hits 3",
-                                               "--plain",
-                                               "--form",
-                                               "--check",
-                                               c.directoryExample,
-                                               "--seed 42",
-                                               "--help",
-                                               "--version"};
-    ASSERT_EQ(optionLines.size(), examples.size());
-    for (std::size_t i = 0; i < examples.size(); ++i) {
-      EXPECT_TRUE(optionLines[i].ends_with(examples[i])) << optionLines[i];
-    }
-    for (const std::string& says : c.usageSays) {
-      EXPECT_NE(usage.find(says), std::string::npos) << says;
-    }
-    for (const std::string& never : c.usageNeverSays) {
-      EXPECT_EQ(usage.find(never), std::string::npos) << never;
-    }
-  }
-  EXPECT_TRUE(UsageHint().starts_with("Usage: lotto-setup"));
-  EXPECT_NE(UsageHint().find("--help"), std::string::npos);
-  EXPECT_EQ(UsageHint().find('\n'), UsageHint().size() - 1) << "one line";
-}
-
-// The GNU form: the name and version alone on the first line, then who holds the copyright and
-// under which licence, each line a whole line that fits the terminal.
-TEST(VersionText, IsTheVersionThenTheCopyrightAndTheLicence) {
-  for (const PlatformCase& c : PlatformCases()) {
-    SCOPED_TRACE(c.platform);
-    const std::string text = VersionText(c.words);
-    ASSERT_TRUE(text.ends_with('\n'));
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-      const std::size_t end = text.find('\n', start);
-      lines.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-    ASSERT_GE(lines.size(), 3U);
-    EXPECT_EQ(lines[0], "lotto-setup " LOTTO_VERSION);
-    EXPECT_EQ(lines[1], "Copyright (C) 2026 The lotto-setup authors");
-    EXPECT_TRUE(lines[2].starts_with("License: MIT ")) << lines[2];
-    EXPECT_NE(lines[2].find(c.licenceSays), std::string::npos) << lines[2];
-    for (const std::string& never : c.versionNeverSays) {
-      EXPECT_EQ(text.find(never), std::string::npos) << never;
-    }
-    for (const std::string& line : lines) {
-      EXPECT_LE(line.size(), 79U) << line;
-      EXPECT_EQ(line.find_first_of("\r\t"), std::string::npos) << line;
-    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include "datafiles/LotterySettings.h"
 #include "form/SetupForm.h"
 #include "run/StartAndClose.h"
+#include "support/QuestionTable.h"
 #include "support/ScratchDirectoryTest.h"
 
 namespace {
@@ -90,7 +91,13 @@ TEST_P(FormOnTerminalKind, ShowsTheModelAtEveryWaitAndLeavesTheTerminalBlankInIt
   FakeTerminal terminal(kind.terminalErasesInBackground);
   // An answer, a refused one (the bell, the field wiped), the rest, a declined confirmation
   // (the form cleared and asked again), then the whole form and a yes.
-  const std::string keys = "ohio\r99\r49\r6\rn\r3\rn\rohio\r49\r6\rn\r3\ry\r";
+  std::vector<std::string> answers = questiontable::TypedAnswers(questiontable::kOhioSet, {"n"});
+  answers.insert(answers.begin() + 1, "99");
+  const std::vector<std::string> again =
+      questiontable::TypedAnswers(questiontable::kOhioSet, {"y"});
+  answers.insert(answers.end(), again.begin(), again.end());
+  std::string keys;
+  for (const std::string& answer : answers) keys += answer + "\r";
   auto owned = std::make_unique<EmulatedTerminalPort>(kind.traits, terminal, kind.showing, keys);
   const EmulatedTerminalPort& port = *owned;
   {
@@ -104,7 +111,7 @@ TEST_P(FormOnTerminalKind, ShowsTheModelAtEveryWaitAndLeavesTheTerminalBlankInIt
     EXPECT_EQ(port.Bells(), 1);
     EXPECT_EQ(terminal.DifferenceFromBlank(), "");
   }
-  EXPECT_EQ(ReadFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+  EXPECT_EQ(ReadFile("LOTTO.SET"), questiontable::SettingsFileOf(questiontable::kOhioSet));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -36,20 +36,21 @@ TEST(WineCheck, AFreshSetIsWholeAndValidAndAMissingFileIsNamed) {
   const std::string directory = pattern;
   std::filesystem::copy(golden::Directory("six-picks"), directory);
   std::filesystem::remove(directory + "/.gitattributes");
-  const std::vector<std::string> findings = {
-      "ENTER STATE NAME FOR LOTTERY       : NEW YORK",
-      "HOW MANY NUMBERS IN LOTTERY (33-55): 49",
-      "HOW MANY #`s DO YOU PICK (5-7)     : 6",
-      "IS A BONUS NUMBER DRAWN (Y/N) ?    : Yes",
-      "HOW MANY MINIMUM HITS FOR WIN (2-4): 3",
-      "LOTTO.SET: valid",
-      "LOTTO.DEF: valid",
-      "LOTTO.LST: valid",
-      "DEFAULT.LOT: valid",
-      "TICKET1.LOT: valid",
-      "TICKET2.LOT: valid",
-      "WHEEL.LST: valid",
-  };
+  // The New York answers under their prompts, as the form shows them, then each file.
+  std::vector<std::string> findings;
+  findings.reserve(questiontable::kQuestions.size() + 7);
+  for (const questiontable::QuestionRow& question : questiontable::kQuestions) {
+    findings.push_back(std::string(question.prompt).append(question.newYork.shown));
+  }
+  findings.insert(findings.end(), {
+                                      "LOTTO.SET: valid",
+                                      "LOTTO.DEF: valid",
+                                      "LOTTO.LST: valid",
+                                      "DEFAULT.LOT: valid",
+                                      "TICKET1.LOT: valid",
+                                      "TICKET2.LOT: valid",
+                                      "WHEEL.LST: valid",
+                                  });
   const auto check = [&] {
     ProcessOptions options;
     options.withoutTerminal = true;

@@ -24,12 +24,15 @@ TEST_F(WineCodePage, TypedQuebecIsJudgedAndShownAsTypedInEveryCodePage) {
     WineStart start;
     start.streamsToFiles = false;
     const TmuxSession& session = StartUnderWine(plain, start);
-    ASSERT_TRUE(session.WaitForText("ENTER STATE NAME FOR LOTTERY       :")) << session.Screen();
+    ASSERT_TRUE(session.WaitForText(questiontable::ShownPrompt(0))) << session.Screen();
     session.SendBytes(
         "qu\xC3\xA9"
         "bec\r");
-    ASSERT_TRUE(session.WaitForText("HOW MANY NUMBERS IN LOTTERY (33-55):")) << session.Screen();
-    for (const char* answer : {"49\r", "6\r", "y\r", "3\r"}) session.SendBytes(answer);
+    ASSERT_TRUE(session.WaitForText(questiontable::ShownPrompt(1))) << session.Screen();
+    // The rest of the New York run's answers.
+    for (std::size_t i = 1; i < formdriver::kQuestions.size(); ++i) {
+      session.SendBytes(formdriver::kNewYork[i] + "\r");
+    }
     ASSERT_TRUE(
         session.WaitForText("QU\xC3\xA9"
                             "BEC"))
@@ -38,9 +41,9 @@ TEST_F(WineCodePage, TypedQuebecIsJudgedAndShownAsTypedInEveryCodePage) {
     session.SendBytes("y\r");
     ASSERT_TRUE(WaitForExit()) << session.Screen();
     EXPECT_EQ(session.ExitStatus(), 0) << session.Screen();
-    EXPECT_EQ(DataFile("LOTTO.SET"),
-              "QU\x82"
-              "BEC\r\n49\r\n6\r\nY\r\n3\r\n");
+    EXPECT_EQ(DataFile("LOTTO.SET"), questiontable::SettingsFileOf(questiontable::kNewYorkSet, 0,
+                                                                   "QU\x82"
+                                                                   "BEC"));
   }
 }
 

@@ -86,7 +86,13 @@ TEST_F(WineOwnConsole, AnErrorWaitsForAKeyOnlyWhereAPersonCanSeeTheReport) {
   std::filesystem::create_directory(readOnly);
   std::ofstream(readOnly / "LOTTO.SET") << "OHIO\r\n";
   std::filesystem::permissions(readOnly / "LOTTO.SET", std::filesystem::perms::owner_read);
-  const std::vector<std::string> typed = {"--type", "ENTER STATE NAME", "ohio|49|6|y|3|y|"};
+  // Every answer and the confirmation, each ended by Enter ("|"), once the first prompt shows.
+  std::string keys;
+  for (const std::string& answer : questiontable::TypedAnswers(questiontable::kOhioSet, {"y"})) {
+    keys += answer + "|";
+  }
+  const std::vector<std::string> typed = {"--type", std::string(questiontable::PromptWords(0)),
+                                          keys};
   std::vector<std::string> answers = golden::kSixPicks;
   answers.insert(answers.begin(), {"-C", missing});
   const struct {

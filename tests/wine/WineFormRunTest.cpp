@@ -70,7 +70,7 @@ TEST_F(WineForm, ARefusedAnswerIsAskedAgain) {
   ASSERT_TRUE(WaitForQuestion(1));
   EXPECT_EQ(Bells(), 1);
   EXPECT_EQ(session.Row(kQuestions[2].row - 1), "") << Where();
-  ASSERT_TRUE(Answer(kNewYork, 1, 5));
+  ASSERT_TRUE(Answer(kNewYork, 1));
   ASSERT_TRUE(Confirm("Y"));
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
@@ -105,11 +105,12 @@ TEST_F(WineForm, EditingKeysChangeTheAnswerAndOtherKeysAreIgnored) {
     ASSERT_TRUE(WaitForEcho(kAnswerColumn, row, step.echo));
   }
   session.SendBytes("\r");
-  ASSERT_TRUE(Answer(kNewYork, 1, 5));
+  ASSERT_TRUE(Answer(kNewYork, 1));
   ASSERT_TRUE(Confirm("Y"));
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
-  EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nY\r\n3\r\n");
+  EXPECT_EQ(DataFile("LOTTO.SET"),
+            questiontable::SettingsFileOf(questiontable::kNewYorkSet, 0, "OHIO"));
   EXPECT_EQ(Bells(), 0) << "editing keys and ignored keys ring nothing";
 }
 
@@ -118,7 +119,7 @@ TEST_F(WineForm, ADeclinedConfirmationStartsOver) {
   ASSERT_TRUE(Answer(kNewYork));
   ASSERT_TRUE(Confirm("N"));
   ASSERT_TRUE(WaitForQuestion(0));
-  for (int later = 1; later < 5; ++later) {
+  for (int later = 1; later < kQuestionCount; ++later) {
     EXPECT_EQ(session.Row(kQuestions[later].row - 1), "") << Where();
   }
   EXPECT_EQ(session.Row(kConfirmRow - 1), "") << Where();

@@ -27,11 +27,17 @@ TEST(WineGoneFolder, AFolderGoneBeforeTheFilesAreWrittenReportsThree) {
                          {"PREFIX", LOTTO_WINE_PREFIX},
                          {"SETUP", LOTTO_WINDOWS_SETUP_PATH}};
   // The folder is removed once the confirmation is asked, from outside Windows' view of it.
+  std::string answers = "printf '%s\\n'";
+  for (const std::string& answer : questiontable::TypedAnswers(questiontable::kOhioSet)) {
+    answers.append(" ").append(ShellQuoted(answer));
+  }
+  const std::string confirmation(questiontable::PromptWords(questiontable::kConfirmation));
   const ProcessResult result = RunProcess(
       {"sh", "-c",
-       "{ printf '%s\\n' ohio 49 6 n 3; while ! grep -q 'IS THIS OK' ../out; do sleep 0.05; "
-       "done; rm -r \"$PWD\"; echo y; } | \"$RUN\" \"$PREFIX\" \"$SETUP\" --plain > ../out; "
-       "status=$?; cat ../out; exit $status"},
+       "{ " + answers + "; while ! grep -q " + ShellQuoted(confirmation) +
+           " ../out; do sleep 0.05; "
+           "done; rm -r \"$PWD\"; echo y; } | \"$RUN\" \"$PREFIX\" \"$SETUP\" --plain > ../out; "
+           "status=$?; cat ../out; exit $status"},
       options);
   EXPECT_EQ(result.exitStatus, 3) << result.err;
   EXPECT_NE(result.out.find("Runtime error 003 at"), std::string::npos) << result.out;

@@ -49,23 +49,25 @@ TEST_F(WineInterrupt, CtrlCAtAPromptDoesNothing) {
   session.SendBytes("io");
   ASSERT_TRUE(WaitForEcho(kAnswerColumn, kQuestions[0].row, "ohio"));
   session.SendBytes("\r");
-  ASSERT_TRUE(Answer(kNewYork, 1, 5));
+  ASSERT_TRUE(Answer(kNewYork, 1));
   ASSERT_TRUE(Confirm("Y"));
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0);
-  EXPECT_EQ(DataFile("LOTTO.SET"), "OHIO\r\n49\r\n6\r\nY\r\n3\r\n");
+  EXPECT_EQ(DataFile("LOTTO.SET"),
+            questiontable::SettingsFileOf(questiontable::kNewYorkSet, 0, "OHIO"));
 }
 
 TEST_F(WineInterrupt, CtrlCEndsThePlainDialogueWithNothingWritten) {
   TmuxOptions plain;
   plain.command = {LOTTO_WINDOWS_SETUP_PATH, "--plain"};
   const TmuxSession& session = StartUnderWine(plain, OnTheTerminal());
-  ASSERT_TRUE(session.WaitForText("ENTER STATE NAME FOR LOTTERY       :")) << session.Screen();
+  ASSERT_TRUE(session.WaitForText(questiontable::ShownPrompt(0))) << session.Screen();
   ASSERT_TRUE(WaitForTheConsoleToTakeTheTerminal(session)) << session.SttyWordsNow();
   // The console's own line editing: DEL takes back the x before Enter.
   session.SendBytes("ohx\x7fio\r");
-  ASSERT_TRUE(session.WaitForText("ENTER STATE NAME FOR LOTTERY       : ohio")) << session.Screen();
-  ASSERT_TRUE(session.WaitForText("HOW MANY NUMBERS IN LOTTERY (33-55):")) << session.Screen();
+  ASSERT_TRUE(session.WaitForText(std::string(questiontable::kQuestions[0].prompt) + "ohio"))
+      << session.Screen();
+  ASSERT_TRUE(session.WaitForText(questiontable::ShownPrompt(1))) << session.Screen();
   session.SendBytes("\x03");
   ASSERT_TRUE(WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 255);

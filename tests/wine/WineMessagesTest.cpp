@@ -42,8 +42,13 @@ class WineMessages : public WineFormTest {
     answers_ = std::make_unique<ScratchDirectory>("lotto-wine-messages");
     for (const auto& [name, state] :
          {std::pair{"zurich.txt", kZurichAnsi}, std::pair{"espana.txt", kEspanaAnsi}}) {
-      std::ofstream(answers_->Path() / name, std::ios::binary)
-          << state << "\r\n49\r\n6\r\ny\r\n3\r\ny\r\n";
+      // The state's name, the New York run's other answers and the confirmation, in lines.
+      std::ofstream file(answers_->Path() / name, std::ios::binary);
+      file << state << "\r\n";
+      for (std::size_t i = 1; i < formdriver::kQuestions.size(); ++i) {
+        file << formdriver::kNewYork[i] << "\r\n";
+      }
+      file << "y\r\n";
     }
   }
   [[nodiscard]] std::string AnswerFile(const char* name) const {

@@ -19,17 +19,23 @@
 namespace wineform {
 namespace {
 
-// Québec as the data files hold it: the PC character set's upper case, é as 82.
-constexpr std::string_view kQuebecSettings =
-    "QU\x82"
-    "BEC\r\n49\r\n6\r\nY\r\n3\r\n";
-// Québec as typed, in UTF-8.
+// The New York run with Québec for its state's name: LOTTO.SET as it holds the name, the PC
+// character set's upper case with é as 82, and the name as typed, in UTF-8.
+constexpr int kStateName = questiontable::IndexOf("StateName");
+const std::string kQuebecSettings =
+    questiontable::SettingsFileOf(questiontable::kNewYorkSet, kStateName,
+                                  "QU\x82"
+                                  "BEC");
 constexpr char kQuebecTyped[] =
     "Qu\xC3\xA9"
     "bec";
-const std::vector<std::string> kQuebec = {"--seed",    "42",  "--state", kQuebecTyped,
-                                          "--numbers", "49",  "--picks", "6",
-                                          "--bonus",   "yes", "--hits",  "3"};
+const std::vector<std::string> kQuebec = [] {
+  std::vector<std::string> arguments = {"--seed", "42"};
+  const std::vector<std::string> answers =
+      questiontable::AnswerOptions(questiontable::kNewYorkSet, kStateName, kQuebecTyped);
+  arguments.insert(arguments.end(), answers.begin(), answers.end());
+  return arguments;
+}();
 
 class WineUnicode : public ::testing::Test {
  protected:
@@ -180,9 +186,13 @@ TEST_F(WineUnicode, AStateWithAnAccentIsStoredAsOnPosix) {
 // same answers on the command line give; a line of a code page that 1252 and 437 read as
 // different letters is refused with both readings, and nothing is written.
 TEST_F(WineUnicode, AnswerFilesAreTakenInTheirEncodingOrRefusedWithBothReadings) {
+  // The state's name, the New York run's other answers and the confirmation, in lines.
   const auto lines = [](const std::string& state, const char* end) {
-    std::string text = state;
-    for (const char* answer : {"", "49", "6", "y", "3", "y"}) {
+    std::vector<std::string> answers =
+        questiontable::TypedAnswers(questiontable::kNewYorkSet, {"y"});
+    answers.at(kStateName) = state;
+    std::string text;
+    for (const std::string& answer : answers) {
       text += answer;
       text += end;
     }

@@ -52,18 +52,24 @@ TEST_F(WineWithoutConsole, TheFormSaysSoInOneLineAndEndsWithOne) {
 
 TEST_F(WineWithoutConsole, ThePlainDialogueTakesItsAnswersThroughAPipe) {
   const ScratchDirectory directory("lotto-wine");
-  const ProcessResult result = Run(
-      R"(printf '%s\n' ohio 56 49 6 n 3 y | $RUN "$SETUP" --plain --seed 42)", directory.String());
+  // The plain set's answers and a yes, with a number count refused before its own.
+  std::vector<std::string> answers = questiontable::TypedAnswers(questiontable::kOhioSet, {"y"});
+  answers.insert(answers.begin() + 1, "56");
+  std::string printf = "printf '%s\\n'";
+  for (const std::string& answer : answers) printf.append(" ").append(ShellQuoted(answer));
+  const ProcessResult result =
+      Run(printf + R"( | $RUN "$SETUP" --plain --seed 42)", directory.String());
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "");
   const std::string& out = result.out;
   EXPECT_EQ(out.rfind("ZAV LOTTO SETUP\n", 0), 0U) << out;
-  EXPECT_NE(out.find("ENTER STATE NAME FOR LOTTERY       : \n"), std::string::npos) << out;
+  EXPECT_NE(out.find(std::string(questiontable::PromptOf(0)) + "\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\aNOT TAKEN: 56 IS NOT FROM 33 TO 55.\n"), std::string::npos)
       << "the refusal rings";
   EXPECT_NE(out.find("CREATING FILES..\n"), std::string::npos) << out;
   EXPECT_EQ(out.find('\r'), std::string::npos) << "no CR added before a LF";
-  EXPECT_EQ(golden::Contents(directory.String() + "/LOTTO.SET"), "OHIO\r\n49\r\n6\r\nN\r\n3\r\n");
+  EXPECT_EQ(golden::Contents(directory.String() + "/LOTTO.SET"),
+            questiontable::SettingsFileOf(questiontable::kOhioSet));
   EXPECT_EQ(golden::DataFileNames(directory.String()).size(), 7U);
 }
 

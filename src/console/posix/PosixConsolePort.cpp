@@ -50,9 +50,9 @@ ConsoleEvent Lost(std::string reason) {
 
 PosixConsolePort::PosixConsolePort()
     : device_(TerminalDevice::OpenControlling()),
-      rawMode_(WithSignalsInstalled(device_.Fd())),
       charset_(LocaleCharset::FromEnvironment()),
-      renderer_(TraitsOfThisTerminal(), GlyphsIn(charset_)) {}
+      renderer_(TraitsOfThisTerminal(), GlyphsIn(charset_)),
+      rawMode_(WithSignalsInstalled(device_.Fd())) {}
 
 WindowSize PosixConsolePort::Size() {
   return device_.Size();

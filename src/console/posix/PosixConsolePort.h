@@ -1,5 +1,5 @@
-// PosixConsolePort: the console port on a POSIX terminal. It opens the controlling terminal, has its
-// stop, continue and resize signals answered, and keeps the terminal in raw mode for as long as
+// PosixConsolePort: the console port on a POSIX terminal. It opens the controlling terminal, has
+// its stop, continue and resize signals answered, and keeps the terminal in raw mode for as long as
 // it lives; it decodes the bytes typed (in UTF-8 from the locale's character set) with the
 // KeyDecoder and draws with the ScreenRenderer in the locale's character set, each update in one
 // write, for the terminal that the terminal database describes TERM as (and without colours when
@@ -37,10 +37,12 @@ class PosixConsolePort final : public ConsolePort {
   // Writes `bytes` in one write, after what a continue asks to be set again.
   void Send(std::string bytes);
 
+  // All that drawing needs is made before the terminal is changed: memory that runs short
+  // there stops the run with the terminal as it was.
   TerminalDevice device_;
-  RawModeScope rawMode_;
   LocaleCharset charset_;  // what the terminal's bytes are, both ways
   KeyDecoder decoder_;
   ScreenRenderer renderer_;
+  RawModeScope rawMode_;
   std::string setAgain_;  // screen modes to send again before the next output
 };

@@ -26,7 +26,7 @@ namespace {
 // `error`, when the terminal could not be opened, tells the process out of descriptors apart.
 [[noreturn]] void NoTerminal(const std::string& why, int error = 0) {
   throw TerminalUnavailable("there is no terminal (" + why +
-                                "); run it in one (over ssh: ssh -t), or use --plain or the five "
+                                "); run it in one (over ssh: ssh -t), or use --plain or the "
                                 "answer options (see --help)",
                             error);
 }

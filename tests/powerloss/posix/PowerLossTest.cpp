@@ -64,13 +64,13 @@ constexpr const char* kRenames = "/^rename(at2?)?$";
 // The runs: each its own answers and seed, so that every set is known byte for byte. The one that
 // replaces a set picks five, so that the old WHEEL.LST stays beside the new set; the one that
 // finds a record picks seven.
-const RunAnswers kFirstSet{"ohio", "49", "6", "n", "3", 1001};
-const RunAnswers kReplacingSet{"new york", "40", "5", "y", "2", 2002};
-const RunAnswers kKilledSet{"texas", "55", "6", "y", "4", 3003};
-const RunAnswers kAfterKilledSet{"maine", "33", "7", "n", "2", 4004};
-const RunAnswers kRolledBackSet{"iowa", "45", "6", "y", "3", 5005};
+const RunAnswers kFirstSet{.answers = {"ohio", "49", "6", "n", "3"}, .seed = 1001};
+const RunAnswers kReplacingSet{.answers = {"new york", "40", "5", "y", "2"}, .seed = 2002};
+const RunAnswers kKilledSet{.answers = {"texas", "55", "6", "y", "4"}, .seed = 3003};
+const RunAnswers kAfterKilledSet{.answers = {"maine", "33", "7", "n", "2"}, .seed = 4004};
+const RunAnswers kRolledBackSet{.answers = {"iowa", "45", "6", "y", "3"}, .seed = 5005};
 // The run that recovers each crash state, and the whole run after it.
-const RunAnswers kRecoveringRun{"utah", "50", "6", "n", "3", 9009};
+const RunAnswers kRecoveringRun{.answers = {"utah", "50", "6", "n", "3"}, .seed = 9009};
 
 bool Exhaustive() {
   const char* value = std::getenv("LOTTO_POWERLOSS_EXHAUSTIVE");

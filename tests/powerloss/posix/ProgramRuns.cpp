@@ -20,19 +20,11 @@ constexpr unsigned kHangGuardSeconds = 60;
 }  // namespace
 
 std::vector<std::string> ProgramArguments(const std::string& program, const RunAnswers& answers) {
-  return {program,
-          "--state",
-          answers.state,
-          "--numbers",
-          answers.numbers,
-          "--picks",
-          answers.picks,
-          "--bonus",
-          answers.bonus,
-          "--hits",
-          answers.hits,
-          "--seed",
-          std::to_string(answers.seed)};
+  std::vector<std::string> argv = {program};
+  const std::vector<std::string> options = questiontable::AnswerOptions(answers.answers);
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.insert(argv.end(), {"--seed", std::to_string(answers.seed)});
+  return argv;
 }
 
 ProgramOutcome RunInDirectory(const std::vector<std::string>& argv,

@@ -8,20 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "support/QuestionTable.h"
+
 struct ProgramOutcome {
   int exitStatus = -1;  // -1 when a signal ended it
   int signal = 0;
   std::string err;
 };
 
-// The five answers and the seed of one run of the program.
+// The answers and the seed of one run of the program.
 struct RunAnswers {
-  std::string state;
-  std::string numbers;
-  std::string picks;
-  std::string bonus;
-  std::string hits;
-  std::uint64_t seed = 0;
+  questiontable::Answers answers;
+  std::uint64_t seed;
 };
 
 // The program's arguments for `answers`, the program's path first.
