@@ -33,15 +33,15 @@ void Check(bool condition) {
 class CountingFilePort : public FilePort {
  public:
   int calls = 0;
-  FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
+  FileResult OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
     ++calls;
     return PlatformFilePort().OpenDirectory(directory);
   }
-  std::uint64_t UnguessableNumber() override { return PlatformFilePort().UnguessableNumber(); }
+  std::uint64_t RandomNumber() override { return PlatformFilePort().RandomNumber(); }
   std::string DirectoryPath() override { return PlatformFilePort().DirectoryPath(); }
   void Notice(std::string_view line) override { PlatformFilePort().Notice(line); }
-  void DeferEnding() noexcept override { PlatformFilePort().DeferEnding(); }
-  void AllowEnding() noexcept override { PlatformFilePort().AllowEnding(); }
+  void DeferTermination() noexcept override { PlatformFilePort().DeferTermination(); }
+  void AllowTermination() noexcept override { PlatformFilePort().AllowTermination(); }
 };
 
 CountingFilePort gFiles;

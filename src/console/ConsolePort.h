@@ -79,9 +79,9 @@ class ConsolePort {
 
 // Restores the console where no port object is at hand: the fatal stop, an exception nothing
 // caught. Async-signal-safe, and safe to call twice or when no console was opened.
-void GiveConsoleBack() noexcept;
+void RestoreConsole() noexcept;
 // The same for an end by a termination signal or a console-control event
-// (system/EndingHandlers.h): the window left as a normal end leaves it (a terminal gets the
+// (system/TerminationHandlers.h): the window left as a normal end leaves it (a terminal gets the
 // closing clear), and nothing waited for, so that a console that takes no output cannot hold the
 // end up. Async-signal-safe.
-void GiveConsoleBackForEnding() noexcept;
+void RestoreConsoleForTermination() noexcept;

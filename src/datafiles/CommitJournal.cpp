@@ -6,7 +6,7 @@
 
 #include "datafiles/FileFailure.h"
 #include "datafiles/RunFileNames.h"
-#include "datafiles/UnplacedFiles.h"
+#include "datafiles/TemporaryFileRegistry.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ constexpr FilePermissions kRecordPermissions = 0644;
 constexpr const char* kOldSet = "the set is the old one";
 constexpr const char* kNewSet = "the set is the new one";
 
-// Ending events deferred for as long as it lives.
-class EndingDeferred {
+// Termination events deferred for as long as it lives.
+class TerminationDeferred {
  public:
-  explicit EndingDeferred(FilePort& port) : port_(port) { port_.DeferEnding(); }
-  EndingDeferred(const EndingDeferred&) = delete;
-  EndingDeferred& operator=(const EndingDeferred&) = delete;
-  ~EndingDeferred() { port_.AllowEnding(); }
+  explicit TerminationDeferred(FilePort& port) : port_(port) { port_.DeferTermination(); }
+  TerminationDeferred(const TerminationDeferred&) = delete;
+  TerminationDeferred& operator=(const TerminationDeferred&) = delete;
+  ~TerminationDeferred() { port_.AllowTermination(); }
 
  private:
   FilePort& port_;
@@ -52,7 +52,7 @@ CommitJournal::CommitJournal(FilePort& port, PortDirectory& directory, std::stri
     : port_(port), directory_(directory), runNumber_(std::move(runNumber)) {}
 
 std::string CommitJournal::NameNumber() {
-  return std::to_string(port_.UnguessableNumber());
+  return std::to_string(port_.RandomNumber());
 }
 
 std::optional<std::uint64_t> CommitJournal::ChecksumOf(const std::string& name,
@@ -204,7 +204,7 @@ void CommitJournal::KeepBackup(Entry& entry) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string backup = BackupName(file, attempt == 0 ? runNumber_ : NameNumber());
     bool linked = false;
-    const FileOutcome outcome = directory_.Link(name, backup, linked);
+    const FileResult outcome = directory_.Link(name, backup, linked);
     if (outcome.Failed()) {
       if (outcome.Error().nameTaken && attempt + 1 < kNameAttempts) continue;
       ThrowFileFailure(file, FileOperation::kKeepBackup, outcome.Error());
@@ -245,7 +245,7 @@ std::string CommitJournal::WriteRecord(const std::vector<Entry>& entries) {
         NameOfRecord({RecordDirection::kForward, attempt == 0 ? std::string() : NameNumber()});
     std::unique_ptr<PortFile> file;
     // Writable by nobody else whatever the mask, as a record that is trusted must be.
-    const FileOutcome created = directory_.CreateExclusive(name, kRecordPermissions, file);
+    const FileResult created = directory_.CreateExclusive(name, kRecordPermissions, file);
     if (created.Failed()) {
       if (created.Error().nameTaken && attempt < kNameAttempts) continue;
       ThrowFileFailure(kNoDataFile, FileOperation::kCreateRecord, created.Error(), name);
@@ -296,7 +296,7 @@ void CommitJournal::Commit(std::span<const CommitFile> files) {
     entry.recorded.newChecksum = file.checksum;
     entries.push_back(entry);
   }
-  const EndingDeferred deferred(port_);
+  const TerminationDeferred deferred(port_);
   std::string record;
   UndoOnFailure(
       [&] {
@@ -314,7 +314,7 @@ void CommitJournal::Commit(std::span<const CommitFile> files) {
       });
   // From here the temporaries are the record's, which finishes the set with them: a stop for a
   // fault or for lack of memory must leave them.
-  for (const CommitFile& file : files) ForgetUnplacedFile(file.file);
+  for (const CommitFile& file : files) ForgetTemporaryFile(file.file);
   UndoOnFailure([&] { Require(directory_.Sync(), kNoDataFile, FileOperation::kSyncDirectory); },
                 [&] {
                   // Whether the record is on the disk nobody can tell: it stays, with its
@@ -634,7 +634,7 @@ std::vector<std::string> CommitJournal::RecordNames(const std::vector<std::strin
 }
 
 bool CommitJournal::Recover(const std::vector<std::string>* listing) {
-  const EndingDeferred deferred(port_);
+  const TerminationDeferred deferred(port_);
   bool acted = false;
   for (const std::string& name : RecordNames(listing)) acted = RecoverRecord(name) || acted;
   return acted;

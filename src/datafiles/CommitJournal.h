@@ -8,9 +8,10 @@
 // StagedFileSet before anything here) and, where an old F was there, a backup name B
 // (RunFileNames.h). The commit record R lists them with what tells each file from any other
 // (CommitRecord.h): T's identity and the new bytes' checksum, the old file's identity, and its
-// bytes' checksum where it is moved aside rather than linked. Its name says which way the set is going. Each step is on the disk before the
-// next relies on it; "flushed" is fsync, of a file or of the directory (which makes the names
-// made, renamed and removed in it durable; a file's own fsync need not).
+// bytes' checksum where it is moved aside rather than linked. Its name says which way the set is
+// going. Each step is on the disk before the next relies on it; "flushed" is fsync, of a file or of
+// the directory (which makes the names made, renamed and removed in it durable; a file's own fsync
+// need not).
 //
 //   step  what is done                                             the set if stopped after it
 //   1     each old F hard-linked as its backup B (where the file   old: no record; the links
@@ -70,9 +71,9 @@
 // a check of the directory (lotto-setup --check) says what a run then does, by the same rules.
 //
 // Each of these may be stopped anywhere and goes the same way when the next run takes it up again,
-// so a crash during a recovery is recovered in turn. Ending signals are deferred while a commit or
-// a recovery runs, so a signal never stops one halfway: it takes effect once the set is whole.
-// Only a crash can stop one, and that is what R is for; from 3 on, the stops that remove the
+// so a crash during a recovery is recovered in turn. Termination signals are deferred while a
+// commit or a recovery runs, so a signal never stops one halfway: it takes effect once the set is
+// whole. Only a crash can stop one, and that is what R is for; from 3 on, the stops that remove the
 // run's temporaries (a fault, memory running out) leave them to R.
 //
 // A record the user may not remove (another user's in a sticky directory, or marked immutable) is
@@ -119,7 +120,7 @@ inline constexpr std::size_t kMaxCheckedFileSize = 65536;
 class CommitJournal {
  public:
   // `directory` is open and locked; `runNumber` is the number in the run's first names, drawn
-  // from the port (FilePort::UnguessableNumber), as every further one is.
+  // from the port (FilePort::RandomNumber), as every further one is.
   CommitJournal(FilePort& port, PortDirectory& directory, std::string runNumber);
 
   // Finishes every record in the directory that the user may remove, as above. `listing` is the

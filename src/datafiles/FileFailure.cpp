@@ -61,7 +61,7 @@ void ThrowFileFailure(std::optional<DataFile> file, FileOperation operation,
                     name);
 }
 
-void Require(const FileOutcome& outcome, std::optional<DataFile> file, FileOperation operation,
+void Require(const FileResult& outcome, std::optional<DataFile> file, FileOperation operation,
              std::string_view name) {
   if (outcome.Failed()) ThrowFileFailure(file, operation, outcome.Error(), name);
 }

@@ -42,7 +42,7 @@ struct FileFailure : std::runtime_error {
 [[noreturn]] void ThrowFileFailure(std::optional<DataFile> file, FileOperation operation,
                                    const SystemError& error, std::string_view name = {});
 // Throws as above when `outcome` failed.
-void Require(const FileOutcome& outcome, std::optional<DataFile> file, FileOperation operation,
+void Require(const FileResult& outcome, std::optional<DataFile> file, FileOperation operation,
              std::string_view name = {});
 // The run refuses to touch `file` although no call failed: `reason` says why.
 [[noreturn]] void ThrowRefusal(std::optional<DataFile> file, FileOperation operation, int code,

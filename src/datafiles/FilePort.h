@@ -28,11 +28,11 @@ struct SystemError {
 };
 
 // What an operation of the port came to: done, or the error that stopped it.
-class [[nodiscard]] FileOutcome {
+class [[nodiscard]] FileResult {
  public:
-  FileOutcome() = default;
+  FileResult() = default;
   // cppcheck-suppress noExplicitConstructor ; an error is returned as the outcome it makes
-  FileOutcome(SystemError error) : error_(std::move(error)) {}  // NOLINT: implicit
+  FileResult(SystemError error) : error_(std::move(error)) {}  // NOLINT: implicit
 
   [[nodiscard]] bool Failed() const { return error_.has_value(); }
   [[nodiscard]] const SystemError& Error() const { return *error_; }
@@ -118,19 +118,19 @@ class PortFile {
 
   // Gives the file the owner and group of `old`, where the user may give files away. A file
   // system that has no owners is no failure.
-  virtual FileOutcome KeepOwner(const FileAttributes& old) = 0;
+  virtual FileResult KeepOwner(const FileAttributes& old) = 0;
   // Gives the file exactly the permissions of `old` (which its creation let the process's mask
   // cut down). A file system that has no permissions is no failure.
-  virtual FileOutcome KeepPermissions(const FileAttributes& old) = 0;
+  virtual FileResult KeepPermissions(const FileAttributes& old) = 0;
   // Writes all of `bytes` behind what was written before.
-  virtual FileOutcome Write(std::string_view bytes) = 0;
+  virtual FileResult Write(std::string_view bytes) = 0;
   // Makes everything written reach the disk. A file system that cannot do so for this file has
   // all the bytes all the same: that is no failure.
-  virtual FileOutcome Flush() = 0;
+  virtual FileResult Flush() = 0;
   // Closes the file, which is closed afterwards whatever the outcome.
-  virtual FileOutcome Close() = 0;
+  virtual FileResult Close() = 0;
   // Which file it is, as LookUp names it (while it is open).
-  virtual FileOutcome Identify(FileIdentity& identity) = 0;
+  virtual FileResult Identify(FileIdentity& identity) = 0;
 };
 
 // The directory the data files are written into, open.
@@ -147,55 +147,55 @@ class PortDirectory {
   // lock stays behind then, whatever ends the run. A file system that offers no lock is no
   // failure: the run goes on without one. Where the platform needs a lock file and finds one
   // that it may not use, the lock is refused as not permitted.
-  virtual FileOutcome Lock() = 0;
+  virtual FileResult Lock() = 0;
   // Holds the directory for a look that reads it and changes nothing: every run that locks it
   // waits until the directory is closed, while other such looks share it, and nothing is made
   // for it. A run that holds the directory is waited for first (with the same notice after a
-  // second, an ending signal ending the wait). Where the lock cannot be had, `lock` says so and
+  // second, a termination signal ending the wait). Where the lock cannot be had, `lock` says so and
   // that is no failure.
-  virtual FileOutcome LockForReading(ReadingLock& lock) = 0;
+  virtual FileResult LockForReading(ReadingLock& lock) = 0;
   // Whether the file system the directory lies on takes no writing at all.
-  virtual FileOutcome TestReadOnly(bool& readOnly) = 0;
+  virtual FileResult TestReadOnly(bool& readOnly) = 0;
   // Appends every name in the directory to `names`. A directory the user may reach names in but
   // not list (written and searched, not read) is no failure: `listed` is false, and nothing is
   // appended.
-  virtual FileOutcome ListNames(std::vector<std::string>& names, bool& listed) = 0;
+  virtual FileResult ListNames(std::vector<std::string>& names, bool& listed) = 0;
   // What `name` stands for; a name that is absent is no failure.
-  virtual FileOutcome LookUp(const std::string& name, NameInfo& info) = 0;
+  virtual FileResult LookUp(const std::string& name, NameInfo& info) = 0;
   // The user who owns `name` (not followed), as the system names users ("alice"), or as it
   // numbers them where it knows no name.
-  virtual FileOutcome OwnerOf(const std::string& name, std::string& owner) = 0;
+  virtual FileResult OwnerOf(const std::string& name, std::string& owner) = 0;
   // Whether the user may replace or remove `name`, a file or a symbolic link, and why not.
-  virtual FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) = 0;
+  virtual FileResult CheckReplaceable(const std::string& name, Replaceability& verdict) = 0;
   // Reads what `name` holds into `contents`: an ordinary file's bytes, a symbolic link's target;
   // of a longer one, the first `limit` + 1 bytes, so that the caller sees it is too long.
   // `expected` is what a LookUp found under the name, and nothing but that very file (by its
   // identity) is read: should the name hold anything else now (a pipe or a device put there
   // since, above all), it is not even opened, and the read is refused as not permitted. Where the
   // user may (the file's owner, or root), the file's access time stays as it was.
-  virtual FileOutcome ReadContents(const std::string& name, const NameInfo& expected,
-                                   std::size_t limit, std::string& contents) = 0;
+  virtual FileResult ReadContents(const std::string& name, const NameInfo& expected,
+                                  std::size_t limit, std::string& contents) = 0;
   // Creates `name` as a new, empty ordinary file, never one that is there already (the failure
   // then says the name is taken), and opens it for writing. It gets `permissions` (those of the
   // file it is to replace; without, what any new file gets) as far as the process's mask lets
   // them.
-  virtual FileOutcome CreateExclusive(const std::string& name,
-                                      std::optional<FilePermissions> permissions,
-                                      std::unique_ptr<PortFile>& file) = 0;
+  virtual FileResult CreateExclusive(const std::string& name,
+                                     std::optional<FilePermissions> permissions,
+                                     std::unique_ptr<PortFile>& file) = 0;
   // Gives the file (or symbolic link) `name` the hard link `linkName`, a new name that is not
   // taken, for the same file. A file system that has no hard links is no failure: `linked` is
   // false, and nothing is done.
-  virtual FileOutcome Link(const std::string& name, const std::string& linkName, bool& linked) = 0;
+  virtual FileResult Link(const std::string& name, const std::string& linkName, bool& linked) = 0;
   // Puts the file `from` in the place of `to` in one step: whoever looks finds what `to` was or
   // the file `from` under `to`, never neither, and `from` is gone. Where the two are names of one
   // file, it may do nothing at all.
-  virtual FileOutcome Replace(const std::string& from, const std::string& to) = 0;
+  virtual FileResult Replace(const std::string& from, const std::string& to) = 0;
   // Removes `name`; a name that is gone already counts as removed.
-  virtual FileOutcome Remove(const std::string& name) = 0;
+  virtual FileResult Remove(const std::string& name) = 0;
   // Makes every change to the directory's names so far reach the disk, before it returns; as for
   // a file, a file system that cannot do so is no failure. A directory the user may not list is
   // flushed some other way (its whole file system, say).
-  virtual FileOutcome Sync() = 0;
+  virtual FileResult Sync() = 0;
 };
 
 class FilePort {
@@ -206,20 +206,20 @@ class FilePort {
   virtual ~FilePort() = default;
 
   // Opens the current directory, the one the data files go into.
-  virtual FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) = 0;
+  virtual FileResult OpenDirectory(std::unique_ptr<PortDirectory>& directory) = 0;
   // A number that tells a run's temporaries and backups from those of any other run, drawn anew
   // from the system's random source at each call, so that nobody can take the names in advance,
   // not even from the names the run has used already.
-  [[nodiscard]] virtual std::uint64_t UnguessableNumber() = 0;
+  [[nodiscard]] virtual std::uint64_t RandomNumber() = 0;
   // The directory's path, for messages that tell the user where to run again.
   [[nodiscard]] virtual std::string DirectoryPath() = 0;
   // Tells the user `line` (on standard error), for what a run skips or waits for.
   virtual void Notice(std::string_view line) = 0;
   // Defers every event that would end the process (a signal, a console-control event) from
-  // now until AllowEnding: one that comes meanwhile takes its effect then. The program's own
+  // now until AllowTermination: one that comes meanwhile takes its effect then. The program's own
   // faults are not deferred.
-  virtual void DeferEnding() noexcept = 0;
-  virtual void AllowEnding() noexcept = 0;
+  virtual void DeferTermination() noexcept = 0;
+  virtual void AllowTermination() noexcept = 0;
 };
 
 // The platform's file port.

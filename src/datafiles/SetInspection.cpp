@@ -34,13 +34,13 @@ InspectedFile ReadDataFile(PortDirectory& directory, DataFile file) {
   inspected.file = file;
   const std::string name = DataFileName(file);
   NameInfo info;
-  if (const FileOutcome looked = directory.LookUp(name, info); looked.Failed()) {
+  if (const FileResult looked = directory.LookUp(name, info); looked.Failed()) {
     inspected.unreadable = looked.Error().message;
     return inspected;
   }
   inspected.kind = info.kind;
   if (info.kind != NameInfo::Kind::kFile) return inspected;
-  const FileOutcome read =
+  const FileResult read =
       directory.ReadContents(name, info, kMaxCheckedFileSize, inspected.contents);
   if (read.Failed()) {
     inspected.unreadable = read.Error().message;

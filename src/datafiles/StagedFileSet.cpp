@@ -6,7 +6,7 @@
 
 #include "datafiles/FileFailure.h"
 #include "datafiles/RunFileNames.h"
-#include "datafiles/UnplacedFiles.h"
+#include "datafiles/TemporaryFileRegistry.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ StagedFileSet::StagedFileSet(FilePort& port, std::span<const DataFile> files) : 
   // even a set its own user's earlier run left unfinished, which another run may be finishing.
   Require(directory_->Lock(), kTheDirectory, FileOperation::kLockDirectory);
   CheckFileSystem();
-  runNumber_ = std::to_string(port_.UnguessableNumber());
+  runNumber_ = std::to_string(port_.RandomNumber());
   journal_.emplace(port_, *directory_, runNumber_);
   entries_.reserve(files.size());
   for (const DataFile file : files) {
@@ -58,7 +58,7 @@ StagedFileSet::StagedFileSet(FilePort& port, std::span<const DataFile> files) : 
   for (Entry& entry : entries_) CheckName(entry);
   std::vector<std::string> names;
   bool listed = false;
-  if (const FileOutcome listing = directory_->ListNames(names, listed); listing.Failed()) {
+  if (const FileResult listing = directory_->ListNames(names, listed); listing.Failed()) {
     // The records under the plain names are reached all the same, and a set a stopped run left
     // half done is finished before the run ends with the failure.
     journal_->Recover(nullptr);
@@ -79,7 +79,7 @@ StagedFileSet::~StagedFileSet() {
     if (entry.temporary.empty() || entry.placed) continue;
     // Nothing to do about a failure here: the next run removes what is left.
     if (entry.created && !keep) (void)directory_->Remove(entry.temporary);
-    ForgetUnplacedFile(entry.file);
+    ForgetTemporaryFile(entry.file);
   }
 }
 
@@ -165,14 +165,14 @@ std::unique_ptr<PortFile> StagedFileSet::CreateTemporary(Entry& entry) {
   for (int attempt = 0;; ++attempt) {
     // A number of its own for every further attempt, so that nobody who saw one name can take
     // the next in advance.
-    entry.temporary = TemporaryName(
-        entry.file, attempt == 0 ? runNumber_ : std::to_string(port_.UnguessableNumber()));
+    entry.temporary =
+        TemporaryName(entry.file, attempt == 0 ? runNumber_ : std::to_string(port_.RandomNumber()));
     // Registered before it exists, so that a signal arriving during the create still removes it.
-    if (!RegisterUnplacedFile(entry.file, entry.temporary.c_str())) {
+    if (!RegisterTemporaryFile(entry.file, entry.temporary.c_str())) {
       throw std::logic_error("temporary name too long: " + entry.temporary);
     }
     std::unique_ptr<PortFile> output;
-    const FileOutcome created = directory_->CreateExclusive(entry.temporary, permissions, output);
+    const FileResult created = directory_->CreateExclusive(entry.temporary, permissions, output);
     if (!created.Failed()) return output;
     // A stale temporary the user may not remove holds the name.
     if (!created.Error().nameTaken || attempt + 1 == kNameAttempts) {

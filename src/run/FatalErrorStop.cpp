@@ -26,7 +26,7 @@ void FatalErrorStop(const FileFailure& failure, FailureReader reader) {
       // A console that is gone cannot show the form; the report still goes out.
     }
   }
-  GiveConsoleBack();
+  RestoreConsole();
   const std::string report =
       RuntimeErrorReport(failure.code, failure.FileNumber(), failure.OperationNumber());
   const std::string reason =
@@ -36,6 +36,6 @@ void FatalErrorStop(const FileFailure& failure, FailureReader reader) {
   if (reader == FailureReader::kStreams) (void)WriteStandardError(reason);
   (void)WriteStandardOutput(report);
   if (reader == FailureReader::kForm) (void)WriteStandardError(reason);
-  KeepReportReadable(failure.code);
+  PauseBeforeClosing(failure.code);
   EndProcess(failure.code);
 }

@@ -56,7 +56,7 @@ void RestoreStandardInput() noexcept;
 // output and error are all the console, its window is shown, and the program is its only
 // process. Nothing otherwise (a shell shares the console; a launcher or a scheduled task sends
 // the streams elsewhere or hides the window), and nothing on POSIX, whose terminal stays open.
-void KeepReportReadable(int status) noexcept;
+void PauseBeforeClosing(int status) noexcept;
 // Says that the run asks its questions of a person (the form, or the plain dialogue): answers
 // given as options come from a script, which nobody watches.
 void MarkRunAsking() noexcept;

@@ -1,5 +1,5 @@
 // The entry of lotto-setup: the command line, the directory it names, the handlers of the
-// termination signals with what an end undoes (kEndingActions), then one run: by default
+// termination signals with what an end undoes (kTerminationActions), then one run: by default
 // the interactive one on the platform's console (start-up, the setup form, which writes the data
 // files, the closing clear, and the console restored on every way out), or the plain
 // dialogue, or the files written from the answers on the command line (RunWithoutForm.h), or
@@ -9,8 +9,8 @@
 // is lost, or when the plain dialogue's input ends or fails, or when --check finds something
 // missing, invalid or unfinished; 2 for a bad command line or a directory that cannot be entered
 // (or, for --check, read); the runtime error code when a data file cannot be written;
-// 8 when memory runs out; death by the signal for every ending signal on POSIX, SIGINT included
-// (Windows ends an interrupt with 255).
+// 8 when memory runs out; death by the signal for every termination signal on POSIX, SIGINT
+// included (Windows ends an interrupt with 255).
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -25,17 +25,17 @@
 #include "console/PortableConsole.h"
 #include "console/TerminalErrors.h"
 #include "datafiles/FileFailure.h"
-#include "datafiles/UnplacedFiles.h"
+#include "datafiles/TemporaryFileRegistry.h"
 #include "form/SetupForm.h"
 #include "run/CheckDirectory.h"
 #include "run/CommandLine.h"
 #include "run/FatalErrorStop.h"
-#include "run/MemoryShortageStop.h"
+#include "run/OutOfMemoryStop.h"
 #include "run/RunPort.h"
 #include "run/RunWithoutForm.h"
 #include "run/StartAndClose.h"
 #include "run/UsageText.h"
-#include "system/EndingHandlers.h"
+#include "system/TerminationHandlers.h"
 #include "text/ShownValue.h"
 
 namespace {
@@ -45,11 +45,11 @@ constexpr int kBadCommandLine = 2;
 constexpr int kTooManyOpenFiles = 4;
 
 // What an end by a termination signal or a console-control event undoes before the process
-// ends, in this order: the console given back (a terminal with the closing clear), standard
+// ends, in this order: the console restored (a terminal with the closing clear), standard
 // input's settings (the plain dialogue's), the temporaries not yet in place and the lock file.
 // Each does nothing where the run changed nothing, so every run has the same table.
-constexpr std::array<EndingAction, 3> kEndingActions = {
-    GiveConsoleBackForEnding, RestoreStandardInput, RemoveUnplacedFilesForSignal};
+constexpr std::array<TerminationAction, 3> kTerminationActions = {
+    RestoreConsoleForTermination, RestoreStandardInput, RemoveTemporaryFilesForSignal};
 
 int Complain(std::string_view message) {
   (void)WriteStandardError("lotto-setup: " + std::string(message) + "\n");
@@ -66,8 +66,8 @@ int WriteAnswer(const std::string& text, std::string_view what) {
 }
 
 // An exception nothing caught, or one thrown where none may be: the console first.
-[[noreturn]] void GiveConsoleBackAndAbort() noexcept {
-  GiveConsoleBack();
+[[noreturn]] void RestoreConsoleAndAbort() noexcept {
+  RestoreConsole();
   std::abort();
 }
 
@@ -95,7 +95,7 @@ int RunOnTerminal(std::uint64_t seed) {
 }
 
 int RunProgram(int argc, char** argv) {
-  InstallMemoryShortageStop();
+  InstallOutOfMemoryStop();
   const std::vector<std::string> words = ProgramArguments(argc, argv);
   const std::vector<std::string_view> arguments(words.begin(), words.end());
   const CommandLine commandLine =
@@ -126,10 +126,10 @@ int RunProgram(int argc, char** argv) {
   const std::uint64_t seed = commandLine.seed ? *commandLine.seed : ClockSeed(ReadClock());
 
   // Before the run changes anything that an end would have to undo.
-  if (const std::optional<std::string> refusal = InstallEndingHandlers(kEndingActions)) {
+  if (const std::optional<std::string> refusal = InstallTerminationHandlers(kTerminationActions)) {
     return Complain(*refusal);
   }
-  std::set_terminate(GiveConsoleBackAndAbort);
+  std::set_terminate(RestoreConsoleAndAbort);
   try {
     switch (commandLine.action) {
       case CommandLineAction::kAnswers:
@@ -155,6 +155,6 @@ int RunProgram(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const int status = RunProgram(argc, argv);
-  KeepReportReadable(status);
+  PauseBeforeClosing(status);
   return status;
 }

@@ -14,31 +14,31 @@ class MemoryFile final : public PortFile {
  public:
   MemoryFile(MemoryFilePort& port, std::string name) : port_(port), name_(std::move(name)) {}
 
-  FileOutcome KeepOwner(const FileAttributes& old) override {
+  FileResult KeepOwner(const FileAttributes& old) override {
     MemoryEntry& entry = port_.entries[name_];
     entry.owner = old.owner;
     entry.group = old.group;
     return {};
   }
-  FileOutcome KeepPermissions(const FileAttributes& old) override {
+  FileResult KeepPermissions(const FileAttributes& old) override {
     if (port_.Fails({"keep-attributes", name_, old.permissions})) return port_.failure;
     port_.entries[name_].permissions = old.permissions;
     return {};
   }
-  FileOutcome Write(std::string_view bytes) override {
+  FileResult Write(std::string_view bytes) override {
     if (port_.Fails({"write", name_})) return port_.failure;
     port_.entries[name_].contents.append(bytes);
     return {};
   }
-  FileOutcome Flush() override {
+  FileResult Flush() override {
     if (port_.Fails({"flush", name_})) return port_.failure;
     return {};
   }
-  FileOutcome Close() override {
+  FileResult Close() override {
     if (port_.Fails({"close", name_})) return port_.failure;
     return {};
   }
-  FileOutcome Identify(FileIdentity& identity) override {
+  FileResult Identify(FileIdentity& identity) override {
     if (port_.Fails({"identify", name_})) return port_.failure;
     identity = {1, port_.NumberOf(port_.entries[name_])};
     return {};
@@ -54,28 +54,28 @@ class MemoryDirectory final : public PortDirectory {
   explicit MemoryDirectory(MemoryFilePort& port) : port_(port) {}
   ~MemoryDirectory() override { (void)port_.Fails({"close-directory", "."}); }
 
-  FileOutcome Lock() override {
+  FileResult Lock() override {
     if (port_.Fails({"lock", "."})) return port_.failure;
     return {};
   }
-  FileOutcome LockForReading(ReadingLock& lock) override {
+  FileResult LockForReading(ReadingLock& lock) override {
     if (port_.Fails({"lock-for-reading", "."})) return port_.failure;
     lock = port_.readingLock;
     return {};
   }
-  FileOutcome TestReadOnly(bool& readOnly) override {
+  FileResult TestReadOnly(bool& readOnly) override {
     if (port_.Fails({"test-read-only", "."})) return port_.failure;
     readOnly = port_.readOnlyFileSystem;
     return {};
   }
-  FileOutcome ListNames(std::vector<std::string>& names, bool& listed) override {
+  FileResult ListNames(std::vector<std::string>& names, bool& listed) override {
     if (port_.Fails({"list", "."})) return port_.failure;
     listed = port_.listable;
     if (!listed) return {};
     for (const auto& [name, entry] : port_.entries) names.push_back(name);
     return {};
   }
-  FileOutcome LookUp(const std::string& name, NameInfo& info) override {
+  FileResult LookUp(const std::string& name, NameInfo& info) override {
     if (port_.Fails({"look-up", name})) return port_.failure;
     info = NameInfo{};
     const auto found = port_.entries.find(name);
@@ -88,21 +88,21 @@ class MemoryDirectory final : public PortDirectory {
     info.identity = {1, port_.NumberOf(found->second)};
     return {};
   }
-  FileOutcome OwnerOf(const std::string& name, std::string& owner) override {
+  FileResult OwnerOf(const std::string& name, std::string& owner) override {
     if (port_.Fails({"owner", name})) return port_.failure;
     const auto found = port_.entries.find(name);
     if (found == port_.entries.end()) return kNoSuchName;
     owner = "user " + std::to_string(found->second.owner);
     return {};
   }
-  FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
+  FileResult CheckReplaceable(const std::string& name, Replaceability& verdict) override {
     if (port_.Fails({"check-replaceable", name})) return port_.failure;
     const auto found = port_.entries.find(name);
     verdict = found == port_.entries.end() ? Replaceability::kYes : found->second.replaceable;
     return {};
   }
-  FileOutcome ReadContents(const std::string& name, const NameInfo& expected, std::size_t limit,
-                           std::string& contents) override {
+  FileResult ReadContents(const std::string& name, const NameInfo& expected, std::size_t limit,
+                          std::string& contents) override {
     contents.clear();
     if (port_.Fails({"read", name})) return port_.failure;
     const auto found = port_.entries.find(name);
@@ -115,8 +115,8 @@ class MemoryDirectory final : public PortDirectory {
     contents = found->second.contents.substr(0, limit + 1);
     return {};
   }
-  FileOutcome CreateExclusive(const std::string& name, std::optional<FilePermissions> permissions,
-                              std::unique_ptr<PortFile>& file) override {
+  FileResult CreateExclusive(const std::string& name, std::optional<FilePermissions> permissions,
+                             std::unique_ptr<PortFile>& file) override {
     if (port_.Fails({"create", name, permissions})) return port_.failure;
     if (port_.entries.contains(name)) return kNameTaken;
     MemoryEntry entry;
@@ -127,7 +127,7 @@ class MemoryDirectory final : public PortDirectory {
     file = std::make_unique<MemoryFile>(port_, name);
     return {};
   }
-  FileOutcome Link(const std::string& name, const std::string& linkName, bool& linked) override {
+  FileResult Link(const std::string& name, const std::string& linkName, bool& linked) override {
     if (port_.Fails({"link", linkName})) return port_.failure;
     linked = false;
     if (!port_.linksSupported) return {};
@@ -139,7 +139,7 @@ class MemoryDirectory final : public PortDirectory {
     linked = true;
     return {};
   }
-  FileOutcome Replace(const std::string& from, const std::string& to) override {
+  FileResult Replace(const std::string& from, const std::string& to) override {
     if (port_.Fails({"replace", to})) return port_.failure;
     const auto found = port_.entries.find(from);
     if (found == port_.entries.end()) return kNoSuchName;
@@ -155,7 +155,7 @@ class MemoryDirectory final : public PortDirectory {
     port_.entries[to] = std::move(moved);
     return {};
   }
-  FileOutcome Remove(const std::string& name) override {
+  FileResult Remove(const std::string& name) override {
     if (port_.Fails({"remove", name})) return port_.failure;
     const auto found = port_.entries.find(name);
     if (found == port_.entries.end()) return {};
@@ -163,7 +163,7 @@ class MemoryDirectory final : public PortDirectory {
     port_.entries.erase(found);
     return {};
   }
-  FileOutcome Sync() override {
+  FileResult Sync() override {
     if (port_.Fails({"sync", "."})) return port_.failure;
     return {};
   }
@@ -188,7 +188,7 @@ std::map<std::string, std::string> MemoryFilePort::Files() const {
   return files;
 }
 
-FileOutcome MemoryFilePort::OpenDirectory(std::unique_ptr<PortDirectory>& directory) {
+FileResult MemoryFilePort::OpenDirectory(std::unique_ptr<PortDirectory>& directory) {
   if (Fails({"open-directory", "."})) return failure;
   directory = std::make_unique<MemoryDirectory>(*this);
   return {};

@@ -39,7 +39,7 @@ class MemoryFilePort final : public FilePort {
     std::string operation;
     std::string name;  // the name it concerns, "." for the directory itself
     std::optional<FilePermissions> permissions = std::nullopt;  // create, keep-attributes
-    bool deferred = false;  // made while ending events were deferred
+    bool deferred = false;  // made while termination events were deferred
   };
 
   // Installs itself as the current port for as long as it lives.
@@ -66,16 +66,16 @@ class MemoryFilePort final : public FilePort {
   // The ordinary files and their contents.
   [[nodiscard]] std::map<std::string, std::string> Files() const;
 
-  FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override;
-  [[nodiscard]] std::uint64_t UnguessableNumber() override {
+  FileResult OpenDirectory(std::unique_ptr<PortDirectory>& directory) override;
+  [[nodiscard]] std::uint64_t RandomNumber() override {
     return processNumber + numbersDrawn_++ * 10'000'000'000ULL;
   }
   [[nodiscard]] std::string DirectoryPath() override { return "/memory"; }
   void Notice(std::string_view line) override { notices.emplace_back(line); }
   // How many names the file `entry` has.
   [[nodiscard]] std::uint64_t LinksOf(const MemoryEntry& entry) const;
-  void DeferEnding() noexcept override { ++deferDepth; }
-  void AllowEnding() noexcept override { --deferDepth; }
+  void DeferTermination() noexcept override { ++deferDepth; }
+  void AllowTermination() noexcept override { --deferDepth; }
 
   // Records the call; true when it is the one to fail. Closing the directory cannot fail.
   bool Fails(Call call);

@@ -191,7 +191,7 @@ TEST(StagedFileSet, WritesEveryFileInFullThenPutsTheSetInPlaceAsOneCommit) {
   order.insert(order.end(), {std::string("remove ") + kRecord, "close-directory ."});
   EXPECT_EQ(Steps(port.calls), order);
 
-  // Ending events wait while records are looked for and while the commit runs, and only then.
+  // Termination events wait while records are looked for and while the commit runs, and only then.
   for (std::size_t i = 0; i < port.calls.size(); ++i) {
     const bool finding = i == findingBegins || i == findingBegins + 1;
     const bool committing = i >= commitBegins && i + 1 < port.calls.size();

@@ -1,6 +1,6 @@
 // A run that finds the directory locked by another run waits for it, says so on standard error
 // after about a second, and then writes its set; a wait that goes on ends with the run when an
-// ending signal comes; a lock file an earlier version left, held or not, keeps no run waiting.
+// termination signal comes; a lock file an earlier version left, held or not, keeps no run waiting.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -65,7 +65,7 @@ TEST_F(LockWait, ARunWaitsForTheHolderAndSaysSoAfterASecond) {
   EXPECT_TRUE(oldfileset::IsNewContents("LOTTO.LST", oldfileset::ReadWhole(work_ + "/LOTTO.LST")));
 }
 
-TEST_F(LockWait, AnEndingSignalEndsTheWait) {
+TEST_F(LockWait, ATerminationSignalEndsTheWait) {
   const auto started = std::chrono::steady_clock::now();
   const ProcessResult result = RunWhileHeld(20, 2);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));

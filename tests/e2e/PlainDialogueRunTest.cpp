@@ -353,7 +353,7 @@ TEST_F(PlainDialogueRun, CtrlCLeavesNoBlankLineBeforeTheShellsPrompt) {
   EXPECT_TRUE(DataFileNames().empty());
 }
 
-TEST_F(PlainDialogueRun, EveryEndingSignalGivesTheTerminalBackWithNothingWritten) {
+TEST_F(PlainDialogueRun, EveryTerminationSignalRestoresTheTerminalWithNothingWritten) {
   struct Case {
     const char* name;
     int signal;

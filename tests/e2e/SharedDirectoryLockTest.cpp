@@ -2,9 +2,9 @@
 // itself (flock), which every user who may write it takes, which nobody can plant, steal or
 // leave behind. Two users started together both write their sets, one after the other; a run
 // that finds the directory held by another user says so after about a second and waits, and an
-// ending signal ends that wait at once with nothing changed, even where an earlier run's commit
-// record waits to be finished; whatever another user leaves or holds under the name of an earlier
-// version's lock file (.lotto-setup-lock) delays no run and is left as it was.
+// termination signal ends that wait at once with nothing changed, even where an earlier run's
+// commit record waits to be finished; whatever another user leaves or holds under the name of an
+// earlier version's lock file (.lotto-setup-lock) delays no run and is left as it was.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +23,7 @@
 #include "OldFileSet.h"
 #include "SharedDirectory.h"
 #include "TmuxSession.h"
-#include "system/posix/EndingSignals.h"
+#include "system/posix/TerminationSignals.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ namespace ds = directorystate;
 constexpr int kPairs = 25;
 // A run that waits says so after about a second; one that has not said so by then never will.
 constexpr auto kNoticeDeadline = 5s;
-// An ending signal ends a wait at once: well within this.
+// A termination signal ends a wait at once: well within this.
 constexpr auto kEndOfWait = 2s;
 constexpr const char* kOldLockFile = ".lotto-setup-lock";
 
@@ -135,14 +135,14 @@ TEST_P(DirectoryHeldByBob, IsWaitedForWithTheNoticeAndThenTheSetIsWritten) {
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
-// One run for each ending signal, all waiting at once; each is sent its signal once all of them
-// say they wait.
-TEST_P(DirectoryHeldByBob, EveryEndingSignalEndsTheWaitAtOnceWithNothingWritten) {
+// One run for each termination signal, all waiting at once; each is sent its signal once all of
+// them say they wait.
+TEST_P(DirectoryHeldByBob, EveryTerminationSignalEndsTheWaitAtOnceWithNothingWritten) {
   MakeGroupDirectory();
   const auto holder = Hold(Bob(), work_);
   ASSERT_NE(holder, nullptr);
   const ds::State before = ds::StateOf(work_);
-  const std::vector<int> signals = EndingSignals();
+  const std::vector<int> signals = TerminationSignals();
   std::vector<std::unique_ptr<StartedProcess>> runs(signals.size());
   for (auto& run : runs) run = Start(Waiting(), kAliceNew);
   const auto saysItWaits = [&](StartedProcess& run) {

@@ -1,6 +1,6 @@
 // Signals and terminal events in a real terminal, one table for all of them, each at the third
 // question (two answers given), while the data files are being written, or between two of the
-// renames that put them in place; every ending signal has a row at the prompt. Whatever the
+// renames that put them in place; every termination signal has a row at the prompt. Whatever the
 // event, the terminal's settings come back exactly, the last bytes sent give the colours, the
 // cursor and autowrap back, the set of data files is wholly the old one or, once the renames
 // began, wholly the new one (each directory starts with an earlier run's files), nothing of the
@@ -37,7 +37,7 @@
 #include "ProcessWatch.h"
 #include "TerminalTest.h"
 #include "TraceAttachment.h"
-#include "system/posix/EndingSignals.h"
+#include "system/posix/TerminationSignals.h"
 
 namespace {
 
@@ -324,7 +324,7 @@ TEST_P(SignalTable, GivesTheTerminalBackAndLosesNoFile) {
   }
 }
 
-// The rows named one by one, and then one at a prompt for every other ending signal.
+// The rows named one by one, and then one at a prompt for every other termination signal.
 std::vector<SignalRow> Rows() {
   std::vector<SignalRow> rows = {
       SignalRow{"SigtermAtPrompt", Event::kSignal, Moment::kAtPrompt, SIGTERM, 128 + SIGTERM, true},
@@ -367,19 +367,19 @@ std::vector<SignalRow> Rows() {
       SignalRow{"SigpipeAtPromptIsIgnored", Event::kIgnored, Moment::kAtPrompt, SIGPIPE, 0, false},
       SignalRow{"SigurgAtPromptIsIgnored", Event::kIgnored, Moment::kAtPrompt, SIGURG, 0, false},
       SignalRow{"SigchldAtPromptIsIgnored", Event::kIgnored, Moment::kAtPrompt, SIGCHLD, 0, false},
-      // An ending signal ignored when the program starts stays ignored.
+      // A termination signal ignored when the program starts stays ignored.
       SignalRow{"SigtermIgnoredAtStartStaysIgnored", Event::kIgnored, Moment::kAtPrompt, SIGTERM, 0,
                 false, false, false, "TERM"},
       SignalRow{"Sigusr1IgnoredAtStartStaysIgnored", Event::kIgnored, Moment::kAtPrompt, SIGUSR1, 0,
                 false, false, false, "USR1"},
   };
-  // The names of the standard ending signals; the real-time ones are counted from SIGRTMIN.
+  // The names of the standard termination signals; the real-time ones are counted from SIGRTMIN.
   const std::vector<std::pair<int, const char*>> names = {
       {SIGILL, "Sigill"},   {SIGTRAP, "Sigtrap"}, {SIGABRT, "Sigabrt"},     {SIGBUS, "Sigbus"},
       {SIGFPE, "Sigfpe"},   {SIGUSR1, "Sigusr1"}, {SIGSEGV, "Sigsegv"},     {SIGUSR2, "Sigusr2"},
       {SIGALRM, "Sigalrm"}, {SIGXCPU, "Sigxcpu"}, {SIGVTALRM, "Sigvtalrm"}, {SIGPROF, "Sigprof"},
       {SIGIO, "Sigio"},     {SIGSYS, "Sigsys"},   {SIGSTKFLT, "Sigstkflt"}, {SIGPWR, "Sigpwr"}};
-  for (const int signal : EndingSignals()) {
+  for (const int signal : TerminationSignals()) {
     if (signal == SIGTERM || signal == SIGHUP || signal == SIGINT || signal == SIGQUIT) continue;
     std::string name = "Sigrtmin" + std::to_string(signal - SIGRTMIN);
     for (const auto& [number, known] : names) {

@@ -1,5 +1,5 @@
 // The run in a real terminal: what it does to the terminal's settings, the screen it leaves,
-// the streams and the status, on a normal end, on every ending signal and on bad terminals.
+// the streams and the status, on a normal end, on every termination signal and on bad terminals.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -120,21 +120,22 @@ TEST_F(TerminalRun, RedirectedOutputStaysEmptyWhileTheFormIsShown) {
   EXPECT_EQ(session.Stderr(), "");
 }
 
-struct EndingSignal {
+struct TerminationSignal {
   const char* name;
   int signal;
   int status;  // as the shell reports it: 128 + n for death by signal n
 };
 
 // Shown in test listings as its name rather than as raw bytes.
-void PrintTo(const EndingSignal& row, std::ostream* out) {
+void PrintTo(const TerminationSignal& row, std::ostream* out) {
   *out << row.name;
 }
 
-class EndingSignalRun : public TerminalTest, public ::testing::WithParamInterface<EndingSignal> {};
+class TerminationSignalRun : public TerminalTest,
+                             public ::testing::WithParamInterface<TerminationSignal> {};
 
-TEST_P(EndingSignalRun, GivesTheTerminalBackAndEndsWithTheConventionalStatus) {
-  const EndingSignal& ending = GetParam();
+TEST_P(TerminationSignalRun, GivesTheTerminalBackAndEndsWithTheConventionalStatus) {
+  const TerminationSignal& ending = GetParam();
   const TmuxSession& session = Start();
   ASSERT_TRUE(session.WaitForText(kFirstPrompt)) << session.Screen();
   session.SendBytes("OH");
@@ -150,13 +151,13 @@ TEST_P(EndingSignalRun, GivesTheTerminalBackAndEndsWithTheConventionalStatus) {
   EXPECT_EQ(session.Cursor(), (CursorPosition{0, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalRun,
-                         ::testing::Values(EndingSignal{"SIGTERM", SIGTERM, 128 + SIGTERM},
-                                           EndingSignal{"SIGINT", SIGINT, 128 + SIGINT},
-                                           EndingSignal{"SIGHUP", SIGHUP, 128 + SIGHUP},
-                                           EndingSignal{"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
-                                           EndingSignal{"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
-                                           EndingSignal{"SIGABRT", SIGABRT, 128 + SIGABRT}),
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalRun,
+                         ::testing::Values(TerminationSignal{"SIGTERM", SIGTERM, 128 + SIGTERM},
+                                           TerminationSignal{"SIGINT", SIGINT, 128 + SIGINT},
+                                           TerminationSignal{"SIGHUP", SIGHUP, 128 + SIGHUP},
+                                           TerminationSignal{"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
+                                           TerminationSignal{"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
+                                           TerminationSignal{"SIGABRT", SIGABRT, 128 + SIGABRT}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 struct UnusableTerminalType {

@@ -1,4 +1,4 @@
-// An ending signal while the terminal reads none of the program's output: the program sits in a
+// A termination signal while the terminal reads none of the program's output: the program sits in a
 // write that cannot go on, and must still end at once, its line settings restored. The
 // program runs on a pseudo-terminal whose output the test stops reading after the first
 // prompt; resizing the window makes it paint the whole screen again and again until the
@@ -36,7 +36,7 @@ void PrintTo(const UnreadRow& row, std::ostream* out) {
 
 class UnreadTerminal : public ::testing::TestWithParam<UnreadRow> {};
 
-TEST_P(UnreadTerminal, AnEndingSignalEndsTheRunAtOnceAndGivesTheSettingsBack) {
+TEST_P(UnreadTerminal, ATerminationSignalEndsTheRunAtOnceAndRestoresTheSettings) {
   const UnreadRow& row = GetParam();
   const ScratchDirectory work("lotto-unread");
   // Without background colour erase every cell is painted: the most bytes a repaint can take.

@@ -151,10 +151,10 @@ std::unique_ptr<ConsolePort> OpenConsolePort() {
   return std::make_unique<PosixConsolePort>();
 }
 
-void GiveConsoleBack() noexcept {
+void RestoreConsole() noexcept {
   LeaveRawMode();
 }
 
-void GiveConsoleBackForEnding() noexcept {
-  LeaveRawModeForEnding();
+void RestoreConsoleForTermination() noexcept {
+  LeaveRawModeForTermination();
 }

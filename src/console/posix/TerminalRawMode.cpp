@@ -186,7 +186,7 @@ void LeaveRawMode() noexcept {
   RestoreTerminal(Waiting::kAllowed);
 }
 
-void LeaveRawModeForEnding() noexcept {
+void LeaveRawModeForTermination() noexcept {
   gRawWanted = 0;
   Fence();
   RestoreTerminal(Waiting::kNever, Screen::kCleared);

@@ -33,7 +33,7 @@ void LeaveRawMode() noexcept;
 // are written only as far as the terminal takes them at once and dropped otherwise, and the
 // settings are restored regardless, so that a terminal that reads no output cannot hold the end
 // up. Async-signal-safe.
-void LeaveRawModeForEnding() noexcept;
+void LeaveRawModeForTermination() noexcept;
 
 // Raw mode for as long as it lives: entered by the constructor, left by the destructor.
 class RawModeScope {

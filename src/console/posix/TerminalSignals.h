@@ -1,8 +1,8 @@
 // The signals a terminal program answers besides the termination signals (which the entry has
-// answered, system/posix/EndingSignals.h), and the self-pipe that tells the main loop about them.
-// The handlers do only async-signal-safe work: give the terminal back or take it again, and write
-// one byte to the pipe. Anything else (re-reading the window size, repainting) happens in the main
-// loop when the pipe's descriptor is readable.
+// answered, system/posix/TerminationSignals.h), and the self-pipe that tells the main loop about
+// them. The handlers do only async-signal-safe work: restore the terminal or take it again, and
+// write one byte to the pipe. Anything else (re-reading the window size, repainting) happens in the
+// main loop when the pipe's descriptor is readable.
 //
 //   SIGTSTP                       restore, stop; on SIGCONT raw mode again and a repaint,
 //                                 as at once when the stop is discarded (orphaned group)

@@ -10,8 +10,8 @@
 #include "console/TerminalErrors.h"
 #include "console/windows/ConsoleModes.h"
 #include "console/windows/ConsoleRecords.h"
-#include "system/windows/EndingEvents.h"
 #include "system/windows/SystemMessage.h"
+#include "system/windows/TerminationEvents.h"
 
 namespace {
 
@@ -194,10 +194,10 @@ std::unique_ptr<ConsolePort> OpenConsolePort() {
   return std::make_unique<WindowsConsolePort>();
 }
 
-void GiveConsoleBack() noexcept {
+void RestoreConsole() noexcept {
   LeaveFormMode();
 }
 
-void GiveConsoleBackForEnding() noexcept {
+void RestoreConsoleForTermination() noexcept {
   LeaveFormMode();
 }

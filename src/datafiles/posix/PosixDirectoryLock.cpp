@@ -17,8 +17,8 @@
 #include "datafiles/posix/PosixOpenExact.h"
 #include "datafiles/posix/PosixOutcome.h"
 #include "datafiles/posix/PosixOwnFile.h"
-#include "system/posix/EndingDeferral.h"
 #include "system/posix/RetryInterrupted.h"
+#include "system/posix/TerminationDeferral.h"
 
 namespace {
 
@@ -50,17 +50,17 @@ bool DirectoryRefusesLock(int errnum) {
 constexpr int kQuietTries = 10;
 constexpr long kQuietPause = 100'000'000;
 
-// The ending signals deferred for as long as it lives, or until Allow.
-class EndingSignalsHeld {
+// The termination signals deferred for as long as it lives, or until Allow.
+class TerminationSignalsHeld {
  public:
-  EndingSignalsHeld() noexcept { DeferEndingSignals(); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-  ~EndingSignalsHeld() { Allow(); }
+  TerminationSignalsHeld() noexcept { DeferTerminationSignals(); }
+  TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+  TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+  ~TerminationSignalsHeld() { Allow(); }
   void Allow() const noexcept {
     if (held_) {
       held_ = false;
-      AllowEndingSignals();
+      AllowTerminationSignals();
     }
   }
 
@@ -75,7 +75,7 @@ int LockAs(int fd, bool shared, bool wait) {
 }
 
 // Waits, interruptibly, until the run that holds `fd`'s lock lets it go, then takes it.
-FileOutcome WaitForHolder(int fd, bool shared = false) {
+FileResult WaitForHolder(int fd, bool shared = false) {
   // A run that is just finishing is not worth a word; one that holds on is told about once.
   for (int tries = 0; tries < kQuietTries; ++tries) {
     const timespec pause{0, kQuietPause};
@@ -84,7 +84,7 @@ FileOutcome WaitForHolder(int fd, bool shared = false) {
     if (errno != EWOULDBLOCK) return ErrorOf(errno);
   }
   PosixNotice("waiting for another run in " + PosixDirectoryPath() + " to finish");
-  // An ending signal ends the run here as anywhere outside a commit.
+  // A termination signal ends the run here as anywhere outside a commit.
   if (LockAs(fd, shared, true) < 0) return ErrorOf(errno);
   return {};
 }
@@ -95,7 +95,7 @@ bool SameFile(const struct stat& one, const struct stat& other) {
 
 }  // namespace
 
-FileOutcome PosixDirectoryLock::Acquire(int dirFd, bool namesOnly) {
+FileResult PosixDirectoryLock::Acquire(int dirFd, bool namesOnly) {
   if (!namesOnly) {
     if (RetryInterrupted([&] { return Calls().Lock(dirFd, false); }) == 0) return {};
     if (errno == EWOULDBLOCK) return WaitForHolder(dirFd);
@@ -104,24 +104,24 @@ FileOutcome PosixDirectoryLock::Acquire(int dirFd, bool namesOnly) {
   return AcquireFile(dirFd);
 }
 
-FileOutcome PosixDirectoryLock::AcquireShared(int dirFd, bool namesOnly, ReadingLock& lock) {
+FileResult PosixDirectoryLock::AcquireShared(int dirFd, bool namesOnly, ReadingLock& lock) {
   lock = ReadingLock::kUnavailable;
   // Where runs need the lock file, a look would have to make one to keep them out: it makes
   // nothing, and says that it could not lock.
   if (namesOnly) return {};
   if (LockAs(dirFd, true, false) < 0) {
-    if (errno != EWOULDBLOCK) return DirectoryRefusesLock(errno) ? FileOutcome{} : ErrorOf(errno);
-    if (FileOutcome waited = WaitForHolder(dirFd, true); waited.Failed()) return waited;
+    if (errno != EWOULDBLOCK) return DirectoryRefusesLock(errno) ? FileResult{} : ErrorOf(errno);
+    if (FileResult waited = WaitForHolder(dirFd, true); waited.Failed()) return waited;
   }
   lock = ReadingLock::kHeld;
   return {};
 }
 
-FileOutcome PosixDirectoryLock::AcquireFile(int dirFd) {
+FileResult PosixDirectoryLock::AcquireFile(int dirFd) {
   for (;;) {
-    // From the creation to the registration no ending signal may come between: a lock file this
-    // run made is always one the handlers remove.
-    const EndingSignalsHeld held;
+    // From the creation to the registration no termination signal may come between: a lock file
+    // this run made is always one the handlers remove.
+    const TerminationSignalsHeld held;
     bool made = true;
     UniqueDescriptor file;
     const int fd =
@@ -136,7 +136,7 @@ FileOutcome PosixDirectoryLock::AcquireFile(int dirFd) {
         return ErrorOf(errno);
       }
       if (!IsOwnSingleFile(found)) return NotOwnFile();
-      if (FileOutcome opened = OpenExactFile(dirFd, kLockName, found, false, file);
+      if (FileResult opened = OpenExactFile(dirFd, kLockName, found, false, file);
           opened.Failed()) {
         if (opened.Error().number == ENOENT || opened.Error().number == EPERM) continue;
         return opened;
@@ -155,7 +155,7 @@ FileOutcome PosixDirectoryLock::AcquireFile(int dirFd) {
     if (RetryInterrupted([&] { return Calls().Lock(file.Get(), false); }) < 0) {
       if (errno == EWOULDBLOCK) {
         held.Allow();
-        if (FileOutcome waited = WaitForHolder(file.Get()); waited.Failed()) return waited;
+        if (FileResult waited = WaitForHolder(file.Get()); waited.Failed()) return waited;
         continue;  // taken again from the start, with the signals held
       }
       if (!OffersNoLocks(errno)) return ErrorOf(errno);

@@ -2,7 +2,7 @@
 // write the directory may open it for reading too, so every run waits for every other whoever
 // runs it, nothing can be planted or left behind in its place (no file is made for it), and a run
 // that ends however it ends lets it go with its descriptors. A run waiting for another says so
-// after a second, and an ending signal ends the wait.
+// after a second, and a termination signal ends the wait.
 //
 // Where the directory cannot be locked so (one the user may write and search but not read, which
 // cannot be opened for reading; a file system that refuses flock on a directory, as NFS does), the
@@ -34,11 +34,11 @@ class PosixDirectoryLock {
   // Takes the lock of the directory open as `dirFd` (which must stay open while it is held),
   // waiting for as long as another run holds it. `namesOnly`: the descriptor reaches the names
   // alone (O_PATH) and cannot itself be locked.
-  FileOutcome Acquire(int dirFd, bool namesOnly);
+  FileResult Acquire(int dirFd, bool namesOnly);
   // Shares the directory's lock for a look that changes nothing, waiting while a run holds it;
   // it goes with the descriptor. Where the directory cannot be locked, `lock` says so: the lock
   // file is never made for a look.
-  static FileOutcome AcquireShared(int dirFd, bool namesOnly, ReadingLock& lock);
+  static FileResult AcquireShared(int dirFd, bool namesOnly, ReadingLock& lock);
   // Lets the lock go, removing the lock file where there is one. Safe to call when nothing is
   // held.
   void Release() noexcept;
@@ -47,7 +47,7 @@ class PosixDirectoryLock {
   [[nodiscard]] int FileDescriptor() const { return file_.Get(); }
 
  private:
-  FileOutcome AcquireFile(int dirFd);
+  FileResult AcquireFile(int dirFd);
 
   int dirFd_ = -1;
   UniqueDescriptor file_;  // the lock file, where there is one

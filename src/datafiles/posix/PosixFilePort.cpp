@@ -29,8 +29,8 @@
 #include "datafiles/posix/PosixOwnFile.h"
 #include "datafiles/posix/PosixRandomNumber.h"
 #include "datafiles/posix/PosixReplaceCheck.h"
-#include "system/posix/EndingDeferral.h"
 #include "system/posix/RetryInterrupted.h"
+#include "system/posix/TerminationDeferral.h"
 #include "system/posix/UniqueDescriptor.h"
 #include "system/posix/WriteFully.h"
 
@@ -62,7 +62,7 @@ PosixFileCalls& Calls() {
 // file systems, directories on a few); the bytes are written all the same, so there is nothing
 // left to fail. Any other failure is final: the kernel may already have dropped the pages it
 // could not write, so a second fsync would report a false success.
-FileOutcome Flush(int fd) {
+FileResult Flush(int fd) {
   if (RetryInterrupted([&] { return Calls().Sync(fd); }) == 0 || errno == EINVAL) return {};
   return ErrorOf(errno);
 }
@@ -76,7 +76,7 @@ bool CannotLink(int errnum) {
 // fchmod() and fchown() on a file system that keeps no owners or permissions (FAT and exFAT,
 // through the kernel or FUSE, some network mounts): ENOSYS, EOPNOTSUPP, or EPERM for a change
 // the file system cannot hold. The new file is as such a file system makes every file.
-FileOutcome Permissionless(int result) {
+FileResult Permissionless(int result) {
   if (result == 0 || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM) return {};
   return ErrorOf(errno);
 }
@@ -85,7 +85,7 @@ class PosixFile final : public PortFile {
  public:
   explicit PosixFile(int fd) : fd_(fd, CloseThroughCalls) {}
 
-  FileOutcome KeepOwner(const FileAttributes& old) override {
+  FileResult KeepOwner(const FileAttributes& old) override {
     // Only root may give a file away; anyone else's new file is the user's own. It is given away
     // before the mode is set, since that clears the bits set afterwards.
     const auto owner = static_cast<uid_t>(old.owner);
@@ -97,12 +97,12 @@ class PosixFile final : public PortFile {
         RetryInterrupted([&] { return Calls().ChangeOwner(fd_.Get(), owner, group); }));
   }
 
-  FileOutcome KeepPermissions(const FileAttributes& old) override {
+  FileResult KeepPermissions(const FileAttributes& old) override {
     return Permissionless(RetryInterrupted(
         [&] { return Calls().ChangeMode(fd_.Get(), static_cast<mode_t>(old.permissions)); }));
   }
 
-  FileOutcome Write(std::string_view bytes) override {
+  FileResult Write(std::string_view bytes) override {
     // A write that takes nothing and reports no error is a disk that is full.
     const int error = WriteFullyWith(
         [this](const char* data, std::size_t size) { return Calls().Write(fd_.Get(), data, size); },
@@ -111,9 +111,9 @@ class PosixFile final : public PortFile {
     return {};
   }
 
-  FileOutcome Flush() override { return ::Flush(fd_.Get()); }
+  FileResult Flush() override { return ::Flush(fd_.Get()); }
 
-  FileOutcome Close() override {
+  FileResult Close() override {
     // An interrupted close counts as done: the descriptor is released all the same, and
     // everything was flushed before.
     const int error = fd_.Close();
@@ -121,7 +121,7 @@ class PosixFile final : public PortFile {
     return {};
   }
 
-  FileOutcome Identify(FileIdentity& identity) override {
+  FileResult Identify(FileIdentity& identity) override {
     struct stat status {};
     if (RetryInterrupted([&] { return Calls().StatDescriptor(fd_.Get(), &status); }) < 0) {
       return ErrorOf(errno);
@@ -139,13 +139,13 @@ class PosixDirectory final : public PortDirectory {
   PosixDirectory(int fd, bool namesOnly) : fd_(fd, CloseThroughCalls), namesOnly_(namesOnly) {}
   ~PosixDirectory() override { lock_.Release(); }
 
-  FileOutcome Lock() override { return lock_.Acquire(fd_.Get(), namesOnly_); }
+  FileResult Lock() override { return lock_.Acquire(fd_.Get(), namesOnly_); }
 
-  FileOutcome LockForReading(ReadingLock& lock) override {
+  FileResult LockForReading(ReadingLock& lock) override {
     return PosixDirectoryLock::AcquireShared(fd_.Get(), namesOnly_, lock);
   }
 
-  FileOutcome OwnerOf(const std::string& name, std::string& owner) override {
+  FileResult OwnerOf(const std::string& name, std::string& owner) override {
     struct stat status {};
     if (RetryInterrupted([&] { return Calls().StatName(fd_.Get(), name.c_str(), &status); }) < 0) {
       return ErrorOf(errno);
@@ -154,7 +154,7 @@ class PosixDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome TestReadOnly(bool& readOnly) override {
+  FileResult TestReadOnly(bool& readOnly) override {
     struct statvfs status {};
     if (RetryInterrupted([&] { return Calls().StatFileSystem(fd_.Get(), &status); }) < 0) {
       return ErrorOf(errno);
@@ -163,13 +163,13 @@ class PosixDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome ListNames(std::vector<std::string>& names, bool& listed) override {
+  FileResult ListNames(std::vector<std::string>& names, bool& listed) override {
     listed = !namesOnly_;
     if (namesOnly_) return {};
     return OutcomeOf(RetryInterrupted([&] { return Calls().ReadDirectory(fd_.Get(), names); }));
   }
 
-  FileOutcome LookUp(const std::string& name, NameInfo& info) override {
+  FileResult LookUp(const std::string& name, NameInfo& info) override {
     struct stat status {};
     info = NameInfo{};
     if (RetryInterrupted([&] { return Calls().StatName(fd_.Get(), name.c_str(), &status); }) < 0) {
@@ -195,12 +195,12 @@ class PosixDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
+  FileResult CheckReplaceable(const std::string& name, Replaceability& verdict) override {
     return CheckReplaceableAt(fd_.Get(), name, verdict);
   }
 
-  FileOutcome ReadContents(const std::string& name, const NameInfo& expected, std::size_t limit,
-                           std::string& contents) override {
+  FileResult ReadContents(const std::string& name, const NameInfo& expected, std::size_t limit,
+                          std::string& contents) override {
     contents.clear();
     if (expected.kind == NameInfo::Kind::kLink)
       return ReadLinkText(name, expected, limit, contents);
@@ -213,7 +213,7 @@ class PosixDirectory final : public PortDirectory {
     // The access time is kept where the user may keep it, so that a look leaves no trace; anyone
     // else's read is an ordinary one.
     const bool keepAccessTime = expected.attributes.owner == ::geteuid() || ::geteuid() == 0;
-    FileOutcome opened = OpenExactFile(fd_.Get(), name.c_str(), looked, keepAccessTime, file);
+    FileResult opened = OpenExactFile(fd_.Get(), name.c_str(), looked, keepAccessTime, file);
     if (opened.Failed() && keepAccessTime && opened.Error().number == EPERM) {
       opened = OpenExactFile(fd_.Get(), name.c_str(), looked, false, file);
     }
@@ -230,8 +230,8 @@ class PosixDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome CreateExclusive(const std::string& name, std::optional<FilePermissions> permissions,
-                              std::unique_ptr<PortFile>& file) override {
+  FileResult CreateExclusive(const std::string& name, std::optional<FilePermissions> permissions,
+                             std::unique_ptr<PortFile>& file) override {
     const mode_t mode = permissions ? static_cast<mode_t>(*permissions) : kNewFileMode;
     const int fd =
         RetryInterrupted([&] { return Calls().CreateFile(fd_.Get(), name.c_str(), mode); });
@@ -240,19 +240,19 @@ class PosixDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome Link(const std::string& name, const std::string& linkName, bool& linked) override {
+  FileResult Link(const std::string& name, const std::string& linkName, bool& linked) override {
     linked = RetryInterrupted(
                  [&] { return Calls().Link(fd_.Get(), name.c_str(), linkName.c_str()); }) == 0;
     if (linked || CannotLink(errno)) return {};
     return ErrorOf(errno);
   }
 
-  FileOutcome Replace(const std::string& from, const std::string& to) override {
+  FileResult Replace(const std::string& from, const std::string& to) override {
     return OutcomeOf(
         RetryInterrupted([&] { return Calls().Rename(fd_.Get(), from.c_str(), to.c_str()); }));
   }
 
-  FileOutcome Remove(const std::string& name) override {
+  FileResult Remove(const std::string& name) override {
     if (RetryInterrupted([&] { return Calls().Remove(fd_.Get(), name.c_str()); }) < 0 &&
         errno != ENOENT) {
       return ErrorOf(errno);
@@ -260,7 +260,7 @@ class PosixDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome Sync() override {
+  FileResult Sync() override {
     if (!namesOnly_) return Flush(fd_.Get());
     // A directory opened for its names alone cannot be flushed itself: its file system is, through
     // the lock file's descriptor, or everything is where there is none.
@@ -273,8 +273,8 @@ class PosixDirectory final : public PortDirectory {
 
  private:
   // A symbolic link's target, read without following it, while the name is still that link.
-  FileOutcome ReadLinkText(const std::string& name, const NameInfo& expected, std::size_t limit,
-                           std::string& contents) {
+  FileResult ReadLinkText(const std::string& name, const NameInfo& expected, std::size_t limit,
+                          std::string& contents) {
     contents.assign(limit + 1, '\0');
     const ssize_t got = RetryInterrupted(
         [&] { return Calls().ReadLink(fd_.Get(), name.c_str(), contents.data(), limit + 1); });
@@ -284,7 +284,7 @@ class PosixDirectory final : public PortDirectory {
     }
     contents.resize(static_cast<std::size_t>(got));
     NameInfo now;
-    if (FileOutcome looked = LookUp(name, now); looked.Failed()) return looked;
+    if (FileResult looked = LookUp(name, now); looked.Failed()) return looked;
     if (now.kind != NameInfo::Kind::kLink || now.identity != expected.identity) {
       contents.clear();
       return NotOwnFile();
@@ -299,7 +299,7 @@ class PosixDirectory final : public PortDirectory {
 
 class PosixFilePort final : public FilePort {
  public:
-  FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
+  FileResult OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
     int fd = RetryInterrupted([] { return Calls().OpenDirectory("."); });
     bool namesOnly = false;
     if (fd < 0 && errno == EACCES) {
@@ -312,12 +312,12 @@ class PosixFilePort final : public FilePort {
     return {};
   }
 
-  std::uint64_t UnguessableNumber() override { return PosixRandomNumber(); }
+  std::uint64_t RandomNumber() override { return PosixRandomNumber(); }
   std::string DirectoryPath() override { return PosixDirectoryPath(); }
   void Notice(std::string_view line) override { PosixNotice(line); }
 
-  void DeferEnding() noexcept override { DeferEndingSignals(); }
-  void AllowEnding() noexcept override { AllowEndingSignals(); }
+  void DeferTermination() noexcept override { DeferTerminationSignals(); }
+  void AllowTermination() noexcept override { AllowTerminationSignals(); }
 };
 
 }  // namespace

@@ -21,8 +21,8 @@ bool IsExpected(const struct stat& found, const struct stat& expected) {
 
 }  // namespace
 
-FileOutcome OpenExactFile(int dirFd, const char* name, const struct stat& expected,
-                          bool keepAccessTime, UniqueDescriptor& file) {
+FileResult OpenExactFile(int dirFd, const char* name, const struct stat& expected,
+                         bool keepAccessTime, UniqueDescriptor& file) {
   const int pathFd = RetryInterrupted([&] { return Calls().OpenPath(dirFd, name); });
   int fd = -1;
   if (pathFd >= 0) {

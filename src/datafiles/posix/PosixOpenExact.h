@@ -16,5 +16,5 @@
 // (device and inode) describes; anything else is refused as not this run's (EPERM).
 // `keepAccessTime` reads without updating the file's access time (O_NOATIME), which only its
 // owner or root may ask: anyone else is refused with EPERM.
-[[nodiscard]] FileOutcome OpenExactFile(int dirFd, const char* name, const struct stat& expected,
-                                        bool keepAccessTime, UniqueDescriptor& file);
+[[nodiscard]] FileResult OpenExactFile(int dirFd, const char* name, const struct stat& expected,
+                                       bool keepAccessTime, UniqueDescriptor& file);

@@ -13,7 +13,7 @@ inline SystemError ErrorOf(int errnum) {
 }
 
 // Done when `result` is not -1, else the errno it left.
-inline FileOutcome OutcomeOf(int result) {
+inline FileResult OutcomeOf(int result) {
   if (result < 0) return ErrorOf(errno);
   return {};
 }

@@ -31,11 +31,11 @@ NameAttributes AttributesOf(int dirFd, const std::string& name) {
 
 }  // namespace
 
-FileOutcome CheckReplaceableAt(int dirFd, const std::string& name, Replaceability& verdict) {
+FileResult CheckReplaceableAt(int dirFd, const std::string& name, Replaceability& verdict) {
   verdict = Replaceability::kYes;
   struct stat file {};
   if (RetryInterrupted([&] { return Calls().StatName(dirFd, name.c_str(), &file); }) < 0) {
-    return errno == ENOENT ? FileOutcome() : FileOutcome(ErrorOf(errno));
+    return errno == ENOENT ? FileResult() : FileResult(ErrorOf(errno));
   }
   struct stat directory {};
   if (RetryInterrupted([&] { return Calls().StatDescriptor(dirFd, &directory); }) < 0) {

@@ -20,5 +20,5 @@
 
 #include "datafiles/FilePort.h"
 
-[[nodiscard]] FileOutcome CheckReplaceableAt(int dirFd, const std::string& name,
-                                             Replaceability& verdict);
+[[nodiscard]] FileResult CheckReplaceableAt(int dirFd, const std::string& name,
+                                            Replaceability& verdict);

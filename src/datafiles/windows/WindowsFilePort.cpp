@@ -25,8 +25,8 @@
 #include "datafiles/windows/LongPaths.h"
 #include "datafiles/windows/WindowsFileOwner.h"
 #include "datafiles/windows/WindowsRandomNumber.h"
-#include "system/windows/EndingDeferral.h"
 #include "system/windows/SystemMessage.h"
+#include "system/windows/TerminationDeferral.h"
 #include "system/windows/UniqueHandle.h"
 #include "system/windows/WideText.h"
 #include "system/windows/WriteFully.h"
@@ -87,11 +87,11 @@ SystemError ErrorOf(DWORD reported) {
   return SystemError{static_cast<int>(error), SystemMessage(error), NameTaken(error)};
 }
 
-FileOutcome LastError() {
+FileResult LastError() {
   return ErrorOf(::GetLastError());
 }
 
-FileOutcome OutcomeOf(BOOL done) {
+FileResult OutcomeOf(BOOL done) {
   if (!done) return LastError();
   return {};
 }
@@ -127,27 +127,27 @@ class WindowsFile final : public PortFile {
   explicit WindowsFile(UniqueHandle file) : file_(std::move(file)) {}
 
   // The new file has the rights the directory gives it; there is nothing to carry over.
-  FileOutcome KeepOwner(const FileAttributes&) override { return {}; }
-  FileOutcome KeepPermissions(const FileAttributes&) override { return {}; }
+  FileResult KeepOwner(const FileAttributes&) override { return {}; }
+  FileResult KeepPermissions(const FileAttributes&) override { return {}; }
 
-  FileOutcome Write(std::string_view bytes) override {
+  FileResult Write(std::string_view bytes) override {
     // A write that takes nothing and reports no error is a disk that is full.
     if (const DWORD error = WriteFully(file_.Get(), bytes, ERROR_DISK_FULL)) return ErrorOf(error);
     return {};
   }
 
-  FileOutcome Flush() override {
+  FileResult Flush() override {
     // A device that cannot flush (ERROR_INVALID_FUNCTION) has the bytes all the same.
     if (::FlushFileBuffers(file_.Get()) || ::GetLastError() == ERROR_INVALID_FUNCTION) return {};
     return LastError();
   }
 
-  FileOutcome Close() override {
+  FileResult Close() override {
     if (const DWORD error = file_.Close()) return ErrorOf(error);
     return {};
   }
 
-  FileOutcome Identify(FileIdentity& identity) override {
+  FileResult Identify(FileIdentity& identity) override {
     std::uint64_t links = 0;
     if (!IdentityOfHandle(file_.Get(), identity, links)) return LastError();
     return {};
@@ -177,7 +177,7 @@ NameInfo InfoOf(DWORD attributes) {
 // one the user may not delete. The file is opened for deleting and shared with nobody, which
 // fails while any other handle is open, and closed at once. Asked before anything is written, so
 // that such a file refuses the run as a whole.
-FileOutcome TestDeletable(const std::string& name) {
+FileResult TestDeletable(const std::string& name) {
   const std::wstring path = PathHere(name);
   UniqueHandle probe;
   if (!RetryWhileBusy([&] {
@@ -195,7 +195,7 @@ class WindowsDirectory final : public PortDirectory {
   WindowsDirectory(UniqueHandle directory, bool namesOnly)
       : directory_(std::move(directory)), namesOnly_(namesOnly) {}
 
-  FileOutcome Lock() override {
+  FileResult Lock() override {
     int pendingDeletes = 0;
     int heldTries = 0;
     const std::wstring path = PathHere(kLockName);
@@ -227,7 +227,7 @@ class WindowsDirectory final : public PortDirectory {
   // file, and a run may begin while the look reads: the look says kWaited, and checks what it
   // read against the names once more (SetInspection.h). Where it is there unheld, the handle the
   // look keeps keeps every run out in turn.
-  FileOutcome LockForReading(ReadingLock& lock) override {
+  FileResult LockForReading(ReadingLock& lock) override {
     int pendingDeletes = 0;
     int heldTries = 0;
     const std::wstring path = PathHere(kLockName);
@@ -257,7 +257,7 @@ class WindowsDirectory final : public PortDirectory {
     }
   }
 
-  FileOutcome TestReadOnly(bool& readOnly) override {
+  FileResult TestReadOnly(bool& readOnly) override {
     DWORD flags = 0;
     if (!::GetVolumeInformationByHandleW(directory_.Get(), nullptr, 0, nullptr, nullptr, &flags,
                                          nullptr, 0)) {
@@ -273,7 +273,7 @@ class WindowsDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome ListNames(std::vector<std::string>& names, bool& listed) override {
+  FileResult ListNames(std::vector<std::string>& names, bool& listed) override {
     listed = !namesOnly_;
     if (namesOnly_) return {};
     WIN32_FIND_DATAW found{};
@@ -293,7 +293,7 @@ class WindowsDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome LookUp(const std::string& name, NameInfo& info) override {
+  FileResult LookUp(const std::string& name, NameInfo& info) override {
     info = NameInfo{};
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExW(PathHere(name).c_str(), GetFileExInfoStandard, &data)) {
@@ -310,12 +310,12 @@ class WindowsDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome OwnerOf(const std::string& name, std::string& owner) override {
+  FileResult OwnerOf(const std::string& name, std::string& owner) override {
     if (!OwnerNameOf(PathHere(name), owner)) return LastError();
     return {};
   }
 
-  FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
+  FileResult CheckReplaceable(const std::string& name, Replaceability& verdict) override {
     verdict = Replaceability::kYes;
     const DWORD attributes = ::GetFileAttributesW(PathHere(name).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
@@ -327,8 +327,8 @@ class WindowsDirectory final : public PortDirectory {
     return TestDeletable(name);
   }
 
-  FileOutcome ReadContents(const std::string& name, const NameInfo& expected, std::size_t limit,
-                           std::string& contents) override {
+  FileResult ReadContents(const std::string& name, const NameInfo& expected, std::size_t limit,
+                          std::string& contents) override {
     contents.clear();
     const SystemError notTheFile{ERROR_ACCESS_DENIED, "it is not the file that was looked at",
                                  false};
@@ -354,8 +354,8 @@ class WindowsDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome CreateExclusive(const std::string& name, std::optional<FilePermissions>,
-                              std::unique_ptr<PortFile>& file) override {
+  FileResult CreateExclusive(const std::string& name, std::optional<FilePermissions>,
+                             std::unique_ptr<PortFile>& file) override {
     // Shared for deleting alone, so that the control handler can remove it while it is still
     // being written; nobody else reads or writes it.
     UniqueHandle created(::CreateFileW(PathHere(name).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
@@ -365,7 +365,7 @@ class WindowsDirectory final : public PortDirectory {
     return {};
   }
 
-  FileOutcome Link(const std::string& name, const std::string& linkName, bool& linked) override {
+  FileResult Link(const std::string& name, const std::string& linkName, bool& linked) override {
     linked =
         ::CreateHardLinkW(PathHere(linkName).c_str(), PathHere(name).c_str(), nullptr) != FALSE;
     if (linked) return {};
@@ -374,7 +374,7 @@ class WindowsDirectory final : public PortDirectory {
     return ErrorOf(error);
   }
 
-  FileOutcome Replace(const std::string& from, const std::string& to) override {
+  FileResult Replace(const std::string& from, const std::string& to) override {
     const std::wstring source = PathHere(from);
     const std::wstring target = PathHere(to);
     return OutcomeOf(RetryWhileBusy([&] {
@@ -383,7 +383,7 @@ class WindowsDirectory final : public PortDirectory {
     }));
   }
 
-  FileOutcome Remove(const std::string& name) override {
+  FileResult Remove(const std::string& name) override {
     const std::wstring path = PathHere(name);
     if (!RetryWhileBusy([&] { return ::DeleteFileW(path.c_str()); }) &&
         ::GetLastError() != ERROR_FILE_NOT_FOUND) {
@@ -394,7 +394,7 @@ class WindowsDirectory final : public PortDirectory {
 
   // The renames were written through already; the names made and removed otherwise (second
   // names, the commit record) reach the disk with the directory flushed.
-  FileOutcome Sync() override {
+  FileResult Sync() override {
     if (namesOnly_) return {};
     const UniqueHandle directory = OpenHere(GENERIC_WRITE);
     if (!directory.Valid() || !::FlushFileBuffers(directory.Get())) {
@@ -412,7 +412,7 @@ class WindowsDirectory final : public PortDirectory {
 
 class WindowsFilePort final : public FilePort {
  public:
-  FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
+  FileResult OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
     UniqueHandle opened = OpenHere(FILE_LIST_DIRECTORY);
     bool namesOnly = false;
     if (!opened.Valid() && ::GetLastError() == ERROR_ACCESS_DENIED) {
@@ -425,12 +425,12 @@ class WindowsFilePort final : public FilePort {
     return {};
   }
 
-  std::uint64_t UnguessableNumber() override { return WindowsRandomNumber(); }
+  std::uint64_t RandomNumber() override { return WindowsRandomNumber(); }
   std::string DirectoryPath() override { return CurrentDirectoryPath(); }
   void Notice(std::string_view line) override { WriteNotice(line); }
 
-  void DeferEnding() noexcept override { DeferEndingEvents(); }
-  void AllowEnding() noexcept override { AllowEndingEvents(); }
+  void DeferTermination() noexcept override { DeferTerminationEvents(); }
+  void AllowTermination() noexcept override { AllowTerminationEvents(); }
 };
 
 }  // namespace

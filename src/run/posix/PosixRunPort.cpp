@@ -76,7 +76,7 @@ void RestoreStandardInput() noexcept {
   RestoreInputSettings();
 }
 
-void KeepReportReadable(int) noexcept {}
+void PauseBeforeClosing(int) noexcept {}
 
 void MarkRunAsking() noexcept {}
 

@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "run/windows/ConsoleText.h"
-#include "system/windows/EndingEvents.h"
 #include "system/windows/SystemMessage.h"
+#include "system/windows/TerminationEvents.h"
 #include "system/windows/WriteFully.h"
 
 namespace {
@@ -78,7 +78,7 @@ void WindowsStandardLines::ReadMore() {
   // A console read gives nothing for Ctrl-Z at the start of a line, the end of the input, and
   // for Ctrl-C, which the control handler answers a moment later, on a thread of its own, by
   // ending the run: it is given that moment.
-  if (lineMode_.Console() && AwaitEndingEvent(kControlHandlerWaitMs)) {
+  if (lineMode_.Console() && AwaitTerminationEvent(kControlHandlerWaitMs)) {
     for (;;) ::Sleep(INFINITE);
   }
   if (!cutShort) buffer_.End();

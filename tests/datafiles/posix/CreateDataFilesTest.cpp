@@ -19,7 +19,7 @@
 #include "datafiles/LotterySettings.h"
 #include "datafiles/RunFileNames.h"
 #include "datafiles/StagedFileSet.h"
-#include "datafiles/UnplacedFiles.h"
+#include "datafiles/TemporaryFileRegistry.h"
 #include "support/ScratchDirectoryTest.h"
 
 namespace {
@@ -445,7 +445,7 @@ TEST_F(DataFilesTest, WhereTheDirectoryCannotBeLockedTheLockFileIsTheRunsOwnOrNo
   }
 }
 
-TEST_F(DataFilesTest, SignalTimeRemovalTakesEveryUnplacedTemporaryAndTheLock) {
+TEST_F(DataFilesTest, SignalTimeRemovalTakesEveryTemporaryNotInPlaceAndTheLock) {
   struct Row {
     const char* operation;
     const char* name;  // a part of the name the call is on
@@ -466,7 +466,7 @@ TEST_F(DataFilesTest, SignalTimeRemovalTakesEveryUnplacedTemporaryAndTheLock) {
     std::vector<std::string> leftAfterRemoval = {"never removed"};
     probe.before = [&](const ScriptedFileCalls::Call& call) {
       if (call.operation != row.operation || call.name.find(row.name) == std::string::npos) return;
-      RemoveUnplacedFilesForSignal();
+      RemoveTemporaryFilesForSignal();
       leftAfterRemoval.clear();
       for (const std::string& name : LeftoversIn(ReadAll())) {
         if (LooksTemporary(name) || name == ".lotto-setup-lock") leftAfterRemoval.push_back(name);
@@ -486,7 +486,7 @@ TEST_F(DataFilesTest, OnceTheCommitOwnsTheTemporariesAFaultHandlerLeavesThem) {
   std::size_t temporariesLeft = 0;
   probe.before = [&](const ScriptedFileCalls::Call& call) {
     if (call.operation != "rename" || call.name != "LOTTO.SET") return;
-    RemoveUnplacedFilesForSignal();
+    RemoveTemporaryFilesForSignal();
     for (const auto& [name, contents] : ReadAll()) temporariesLeft += LooksTemporary(name) ? 1 : 0;
   };
   PrepareRun(49, 6);

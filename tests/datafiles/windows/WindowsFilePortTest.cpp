@@ -21,7 +21,7 @@
 #include "datafiles/FileFailure.h"
 #include "datafiles/FilePort.h"
 #include "datafiles/StagedFileSet.h"
-#include "datafiles/UnplacedFiles.h"
+#include "datafiles/TemporaryFileRegistry.h"
 #include "support/ScratchDirectoryTest.h"
 
 namespace {
@@ -125,17 +125,17 @@ class OpenedMidCommit final : public FilePort {
   OpenedMidCommit(const OpenedMidCommit&) = delete;
   OpenedMidCommit& operator=(const OpenedMidCommit&) = delete;
 
-  FileOutcome OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
+  FileResult OpenDirectory(std::unique_ptr<PortDirectory>& directory) override {
     std::unique_ptr<PortDirectory> real;
-    FileOutcome opened = PlatformFilePort().OpenDirectory(real);
+    FileResult opened = PlatformFilePort().OpenDirectory(real);
     if (!opened.Failed()) directory = std::make_unique<Directory>(std::move(real), *this);
     return opened;
   }
-  std::uint64_t UnguessableNumber() override { return PlatformFilePort().UnguessableNumber(); }
+  std::uint64_t RandomNumber() override { return PlatformFilePort().RandomNumber(); }
   std::string DirectoryPath() override { return PlatformFilePort().DirectoryPath(); }
   void Notice(std::string_view line) override { PlatformFilePort().Notice(line); }
-  void DeferEnding() noexcept override { PlatformFilePort().DeferEnding(); }
-  void AllowEnding() noexcept override { PlatformFilePort().AllowEnding(); }
+  void DeferTermination() noexcept override { PlatformFilePort().DeferTermination(); }
+  void AllowTermination() noexcept override { PlatformFilePort().AllowTermination(); }
 
   [[nodiscard]] bool Opened() const { return reader_ != INVALID_HANDLE_VALUE; }
   // The other program closes the file.
@@ -149,33 +149,33 @@ class OpenedMidCommit final : public FilePort {
    public:
     Directory(std::unique_ptr<PortDirectory> real, OpenedMidCommit& port)
         : real_(std::move(real)), port_(port) {}
-    FileOutcome Lock() override { return real_->Lock(); }
-    FileOutcome LockForReading(ReadingLock& lock) override { return real_->LockForReading(lock); }
-    FileOutcome TestReadOnly(bool& readOnly) override { return real_->TestReadOnly(readOnly); }
-    FileOutcome ListNames(std::vector<std::string>& names, bool& listed) override {
+    FileResult Lock() override { return real_->Lock(); }
+    FileResult LockForReading(ReadingLock& lock) override { return real_->LockForReading(lock); }
+    FileResult TestReadOnly(bool& readOnly) override { return real_->TestReadOnly(readOnly); }
+    FileResult ListNames(std::vector<std::string>& names, bool& listed) override {
       return real_->ListNames(names, listed);
     }
-    FileOutcome LookUp(const std::string& name, NameInfo& info) override {
+    FileResult LookUp(const std::string& name, NameInfo& info) override {
       return real_->LookUp(name, info);
     }
-    FileOutcome OwnerOf(const std::string& name, std::string& owner) override {
+    FileResult OwnerOf(const std::string& name, std::string& owner) override {
       return real_->OwnerOf(name, owner);
     }
-    FileOutcome CheckReplaceable(const std::string& name, Replaceability& verdict) override {
+    FileResult CheckReplaceable(const std::string& name, Replaceability& verdict) override {
       return real_->CheckReplaceable(name, verdict);
     }
-    FileOutcome ReadContents(const std::string& name, const NameInfo& expected, std::size_t limit,
-                             std::string& contents) override {
+    FileResult ReadContents(const std::string& name, const NameInfo& expected, std::size_t limit,
+                            std::string& contents) override {
       return real_->ReadContents(name, expected, limit, contents);
     }
-    FileOutcome CreateExclusive(const std::string& name, std::optional<FilePermissions> mode,
-                                std::unique_ptr<PortFile>& file) override {
+    FileResult CreateExclusive(const std::string& name, std::optional<FilePermissions> mode,
+                               std::unique_ptr<PortFile>& file) override {
       return real_->CreateExclusive(name, mode, file);
     }
-    FileOutcome Link(const std::string& name, const std::string& linkName, bool& linked) override {
+    FileResult Link(const std::string& name, const std::string& linkName, bool& linked) override {
       return real_->Link(name, linkName, linked);
     }
-    FileOutcome Replace(const std::string& from, const std::string& to) override {
+    FileResult Replace(const std::string& from, const std::string& to) override {
       if (to == port_.held_ && !port_.Opened()) {
         port_.reader_ = ::CreateFileA(to.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -183,8 +183,8 @@ class OpenedMidCommit final : public FilePort {
       }
       return real_->Replace(from, to);
     }
-    FileOutcome Remove(const std::string& name) override { return real_->Remove(name); }
-    FileOutcome Sync() override { return real_->Sync(); }
+    FileResult Remove(const std::string& name) override { return real_->Remove(name); }
+    FileResult Sync() override { return real_->Sync(); }
 
    private:
     std::unique_ptr<PortDirectory> real_;
@@ -291,13 +291,13 @@ TEST_F(WindowsFilesTest, ALookWaitsForARunsLockAndMakesNoLockFile) {
   if (taken != INVALID_HANDLE_VALUE) ::CloseHandle(taken);
 }
 
-TEST_F(WindowsFilesTest, TheSignalTimeRemovalTakesEveryUnplacedTemporary) {
+TEST_F(WindowsFilesTest, TheSignalTimeRemovalTakesEveryTemporaryNotInPlace) {
   WriteFiles(OldFiles());
   {
     StagedFileSet set(PlatformFilePort(), DataFilesForRun(6));
     ReplaceFile(set, DataFile::kSettings, "NEW\r\n");
     ReplaceFile(set, DataFile::kDefaultSet, "DEFAULT\r\n");
-    RemoveUnplacedFilesForSignal();
+    RemoveTemporaryFilesForSignal();
     for (const auto& [name, contents] : ReadAll()) EXPECT_FALSE(LooksTemporary(name)) << name;
   }
   EXPECT_EQ(ReadAll(), OldFiles());
@@ -337,7 +337,7 @@ TEST_F(WindowsFilesTest, AFileIsReplaceableUnlessReadOnlyOrHeldOpen) {
   EXPECT_EQ(verdict, Replaceability::kYes);
   EXPECT_FALSE(directory->CheckReplaceable("READONLY", verdict).Failed());
   EXPECT_EQ(verdict, Replaceability::kReadOnly) << "by the attribute, for any user";
-  const FileOutcome held = directory->CheckReplaceable("HELD", verdict);
+  const FileResult held = directory->CheckReplaceable("HELD", verdict);
   ASSERT_TRUE(held.Failed()) << "Windows would not put another file in its place";
   EXPECT_EQ(held.Error().number, ERROR_SHARING_VIOLATION);
   ::CloseHandle(holder);
@@ -352,7 +352,7 @@ TEST_F(WindowsFilesTest, TheOperationsWhereWindowsDiffers) {
   EXPECT_FALSE(readOnly);
 
   std::unique_ptr<PortFile> file;
-  const FileOutcome existing = directory->CreateExclusive("LOTTO.SET", std::nullopt, file);
+  const FileResult existing = directory->CreateExclusive("LOTTO.SET", std::nullopt, file);
   ASSERT_TRUE(existing.Failed()) << "an existing name is never taken";
   EXPECT_EQ(existing.Error().number, ERROR_FILE_EXISTS);
   EXPECT_TRUE(existing.Error().nameTaken);
@@ -386,7 +386,7 @@ TEST_F(WindowsFilesTest, ABackupIsAHardLinkOfTheSameFile) {
   EXPECT_FALSE(directory->Replace("NEW.TMP", "LOTTO.SET").Failed());
   EXPECT_EQ(ReadAll(),
             (FileContents{{"LOTTO.SET", "NEW\r\n"}, {".lotto-setup-old.LOTTO.SET.7", "OLD\r\n"}}));
-  const FileOutcome taken = directory->Link("LOTTO.SET", ".lotto-setup-old.LOTTO.SET.7", linked);
+  const FileResult taken = directory->Link("LOTTO.SET", ".lotto-setup-old.LOTTO.SET.7", linked);
   ASSERT_TRUE(taken.Failed()) << "a hard link is never made over a name that is taken";
   EXPECT_TRUE(taken.Error().nameTaken);
 }

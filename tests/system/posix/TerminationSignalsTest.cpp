@@ -1,4 +1,4 @@
-// The ending signals are exactly those whose default action ends the process, as this system's
+// The termination signals are exactly those whose default action ends the process, as this system's
 // kernel has them, less SIGKILL and the two the program ignores. Each signal is tried in a child
 // of its own, with the default action, raised at itself: it ends the child, stops it, or is
 // ignored and the child exits by itself.
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "UsableSignals.h"
-#include "system/posix/EndingSignals.h"
+#include "system/posix/TerminationSignals.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ DefaultAction DefaultActionOf(int signal) {
   return DefaultAction::kUnknown;
 }
 
-TEST(EndingSignals, AreEverySignalWhoseDefaultEndsTheProcessButKillPipeAndFileSize) {
+TEST(TerminationSignals, AreEverySignalWhoseDefaultEndsTheProcessButKillPipeAndFileSize) {
   std::set<int> expected;
   for (const int signal : UsableSignals()) {
     const DefaultAction action = DefaultActionOf(signal);
@@ -54,14 +54,14 @@ TEST(EndingSignals, AreEverySignalWhoseDefaultEndsTheProcessButKillPipeAndFileSi
   // Nothing can catch SIGKILL; SIGPIPE and SIGXFSZ are ignored, their writes failing instead.
   for (const int signal : {SIGKILL, SIGPIPE, SIGXFSZ}) expected.erase(signal);
 
-  const std::vector<int> listed = EndingSignals();
+  const std::vector<int> listed = TerminationSignals();
   EXPECT_EQ(std::set<int>(listed.begin(), listed.end()), expected);
   EXPECT_EQ(listed.size(), expected.size()) << "a signal listed twice";
 }
 
-TEST(EndingSignals, TheSetHoldsTheSameSignals) {
-  const sigset_t set = EndingSignalSet();
-  const std::vector<int> listed = EndingSignals();
+TEST(TerminationSignals, TheSetHoldsTheSameSignals) {
+  const sigset_t set = TerminationSignalSet();
+  const std::vector<int> listed = TerminationSignals();
   for (const int signal : UsableSignals()) {
     const bool inList = std::find(listed.begin(), listed.end(), signal) != listed.end();
     EXPECT_EQ(sigismember(&set, signal) == 1, inList) << "signal " << signal;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "UsableSignals.h"
-#include "system/posix/EndingDeferral.h"
+#include "system/posix/TerminationDeferral.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ sigset_t CurrentMask() {
   return mask;
 }
 
-class EndingDeferral : public ::testing::Test {
+class TerminationDeferral : public ::testing::Test {
  protected:
   void SetUp() override {
     struct sigaction action {};
@@ -40,27 +40,27 @@ class EndingDeferral : public ::testing::Test {
   struct sigaction previous_ {};
 };
 
-TEST_F(EndingDeferral, ASignalWaitsUntilTheOutermostDeferralIsReleased) {
+TEST_F(TerminationDeferral, ASignalWaitsUntilTheOutermostDeferralIsReleased) {
   const sigset_t before = CurrentMask();
-  DeferEndingSignals();
-  DeferEndingSignals();
+  DeferTerminationSignals();
+  DeferTerminationSignals();
   (void)::raise(SIGUSR1);
   EXPECT_EQ(gDelivered, 0);
-  AllowEndingSignals();
+  AllowTerminationSignals();
   EXPECT_EQ(gDelivered, 0) << "an inner deferral released is still a deferral";
-  AllowEndingSignals();
+  AllowTerminationSignals();
   EXPECT_EQ(gDelivered, 1);
-  AllowEndingSignals();
+  AllowTerminationSignals();
   const sigset_t after = CurrentMask();
   for (const int signal : UsableSignals()) {
     EXPECT_EQ(sigismember(&after, signal), sigismember(&before, signal)) << "signal " << signal;
   }
 }
 
-TEST_F(EndingDeferral, HoldsEverySignalButTheUnblockableAndTheProgramsOwnFaults) {
-  DeferEndingSignals();
+TEST_F(TerminationDeferral, HoldsEverySignalButTheUnblockableAndTheProgramsOwnFaults) {
+  DeferTerminationSignals();
   const sigset_t held = CurrentMask();
-  AllowEndingSignals();
+  AllowTerminationSignals();
   for (const int signal : UsableSignals()) {
     const bool passes = signal == SIGKILL || signal == SIGSTOP || signal == SIGSEGV ||
                         signal == SIGBUS || signal == SIGFPE || signal == SIGILL;

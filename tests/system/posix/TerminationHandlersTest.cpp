@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "system/EndingHandlers.h"
-#include "system/posix/EndingSignals.h"
+#include "system/TerminationHandlers.h"
+#include "system/posix/TerminationSignals.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ void InterruptedByTerm() noexcept {
   (void)::raise(SIGTERM);
 }
 
-constexpr std::array<EndingAction, 2> kActions = {RestoreFirst, CleanUpSecond};
-constexpr std::array<EndingAction, 2> kInterruptedActions = {InterruptedByTerm, CleanUpSecond};
+constexpr std::array<TerminationAction, 2> kActions = {RestoreFirst, CleanUpSecond};
+constexpr std::array<TerminationAction, 2> kInterruptedActions = {InterruptedByTerm, CleanUpSecond};
 
 struct ChildEnd {
   int signal = 0;       // what ended it, or 0 when it exited
@@ -75,11 +75,11 @@ ChildEnd InChild(const std::function<void()>& body) {
   return end;
 }
 
-TEST(EndingHandlers, EveryTerminationSignalRunsTheActionsInOrderThenEndsByItself) {
-  for (const int signal : EndingSignals()) {
+TEST(TerminationHandlers, EveryTerminationSignalRunsTheActionsInOrderThenEndsByItself) {
+  for (const int signal : TerminationSignals()) {
     SCOPED_TRACE("signal " + std::to_string(signal));
     const ChildEnd end = InChild([signal] {
-      ASSERT_EQ(InstallEndingHandlers(kActions), std::nullopt);
+      ASSERT_EQ(InstallTerminationHandlers(kActions), std::nullopt);
       (void)::raise(signal);
     });
     EXPECT_EQ(end.actions, "12");
@@ -87,9 +87,9 @@ TEST(EndingHandlers, EveryTerminationSignalRunsTheActionsInOrderThenEndsByItself
   }
 }
 
-TEST(EndingHandlers, ASecondSignalWaitsUntilTheActionsAreDone) {
+TEST(TerminationHandlers, ASecondSignalWaitsUntilTheActionsAreDone) {
   const ChildEnd end = InChild([] {
-    ASSERT_EQ(InstallEndingHandlers(kInterruptedActions), std::nullopt);
+    ASSERT_EQ(InstallTerminationHandlers(kInterruptedActions), std::nullopt);
     (void)::raise(SIGINT);
   });
   // The first end's actions whole, whatever the second signal does once they are.
@@ -97,7 +97,7 @@ TEST(EndingHandlers, ASecondSignalWaitsUntilTheActionsAreDone) {
   EXPECT_NE(end.signal, 0);
 }
 
-TEST(EndingHandlers, ASignalIgnoredAtTheStartStaysIgnoredButAFaultIsAnswered) {
+TEST(TerminationHandlers, ASignalIgnoredAtTheStartStaysIgnoredButAFaultIsAnswered) {
   struct Row {
     int signal;
     const char* actions;
@@ -115,7 +115,7 @@ TEST(EndingHandlers, ASignalIgnoredAtTheStartStaysIgnoredButAFaultIsAnswered) {
     SCOPED_TRACE(row.reason);
     const ChildEnd end = InChild([&row] {
       (void)::signal(row.signal, SIG_IGN);
-      ASSERT_EQ(InstallEndingHandlers(kActions), std::nullopt);
+      ASSERT_EQ(InstallTerminationHandlers(kActions), std::nullopt);
       (void)::raise(row.signal);
     });
     EXPECT_EQ(end.actions, row.actions);
@@ -126,11 +126,11 @@ TEST(EndingHandlers, ASignalIgnoredAtTheStartStaysIgnoredButAFaultIsAnswered) {
   }
 }
 
-TEST(EndingHandlers, AClosedPipeAndAFileSizeLimitEndNothing) {
+TEST(TerminationHandlers, AClosedPipeAndAFileSizeLimitEndNothing) {
   for (const int signal : {SIGPIPE, SIGXFSZ}) {
     SCOPED_TRACE("signal " + std::to_string(signal));
     const ChildEnd end = InChild([signal] {
-      ASSERT_EQ(InstallEndingHandlers(kActions), std::nullopt);
+      ASSERT_EQ(InstallTerminationHandlers(kActions), std::nullopt);
       (void)::raise(signal);
     });
     EXPECT_EQ(end.actions, "");

@@ -8,7 +8,7 @@
 
 // Makes the stop the answer to every allocation that operator new cannot make. The first thing
 // the program does: nothing of its own allocates before.
-void InstallMemoryShortageStop() noexcept;
+void InstallOutOfMemoryStop() noexcept;
 
 // The stop itself. Allocates nothing.
 [[noreturn]] void StopForLackOfMemory() noexcept;

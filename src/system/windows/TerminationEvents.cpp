@@ -2,27 +2,27 @@
 // handler is installed and never changed after; the mode is an atomic, since the handler reads it
 // on its own thread; the event that tells a console read about an ending is made with the handler
 // and never closed.
-#include "system/windows/EndingEvents.h"
+#include "system/windows/TerminationEvents.h"
 
 #include <atomic>
 #include <cstddef>
 
-#include "system/EndingHandlers.h"
+#include "system/TerminationHandlers.h"
 #include "system/windows/EndThisProcess.h"
-#include "system/windows/EndingDeferral.h"
 #include "system/windows/SystemMessage.h"
+#include "system/windows/TerminationDeferral.h"
 
 namespace {
 
 // The status a run ended by an event reports, as one ended by SIGINT does on POSIX.
 constexpr UINT kInterruptedStatus = 255;
 
-const EndingAction* gActions = nullptr;
+const TerminationAction* gActions = nullptr;
 std::size_t gActionCount = 0;
 std::atomic<bool> gInterruptsIgnored{false};
-std::atomic<bool> gEnding{false};
+std::atomic<bool> gTerminating{false};
 std::atomic<bool> gInstalled{false};
-HANDLE gEndingEvent = nullptr;
+HANDLE gTerminationEvent = nullptr;
 
 void RunActions() noexcept {
   for (std::size_t i = 0; i < gActionCount; ++i) gActions[i]();
@@ -30,12 +30,12 @@ void RunActions() noexcept {
 
 [[noreturn]] void End() noexcept {
   // Only the first event ends the run; any other waits here for the end it has begun.
-  if (gEnding.exchange(true)) {
+  if (gTerminating.exchange(true)) {
     for (;;) ::Sleep(INFINITE);
   }
-  if (gEndingEvent != nullptr) (void)::SetEvent(gEndingEvent);
+  if (gTerminationEvent != nullptr) (void)::SetEvent(gTerminationEvent);
   // A commit of the data files under way is let finish: the set is whole when the run ends.
-  AwaitEndingAllowed();
+  AwaitTerminationAllowed();
   RunActions();
   EndThisProcess(kInterruptedStatus);
 }
@@ -62,12 +62,12 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS*) {
 
 }  // namespace
 
-std::optional<std::string> InstallEndingHandlers(std::span<const EndingAction> actions) {
+std::optional<std::string> InstallTerminationHandlers(std::span<const TerminationAction> actions) {
   if (gInstalled.load()) return std::nullopt;
   gActions = actions.data();
   gActionCount = actions.size();
-  gEndingEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (gEndingEvent == nullptr || !::SetConsoleCtrlHandler(OnControlEvent, TRUE)) {
+  gTerminationEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (gTerminationEvent == nullptr || !::SetConsoleCtrlHandler(OnControlEvent, TRUE)) {
     return WithSystemReason("cannot answer the console's control events", ::GetLastError());
   }
   (void)::SetUnhandledExceptionFilter(OnCrash);
@@ -79,8 +79,8 @@ void IgnoreInterruptEvents() noexcept {
   gInterruptsIgnored.store(true);
 }
 
-bool AwaitEndingEvent(DWORD milliseconds) noexcept {
-  if (gEnding.load()) return true;
-  if (gEndingEvent == nullptr) return false;
-  return ::WaitForSingleObject(gEndingEvent, milliseconds) == WAIT_OBJECT_0;
+bool AwaitTerminationEvent(DWORD milliseconds) noexcept {
+  if (gTerminating.load()) return true;
+  if (gTerminationEvent == nullptr) return false;
+  return ::WaitForSingleObject(gTerminationEvent, milliseconds) == WAIT_OBJECT_0;
 }

@@ -1,5 +1,5 @@
 // The signal mask for the length of a commit, and the one before it.
-#include "system/posix/EndingDeferral.h"
+#include "system/posix/TerminationDeferral.h"
 
 #include <csignal>
 #include <initializer_list>
@@ -11,7 +11,7 @@ int gDepth = 0;
 
 }  // namespace
 
-void DeferEndingSignals() noexcept {
+void DeferTerminationSignals() noexcept {
   if (gDepth++ > 0) return;
   sigset_t held;
   sigfillset(&held);
@@ -21,7 +21,7 @@ void DeferEndingSignals() noexcept {
   (void)::sigprocmask(SIG_BLOCK, &held, &gBefore);
 }
 
-void AllowEndingSignals() noexcept {
+void AllowTerminationSignals() noexcept {
   if (gDepth == 0 || --gDepth > 0) return;
   // A signal that came meanwhile is delivered here, before this returns.
   (void)::sigprocmask(SIG_SETMASK, &gBefore, nullptr);

@@ -9,15 +9,15 @@
 #include "datafiles/DataFileNames.h"
 
 // Longest temporary name the registry holds, without the terminating zero.
-inline constexpr std::size_t kMaxUnplacedName = 63;
+inline constexpr std::size_t kMaxTemporaryName = 63;
 
 // Records `name` as `file`'s temporary before the file is created. False when the name is too
 // long.
-bool RegisterUnplacedFile(DataFile file, const char* name) noexcept;
+bool RegisterTemporaryFile(DataFile file, const char* name) noexcept;
 // Forgets `file`'s temporary once it is renamed into place or removed.
-void ForgetUnplacedFile(DataFile file) noexcept;
+void ForgetTemporaryFile(DataFile file) noexcept;
 
 // For a signal or console-control handler that ends the run while files are being written:
 // removes the files written so far that are not yet in place, and lets the directory's lock go.
 // Async-signal-safe.
-void RemoveUnplacedFilesForSignal() noexcept;
+void RemoveTemporaryFilesForSignal() noexcept;

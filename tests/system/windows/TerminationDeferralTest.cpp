@@ -7,30 +7,30 @@
 #include <atomic>
 #include <thread>
 
-#include "system/windows/EndingDeferral.h"
+#include "system/windows/TerminationDeferral.h"
 
 namespace {
 
-TEST(EndingDeferral, AHandlerWaitsUntilTheOutermostDeferralIsReleased) {
-  DeferEndingEvents();
-  DeferEndingEvents();
+TEST(TerminationDeferral, AHandlerWaitsUntilTheOutermostDeferralIsReleased) {
+  DeferTerminationEvents();
+  DeferTerminationEvents();
   std::atomic<bool> handlerGoesOn{false};
   std::thread handler([&] {
-    AwaitEndingAllowed();
+    AwaitTerminationAllowed();
     handlerGoesOn = true;
   });
   // A chance for the handler to go on, which it must not take.
   ::Sleep(200);
   EXPECT_FALSE(handlerGoesOn.load());
-  AllowEndingEvents();
+  AllowTerminationEvents();
   ::Sleep(200);
   EXPECT_FALSE(handlerGoesOn.load()) << "an inner deferral released is still a deferral";
-  AllowEndingEvents();
+  AllowTerminationEvents();
   handler.join();
   EXPECT_TRUE(handlerGoesOn.load());
   // The handler keeps it: the process is about to end. Releasing more often than deferred changes
   // nothing.
-  AllowEndingEvents();
+  AllowTerminationEvents();
 }
 
 }  // namespace

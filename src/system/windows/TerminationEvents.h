@@ -1,8 +1,8 @@
 // The termination events on Windows, in one room, the counterpart of the POSIX termination
 // signals: the console-control events that end the process, and a crash. Windows calls the
 // control handler on a thread of its own, created for the event, while the program's thread runs
-// on. The entry installs the handlers (system/EndingHandlers.h); EndingDeferral.h beside them
-// holds them off while the data files change names.
+// on. The entry installs the handlers (system/TerminationHandlers.h); TerminationDeferral.h beside
+// them holds them off while the data files change names.
 //
 //   CTRL_C_EVENT CTRL_BREAK_EVENT     while the form runs: nothing (the prompts ignore the break
 //                                     key); without the form: the entry's actions, then the end
@@ -27,6 +27,6 @@
 void IgnoreInterruptEvents() noexcept;
 
 // For a read of the console that ended early (a console read cut short by Ctrl-C, which Windows
-// ends before the handler runs): waits at most `milliseconds` for an ending handler to have begun.
-// True when one has; the process is then about to end.
-[[nodiscard]] bool AwaitEndingEvent(DWORD milliseconds) noexcept;
+// ends before the handler runs): waits at most `milliseconds` for a termination handler to have
+// begun. True when one has; the process is then about to end.
+[[nodiscard]] bool AwaitTerminationEvent(DWORD milliseconds) noexcept;

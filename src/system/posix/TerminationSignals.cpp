@@ -2,19 +2,19 @@
 // ends the process by default; the handler, and its installation for the entry. SIGIOT, SIGPOLL
 // and SIGUNUSED are other names of SIGABRT, SIGIO and SIGSYS; SIGSTKFLT and SIGPWR are Linux's,
 // SIGEMT other systems' (Linux's SIGLOST is unused).
-#include "system/posix/EndingSignals.h"
+#include "system/posix/TerminationSignals.h"
 
 #include <array>
 #include <cerrno>
 #include <cstddef>
 
-#include "system/EndingHandlers.h"
+#include "system/TerminationHandlers.h"
 #include "system/posix/LinuxCalls.h"
 #include "system/posix/SignalAction.h"
 
 namespace {
 
-constexpr std::array kStandardEndingSignals = {
+constexpr std::array kStandardTerminationSignals = {
     SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1,
     SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGSYS,
 #ifdef SIGSTKFLT
@@ -29,7 +29,7 @@ constexpr std::array kStandardEndingSignals = {
 };
 
 // The entry's table, set before any handler is installed and never changed after.
-const EndingAction* gActions = nullptr;
+const TerminationAction* gActions = nullptr;
 std::size_t gActionCount = 0;
 
 // The signals the handler defers (blocks) while it runs: the other termination signals, so that a
@@ -40,8 +40,8 @@ std::size_t gActionCount = 0;
 // terminal that is not the job's. With SIGTTOU deferred, the settings restored on a terminal that
 // another job has taken between the foreground check and the call change it instead of stopping the
 // process.
-sigset_t DeferredWhileEnding() noexcept {
-  sigset_t deferred = EndingSignalSet();
+sigset_t DeferredWhileTerminating() noexcept {
+  sigset_t deferred = TerminationSignalSet();
   for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT}) sigaddset(&deferred, signal);
   return deferred;
 }
@@ -70,27 +70,27 @@ void EndBySignal(int signal) noexcept {
 
 }  // namespace
 
-std::vector<int> EndingSignals() {
-  std::vector<int> signals(kStandardEndingSignals.begin(), kStandardEndingSignals.end());
+std::vector<int> TerminationSignals() {
+  std::vector<int> signals(kStandardTerminationSignals.begin(), kStandardTerminationSignals.end());
   const SignalRange realTime = RealTimeSignals();
   for (int signal = realTime.first; signal <= realTime.last; ++signal) signals.push_back(signal);
   return signals;
 }
 
-sigset_t EndingSignalSet() noexcept {
+sigset_t TerminationSignalSet() noexcept {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signal : kStandardEndingSignals) sigaddset(&set, signal);
+  for (const int signal : kStandardTerminationSignals) sigaddset(&set, signal);
   const SignalRange realTime = RealTimeSignals();
   for (int signal = realTime.first; signal <= realTime.last; ++signal) sigaddset(&set, signal);
   return set;
 }
 
-std::optional<std::string> InstallEndingHandlers(std::span<const EndingAction> actions) {
+std::optional<std::string> InstallTerminationHandlers(std::span<const TerminationAction> actions) {
   gActions = actions.data();
   gActionCount = actions.size();
-  const sigset_t deferred = DeferredWhileEnding();
-  for (const int signal : EndingSignals()) {
+  const sigset_t deferred = DeferredWhileTerminating();
+  for (const int signal : TerminationSignals()) {
     if (IsFault(signal) || !SignalIgnored(signal)) SetSignalAction(signal, EndBySignal, &deferred);
   }
   // A closed pipe and a file-size limit show as the failed writes they are.

@@ -1,4 +1,4 @@
-// Ending signals deferred while the data files change names: a signal sent while the set goes
+// Termination signals deferred while the data files change names: a signal sent while the set goes
 // into place is delivered once it is whole, every signal that can end the process waits then,
 // and the program's own faults never do.
 #include <csignal>
@@ -17,7 +17,7 @@ void CountDelivery(int) {
   gDelivered = gDelivered + 1;
 }
 
-class EndingDeferralTest : public ScratchDirectoryTest {
+class TerminationDeferralTest : public ScratchDirectoryTest {
  protected:
   void SetUp() override {
     ScratchDirectoryTest::SetUp();
@@ -36,7 +36,7 @@ class EndingDeferralTest : public ScratchDirectoryTest {
   struct sigaction previous_ {};
 };
 
-TEST_F(EndingDeferralTest, ASignalDuringTheRenamesTakesEffectOnceTheSetIsInPlace) {
+TEST_F(TerminationDeferralTest, ASignalDuringTheRenamesTakesEffectOnceTheSetIsInPlace) {
   WriteFiles(OldFiles());
   sigset_t before;
   ASSERT_EQ(::sigprocmask(SIG_SETMASK, nullptr, &before), 0);

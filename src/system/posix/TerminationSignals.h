@@ -1,6 +1,6 @@
 // The termination signals on POSIX, in one room: which signals end the process, and the handler
-// that answers them (system/EndingHandlers.h installs it; EndingDeferral.h holds them off while
-// the data files change names). The signals are every signal whose default action ends the
+// that answers them (system/TerminationHandlers.h installs it; TerminationDeferral.h holds them off
+// while the data files change names). The signals are every signal whose default action ends the
 // process (signal(7)'s "Term" and "Core"), except SIGKILL, which nothing can catch, and SIGPIPE
 // and SIGXFSZ, which the program ignores so that a closed pipe or a file-size limit shows as the
 // failed write it is. The stop signals (SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU) and those ignored by
@@ -27,6 +27,6 @@
 
 // The termination signals, each once: the standard ones, then SIGRTMIN to SIGRTMAX where the
 // system has real-time signals.
-[[nodiscard]] std::vector<int> EndingSignals();
+[[nodiscard]] std::vector<int> TerminationSignals();
 // The same as a set, for blocking them all at once.
-[[nodiscard]] sigset_t EndingSignalSet() noexcept;
+[[nodiscard]] sigset_t TerminationSignalSet() noexcept;

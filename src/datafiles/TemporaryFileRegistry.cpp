@@ -2,7 +2,7 @@
 // before the name is written again, so a handler sees a whole name or none. A name the handler
 // removes after its file was already renamed is simply absent: the removal then fails and
 // nothing is lost.
-#include "datafiles/UnplacedFiles.h"
+#include "datafiles/TemporaryFileRegistry.h"
 
 #include <atomic>
 #include <cerrno>
@@ -15,7 +15,7 @@ namespace {
 // Handlers may only touch atomics that never take a lock.
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-char gNames[kDataFileCount][kMaxUnplacedName + 1];
+char gNames[kDataFileCount][kMaxTemporaryName + 1];
 std::atomic<bool> gInUse[kDataFileCount];
 
 std::size_t SlotOf(DataFile file) {
@@ -24,10 +24,10 @@ std::size_t SlotOf(DataFile file) {
 
 }  // namespace
 
-bool RegisterUnplacedFile(DataFile file, const char* name) noexcept {
+bool RegisterTemporaryFile(DataFile file, const char* name) noexcept {
   const std::size_t length = std::strlen(name);
   const std::size_t slot = SlotOf(file);
-  if (slot >= kDataFileCount || length > kMaxUnplacedName) return false;
+  if (slot >= kDataFileCount || length > kMaxTemporaryName) return false;
   gInUse[slot].store(false);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(gNames[slot], name, length + 1);
@@ -35,11 +35,11 @@ bool RegisterUnplacedFile(DataFile file, const char* name) noexcept {
   return true;
 }
 
-void ForgetUnplacedFile(DataFile file) noexcept {
+void ForgetTemporaryFile(DataFile file) noexcept {
   if (const std::size_t slot = SlotOf(file); slot < kDataFileCount) gInUse[slot].store(false);
 }
 
-void RemoveUnplacedFilesForSignal() noexcept {
+void RemoveTemporaryFilesForSignal() noexcept {
   const int savedErrno = errno;
   for (std::size_t slot = 0; slot < kDataFileCount; ++slot) {
     if (gInUse[slot].load()) {

@@ -60,7 +60,7 @@ void MarkRunAsking() noexcept {
   gRunAsks = true;
 }
 
-void KeepReportReadable(int status) noexcept {
+void PauseBeforeClosing(int status) noexcept {
   if (status == 0 || !APersonMayRead()) return;
   const UniqueHandle input = OpenConsole(L"CONIN$");
   const UniqueHandle output = OpenConsole(L"CONOUT$");

@@ -1,11 +1,11 @@
 // The new-handler that ends the run: only calls that allocate nothing.
-#include "run/MemoryShortageStop.h"
+#include "run/OutOfMemoryStop.h"
 
 #include <new>
 #include <string_view>
 
 #include "console/ConsolePort.h"
-#include "datafiles/UnplacedFiles.h"
+#include "datafiles/TemporaryFileRegistry.h"
 #include "run/RunPort.h"
 
 namespace {
@@ -16,13 +16,13 @@ constexpr std::string_view kSentence = "lotto-setup: not enough memory (runtime 
 }  // namespace
 
 void StopForLackOfMemory() noexcept {
-  GiveConsoleBack();
+  RestoreConsole();
   RestoreStandardInput();
-  RemoveUnplacedFilesForSignal();
+  RemoveTemporaryFilesForSignal();
   (void)WriteStandardError(kSentence);
   EndProcess(kNotEnoughMemory);
 }
 
-void InstallMemoryShortageStop() noexcept {
+void InstallOutOfMemoryStop() noexcept {
   (void)std::set_new_handler(StopForLackOfMemory);
 }
