@@ -157,26 +157,23 @@ CommitJournal::Look CommitJournal::LookAt(const RecordedFile& recorded, bool bac
     }
   } else {
     isNew = data.kind == NameInfo::Kind::kFile && checksum == recorded.newChecksum;
-    if (!Present(data)) {
+    // Whether what the data file's name holds is the old file.
+    const auto oldFileThere = [&] {
       // Nothing was there, or the old file is at its backup, moved aside.
-      isOld = !recorded.backup || look.backup == Standing::kOwn;
-    } else if (!recorded.backup) {
-      isOld = false;
-    } else if (look.backupLinked) {
-      isOld = true;
-    } else if (recorded.oldChecksum && checksum) {
+      if (!Present(data)) return !recorded.backup || look.backup == Standing::kOwn;
+      if (!recorded.backup) return false;
+      if (look.backupLinked) return true;
       // The bytes decide where they are known: numbers may have been given anew.
-      isOld = checksum == recorded.oldChecksum;
-    } else if (recorded.oldIdentity && SameFile(data.identity, *recorded.oldIdentity)) {
-      isOld = true;
-    } else {
+      if (recorded.oldChecksum && checksum) return checksum == recorded.oldChecksum;
+      if (recorded.oldIdentity && SameFile(data.identity, *recorded.oldIdentity)) return true;
       // Rolling back, a backup that is gone was put back over its data file (or was a second name
       // of one never replaced): its name was on the disk before the record, so only the rollback
       // took it, and what the data file's name holds is the old file, though a mount or a copy may
       // have numbered it anew. A newer set written over the files since shows in the entries
       // whose backups are still there, which then are neither old nor new.
-      isOld = back && look.backup == Standing::kAbsent;
-    }
+      return back && look.backup == Standing::kAbsent;
+    };
+    isOld = oldFileThere();
   }
   look.data = isNew && isOld ? Holds::kBoth
               : isNew        ? Holds::kNew
