@@ -196,28 +196,9 @@ class WindowsDirectory final : public PortDirectory {
       : directory_(std::move(directory)), namesOnly_(namesOnly) {}
 
   FileResult Lock() override {
-    int pendingDeletes = 0;
-    int heldTries = 0;
-    const std::wstring path = PathHere(kLockName);
-    for (;;) {
-      UniqueHandle lock(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-      if (lock.Valid()) {
-        lock_ = std::move(lock);
-        return {};
-      }
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_ACCESS_DENIED && ++pendingDeletes > kPendingDeleteRetries) {
-        return ErrorOf(error);
-      }
-      if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return ErrorOf(error);
-      if (error == ERROR_SHARING_VIOLATION && ++heldTries == kQuietLockRetries) {
-        WriteNotice("waiting for another run in " + CurrentDirectoryPath() + " to finish (lock " +
-                    kLockName + ")");
-      }
-      ::Sleep(kLockRetryMs);
-    }
+    bool absent = false;
+    return OpenLockFile(GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, absent);
   }
 
   // A run's lock file is opened with no sharing at all, and made where it is not there: a look
@@ -228,33 +209,12 @@ class WindowsDirectory final : public PortDirectory {
   // read against the names once more (SetInspection.h). Where it is there unheld, the handle the
   // look keeps keeps every run out in turn.
   FileResult LockForReading(ReadingLock& lock) override {
-    int pendingDeletes = 0;
-    int heldTries = 0;
-    const std::wstring path = PathHere(kLockName);
-    for (;;) {
-      UniqueHandle shared(::CreateFileW(path.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-      if (shared.Valid()) {
-        lock_ = std::move(shared);
-        lock = ReadingLock::kHeld;
-        return {};
-      }
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_FILE_NOT_FOUND) {
-        lock = ReadingLock::kWaited;
-        return {};
-      }
-      if (error == ERROR_ACCESS_DENIED && ++pendingDeletes > kPendingDeleteRetries) {
-        return ErrorOf(error);
-      }
-      if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return ErrorOf(error);
-      if (error == ERROR_SHARING_VIOLATION && ++heldTries == kQuietLockRetries) {
-        WriteNotice("waiting for another run in " + CurrentDirectoryPath() + " to finish (lock " +
-                    kLockName + ")");
-      }
-      ::Sleep(kLockRetryMs);
-    }
+    bool absent = false;
+    const FileResult opened =
+        OpenLockFile(GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, absent);
+    if (!opened.Failed()) lock = absent ? ReadingLock::kWaited : ReadingLock::kHeld;
+    return opened;
   }
 
   FileResult TestReadOnly(bool& readOnly) override {
@@ -405,6 +365,38 @@ class WindowsDirectory final : public PortDirectory {
   }
 
  private:
+  // Opens the lock file as asked, into lock_, waiting while another run holds it (a sharing
+  // violation), with the notice after about a second, and while a holder's delete is pending.
+  // `absent`: opened only where it is there (OPEN_EXISTING), and it was not.
+  FileResult OpenLockFile(DWORD access, DWORD sharing, DWORD disposition, DWORD flags,
+                          bool& absent) {
+    int pendingDeletes = 0;
+    int heldTries = 0;
+    const std::wstring path = PathHere(kLockName);
+    for (;;) {
+      UniqueHandle lock(
+          ::CreateFileW(path.c_str(), access, sharing, nullptr, disposition, flags, nullptr));
+      if (lock.Valid()) {
+        lock_ = std::move(lock);
+        return {};
+      }
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND && disposition == OPEN_EXISTING) {
+        absent = true;
+        return {};
+      }
+      if (error == ERROR_ACCESS_DENIED && ++pendingDeletes > kPendingDeleteRetries) {
+        return ErrorOf(error);
+      }
+      if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return ErrorOf(error);
+      if (error == ERROR_SHARING_VIOLATION && ++heldTries == kQuietLockRetries) {
+        WriteNotice("waiting for another run in " + CurrentDirectoryPath() + " to finish (lock " +
+                    kLockName + ")");
+      }
+      ::Sleep(kLockRetryMs);
+    }
+  }
+
   UniqueHandle directory_;
   bool namesOnly_;
   UniqueHandle lock_;
