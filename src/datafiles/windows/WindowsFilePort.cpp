@@ -210,7 +210,7 @@ class WindowsDirectory final : public PortDirectory {
   // look keeps keeps every run out in turn.
   FileResult LockForReading(ReadingLock& lock) override {
     bool absent = false;
-    const FileResult opened =
+    FileResult opened =
         OpenLockFile(GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, absent);
     if (!opened.Failed()) lock = absent ? ReadingLock::kWaited : ReadingLock::kHeld;
