@@ -60,30 +60,46 @@ class SharedDirectoryRecovery : public SharedDirectoryTest {
   }
 };
 
-// alice's run failed with three of its files in place and left its record; bob then wrote a
-// whole set over it all, leaving her record alone. Her next run finds the record overtaken:
-// it drops it and leaves bob's set as it is, file for file, and the run after writes hers.
+// alice's run failed and left its record, which bob's next run left alone as he wrote a whole
+// set over it all. Her next run finds the record overtaken: it drops it, removes none of bob's
+// files and leaves his set as it is, file for file; the run after writes hers. Whatever the
+// record says: one that rolls forward (three of her files were in place), or a rollback of a
+// first run that says of every file that there was no old one ("no old file" never removes what
+// stands under the name).
 TEST_F(SharedDirectoryRecovery, ARecordOvertakenByAnotherUsersSetIsDroppedAndTheirSetStays) {
+  struct Row {
+    const char* name;
+    const KnownSet* before;  // alice's set before her failed run, or none
+    const std::vector<std::string>& fault;
+  };
+  const Row rows[] = {
+      {"a record that rolls forward", &kAliceOld, kRenamesRefusedFromTheFourth},
+      {"a first run's rollback", nullptr, kFourthRenameRefusedNothingRemoved},
+  };
   MakeGroupDirectory();
-  LeaveRecord(Alice(), &kAliceOld, kAliceFailed, kRenamesRefusedFromTheFourth);
-  if (HasFatalFailure()) return;
-  const ProcessResult bobs = Run(Bob(), kBobsSet);
-  ASSERT_EQ(bobs.exitStatus, 0) << bobs.err;
-  EXPECT_NE(bobs.err.find("left alone"), std::string::npos) << bobs.err;
-  ASSERT_TRUE(HoldsSet(kBobsSet));
-  const auto bobsFiles = DataFileIdentities();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Empty();
+    LeaveRecord(Alice(), row.before, kAliceFailed, row.fault);
+    if (HasFatalFailure()) return;
+    const ProcessResult bobs = Run(Bob(), kBobsSet);
+    ASSERT_EQ(bobs.exitStatus, 0) << bobs.err;
+    EXPECT_NE(bobs.err.find("left alone"), std::string::npos) << bobs.err;
+    ASSERT_TRUE(HoldsSet(kBobsSet));
+    const auto bobsFiles = DataFileIdentities();
 
-  const ProcessResult recovered = Run(Alice(), kAliceNew, RunLimit::kNoRoomToWrite);
-  EXPECT_EQ(recovered.exitStatus, kExitFileTooLarge) << recovered.err;
-  EXPECT_NE(recovered.err.find("dropped"), std::string::npos) << recovered.err;
-  EXPECT_TRUE(HoldsSet(kBobsSet));
-  EXPECT_TRUE(SameDataFiles(bobsFiles));
-  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    const ProcessResult recovered = Run(Alice(), kAliceNew, RunLimit::kNoRoomToWrite);
+    EXPECT_EQ(recovered.exitStatus, kExitFileTooLarge) << recovered.err;
+    EXPECT_NE(recovered.err.find("dropped"), std::string::npos) << recovered.err;
+    EXPECT_TRUE(HoldsSet(kBobsSet));
+    EXPECT_TRUE(SameDataFiles(bobsFiles));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 
-  const ProcessResult next = Run(Alice(), kAliceNew);
-  EXPECT_EQ(next.exitStatus, 0) << next.err;
-  EXPECT_TRUE(HoldsSet(kAliceNew));
-  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    const ProcessResult next = Run(Alice(), kAliceNew);
+    EXPECT_EQ(next.exitStatus, 0) << next.err;
+    EXPECT_TRUE(HoldsSet(kAliceNew));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  }
 }
 
 // Two of alice's runs started together over her record, beside a lock file that an earlier
@@ -109,31 +125,6 @@ TEST_F(SharedDirectoryRecovery, TwoRunsOverOneRecordAtOnceLeaveOneWholeSet) {
     EXPECT_EQ(Leftovers(), std::vector<std::string>{kOldLockFile});
     EXPECT_TRUE(ds::EntryOf(work_ + "/" + kOldLockFile) == bobsLock) << "bob's lock file changed";
   }
-}
-
-// alice's first run into the empty directory failed and could not roll itself back: her
-// rollback record says of every file that there was no old one. bob then wrote his set. Her
-// next run removes none of his files: "no old file" never removes what stands under the name.
-TEST_F(SharedDirectoryRecovery, AnOldRollbackRemovesNoneOfTheFilesAnotherUserWroteSince) {
-  MakeGroupDirectory();
-  LeaveRecord(Alice(), nullptr, kAliceFailed, kFourthRenameRefusedNothingRemoved);
-  if (HasFatalFailure()) return;
-  const ProcessResult bobs = Run(Bob(), kBobsSet);
-  ASSERT_EQ(bobs.exitStatus, 0) << bobs.err;
-  EXPECT_NE(bobs.err.find("left alone"), std::string::npos) << bobs.err;
-  ASSERT_TRUE(HoldsSet(kBobsSet));
-  const auto bobsFiles = DataFileIdentities();
-
-  const ProcessResult recovered = Run(Alice(), kAliceNew, RunLimit::kNoRoomToWrite);
-  EXPECT_EQ(recovered.exitStatus, kExitFileTooLarge) << recovered.err;
-  EXPECT_NE(recovered.err.find("dropped"), std::string::npos) << recovered.err;
-  EXPECT_TRUE(SameDataFiles(bobsFiles));
-  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
-
-  const ProcessResult next = Run(Alice(), kAliceNew);
-  EXPECT_EQ(next.exitStatus, 0) << next.err;
-  EXPECT_TRUE(HoldsSet(kAliceNew));
-  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
 // What may stop a run at its checks: each a data file of bob's newer set (or the directory it
