@@ -21,22 +21,35 @@ constexpr unsigned kModeBits = 07777;
   throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
 }
 
-// FNV-1a over the canonical bytes, and a second hash of its own multiplier and mixing, so that
-// one collision is not enough to merge two states.
+// Two hashes of the canonical bytes, each of its own multiplier and mixing, so that one collision
+// is not enough to merge two states. They take eight bytes a step: the census hashes every byte of
+// every state's files, more than a million states for the longest run.
 class TwoHashes {
  public:
   void Add(std::string_view bytes) {
-    for (const char c : bytes) {
-      const auto byte = static_cast<unsigned char>(c);
-      first_ = (first_ ^ byte) * 1099511628211ULL;
-      second_ = (second_ + byte + 1) * 0x9E3779B97F4A7C15ULL;
-      second_ ^= second_ >> 29U;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes.data() + at, 8);
+      Mix(word);
     }
+    std::uint64_t tail = 0;
+    if (at < bytes.size()) std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
+    // The length closes every field, so that "ab" + "c" and "a" + "bc" differ.
+    Mix(tail ^ (static_cast<std::uint64_t>(bytes.size() - at) << 56U));
+    Mix(bytes.size());
   }
-  void Add(std::uint64_t number) { Add(std::to_string(number) + '\x1f'); }
+  void Add(std::uint64_t number) { Mix(number ^ 0xA5A5A5A5A5A5A5A5ULL); }
   [[nodiscard]] ImageFingerprint Value() const { return {first_, second_}; }
 
  private:
+  void Mix(std::uint64_t word) {
+    first_ = (first_ ^ word) * 1099511628211ULL;
+    first_ ^= first_ >> 32U;
+    second_ = (second_ + word + 1) * 0x9E3779B97F4A7C15ULL;
+    second_ ^= second_ >> 29U;
+  }
+
   std::uint64_t first_ = 14695981039346656037ULL;
   std::uint64_t second_ = 0x243F6A8885A308D3ULL;
 };

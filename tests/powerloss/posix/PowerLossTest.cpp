@@ -409,6 +409,12 @@ class PowerLoss : public ::testing::TestWithParam<std::tuple<TracedKind, CrashMo
 
 TEST_P(PowerLoss, EveryCrashStateRecoversToOneWholeSetAndTheNextRunWritesItsOwn) {
   const auto [kind, model] = GetParam();
+  // More than a million states, each built and hashed by the census before any is sampled: in a
+  // sanitized build that alone outlasts a test's time (minutes on two cores), while the program's
+  // recovery under the sanitizers is checked by the other runs and models.
+  if (kSanitized && kind == TracedKind::kFindingARecord && model == CrashModel::kWeak) {
+    GTEST_SKIP() << "a sanitized census of this run's million crash states outlasts a test's time";
+  }
   const RecordedRun recorded = RecordRun(kind);
   const CrashStateSpace space(recorded.run, model);
   const CrashCensus census = TakeCensus(space, Exhaustive() ? 0 : kSampledStates);
