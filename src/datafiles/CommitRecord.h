@@ -3,9 +3,8 @@
 // a name still holds what this run made: the identity of the temporary (FileIdentity.h) and a
 // checksum of the new bytes; the identity of the old file (which its backup, a hard link of it or
 // the old file moved aside, shares) and, where it is moved aside (a file system without hard
-// links), a checksum of its bytes. Which
-// way the commit is going is not in it but in the record's name (RunFileNames.h), so that rolling
-// a commit back is one rename.
+// links), a checksum of its bytes. Which way the commit is going is not in it but in the record's
+// name (RunFileNames.h), so that rolling a commit back is one rename.
 //
 //   lotto-setup commit 2
 //   LOTTO.SET .lotto-setup-tmp.LOTTO.SET.4711 2049:1234 5d1c8a0f93e3a5b1

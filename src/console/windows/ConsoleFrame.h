@@ -38,8 +38,7 @@ class ConsoleFrame {
   // knows what the window shows.
   [[nodiscard]] std::vector<CellBlock> Repaint(const ScreenModel& screen, int columns, int rows);
   // The cells of `screen` that differ from what the window shows: one block per run of changed
-  // rows.
-  // Only while the frame knows the window, and for a screen of the rows it was painted with.
+  // rows. Only while the frame knows the window, and for a screen of the rows it was painted with.
   [[nodiscard]] std::vector<CellBlock> Changes(const ScreenModel& screen);
 
   // True when the last paint can be followed by Changes for `screen`.

@@ -1,8 +1,7 @@
 // The run port on Windows: the local time of day, SetCurrentDirectoryW (never into a device), the
-// process's standard
-// handles written as they are (no CR is added before a LF: the report and the messages end as
-// the program wrote them; a console is given them as UTF-16, so that a name in a message shows
-// right in any code page), and TerminateProcess.
+// process's standard handles written as they are (no CR is added before a LF: the report and the
+// messages end as the program wrote them; a console is given them as UTF-16, so that a name in a
+// message shows right in any code page), and TerminateProcess.
 #include <windows.h>
 
 #include "run/RunPort.h"
@@ -23,8 +22,7 @@ constexpr char kDevice[] = "a device, not a folder";
 // True when `path` is a device (NUL, a COM port, the console, a pipe) rather than something of a
 // disk: what it opens as, where it opens, else whether its name is a DOS device's.
 // SetCurrentDirectoryW takes some of them (wine enters NUL), and refuses others with words that do
-// not say why
-// ("Invalid handle" for CON).
+// not say why ("Invalid handle" for CON).
 bool IsDevice(const std::wstring& path) noexcept {
   const UniqueHandle opened(::CreateFileW(
       path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
