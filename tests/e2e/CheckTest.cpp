@@ -129,30 +129,19 @@ std::vector<std::string> SettingsAnd(const questiontable::Answers& shown,
   return lines;
 }
 
-// The same for one of the table's sets.
-std::vector<std::string> SettingsAnd(questiontable::AnswerSet set,
-                                     const std::vector<std::string>& rest) {
-  std::vector<std::string> lines;
-  lines.reserve(questiontable::kQuestions.size() + rest.size());
-  for (const questiontable::QuestionRow& question : questiontable::kQuestions) {
-    lines.push_back(std::string(question.prompt).append((question.*set).shown));
-  }
-  lines.insert(lines.end(), rest.begin(), rest.end());
-  return lines;
-}
-
 // The output of a check of golden::kSixPicks's set (the New York answers), line by line.
 std::vector<std::string> SixPicksFindings() {
-  return SettingsAnd(questiontable::kNewYorkSet, {
-                                                     "LOTTO.SET: valid",
-                                                     "LOTTO.DEF: valid",
-                                                     "LOTTO.LST: valid",
-                                                     "DEFAULT.LOT: valid",
-                                                     "TICKET1.LOT: valid",
-                                                     "TICKET2.LOT: valid",
-                                                     "WHEEL.LST: valid",
-                                                     "set: whole and valid; nothing unfinished",
-                                                 });
+  return questiontable::ShownSettings(questiontable::kNewYorkSet,
+                                      {
+                                          "LOTTO.SET: valid",
+                                          "LOTTO.DEF: valid",
+                                          "LOTTO.LST: valid",
+                                          "DEFAULT.LOT: valid",
+                                          "TICKET1.LOT: valid",
+                                          "TICKET2.LOT: valid",
+                                          "WHEEL.LST: valid",
+                                          "set: whole and valid; nothing unfinished",
+                                      });
 }
 
 // A run's arguments: its seed, then `answers` as options.

@@ -151,6 +151,18 @@ inline std::vector<std::string> TypedAnswers(AnswerSet set, std::vector<std::str
   return typed;
 }
 
+// Each question's prompt with a set's answer as the form shows it (the way `--check` reports
+// LOTTO.SET), then the lines of `after`.
+inline std::vector<std::string> ShownSettings(AnswerSet set, std::vector<std::string> after = {}) {
+  std::vector<std::string> lines;
+  lines.reserve(kQuestions.size() + after.size());
+  for (const QuestionRow& question : kQuestions) {
+    lines.push_back(std::string(question.prompt).append((question.*set).shown));
+  }
+  lines.insert(lines.end(), after.begin(), after.end());
+  return lines;
+}
+
 // LOTTO.SET as a set's answers make it, with the line of question `changed` (when there is
 // one) holding `stored` instead.
 inline std::string SettingsFileOf(AnswerSet set, int changed = -1, std::string_view stored = {}) {

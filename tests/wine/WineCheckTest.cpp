@@ -11,6 +11,7 @@
 #include "WineForm.h"
 #include "e2e/GoldenFiles.h"
 #include "e2e/ProcessRun.h"
+#include "support/QuestionTable.h"
 
 namespace wineform {
 namespace {
@@ -37,20 +38,10 @@ TEST(WineCheck, AFreshSetIsWholeAndValidAndAMissingFileIsNamed) {
   std::filesystem::copy(golden::Directory("six-picks"), directory);
   std::filesystem::remove(directory + "/.gitattributes");
   // The New York answers under their prompts, as the form shows them, then each file.
-  std::vector<std::string> findings;
-  findings.reserve(questiontable::kQuestions.size() + 7);
-  for (const questiontable::QuestionRow& question : questiontable::kQuestions) {
-    findings.push_back(std::string(question.prompt).append(question.newYork.shown));
-  }
-  findings.insert(findings.end(), {
-                                      "LOTTO.SET: valid",
-                                      "LOTTO.DEF: valid",
-                                      "LOTTO.LST: valid",
-                                      "DEFAULT.LOT: valid",
-                                      "TICKET1.LOT: valid",
-                                      "TICKET2.LOT: valid",
-                                      "WHEEL.LST: valid",
-                                  });
+  const std::vector<std::string> findings = questiontable::ShownSettings(
+      questiontable::kNewYorkSet,
+      {"LOTTO.SET: valid", "LOTTO.DEF: valid", "LOTTO.LST: valid", "DEFAULT.LOT: valid",
+       "TICKET1.LOT: valid", "TICKET2.LOT: valid", "WHEEL.LST: valid"});
   const auto check = [&] {
     ProcessOptions options;
     options.withoutTerminal = true;
