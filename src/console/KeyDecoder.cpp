@@ -101,6 +101,10 @@ int KeyDecoder::WaitMs() const {
 }
 
 void KeyDecoder::Timeout(std::vector<Key>& keys) {
+  // A control string still open after the long pause was typed: a terminal sends its reply in
+  // one write, ended. What came after the Esc are keys, given back as such; an Esc or a sequence
+  // they leave begun has had its pause already and is finished below.
+  while (state_ == State::kString || state_ == State::kStringEscape) GiveBackString(keys);
   switch (state_) {
     case State::kGround:
       return;
@@ -110,7 +114,7 @@ void KeyDecoder::Timeout(std::vector<Key>& keys) {
     case State::kCsi:
     case State::kSs3:
     case State::kMouse:
-    case State::kString:
+    case State::kString:  // given back above
     case State::kStringEscape:
       // What came of it is one key, and what follows the long pause starts afresh.
       keys.push_back(Key::NoCode());
@@ -176,7 +180,7 @@ void KeyDecoder::AfterEscape(unsigned char byte, std::vector<Key>& keys) {
     state_ = State::kSs3;
     csiLength_ = 0;
   } else if (OpensControlString(byte)) {
-    StartString();
+    StartString(byte);
   } else if (byte == kStringTerminatorFinal) {
     // A string terminator whose string was given up (at its bound, or after the long pause).
     EndSequence(keys);
@@ -237,6 +241,7 @@ void KeyDecoder::InString(unsigned char byte, std::vector<Key>& keys) {
   // The string's own bytes are text of any kind, Enter and DEL included: none is a key.
   const bool afterC1Lead = previous_ == kC1Lead;
   previous_ = byte;
+  stringBytes_.push_back(static_cast<char>(byte));
   if (byte == kEsc) {
     state_ = State::kStringEscape;
     return;
@@ -247,10 +252,24 @@ void KeyDecoder::InString(unsigned char byte, std::vector<Key>& keys) {
   if (ends || ++stringLength_ >= kMaxControlString) EndSequence(keys);
 }
 
-void KeyDecoder::StartString() {
+void KeyDecoder::StartString(unsigned char introducer) {
   state_ = State::kString;
   stringLength_ = 0;
   previous_ = 0;
+  stringIntroducer_ = introducer;
+  stringBytes_.clear();
+}
+
+void KeyDecoder::GiveBackString(std::vector<Key>& keys) {
+  const std::string bytes = std::move(stringBytes_);
+  stringBytes_.clear();
+  state_ = State::kGround;
+  // ESC and a character: the Esc key, then the character. An 8-bit introducer types nothing.
+  if (stringIntroducer_ != 0) {
+    keys.push_back(Key::Code(keycode::kEscape));
+    Ground(stringIntroducer_, keys);
+  }
+  Feed(bytes, keys);
 }
 
 void KeyDecoder::InStringEscape(unsigned char byte, std::vector<Key>& keys) {
@@ -258,10 +277,11 @@ void KeyDecoder::InStringEscape(unsigned char byte, std::vector<Key>& keys) {
     EndSequence(keys);
     return;
   }
-  // An Esc that is not the terminator ends the string and starts a sequence of its own.
-  keys.push_back(Key::NoCode());
-  state_ = State::kEscape;
-  AfterEscape(byte, keys);
+  // An Esc that is not the terminator: no terminal's reply breaks off so, so the string was typed
+  // and is given back as keys, this Esc among them (it ends them in a pending Esc, or in the
+  // string or sequence an 8-bit introducer among them began), and the byte goes on from there.
+  GiveBackString(keys);
+  Step(byte, keys);
 }
 
 bool KeyDecoder::StartUtf8(unsigned char lead) {
@@ -316,7 +336,7 @@ void KeyDecoder::EndUtf8(std::vector<Key>& keys) {
     return;
   }
   if (IsC1StringIntroducer(codePoint_)) {
-    StartString();
+    StartString(0);
     return;
   }
   const char32_t character = cp437::Canonical(codePoint_);
@@ -332,6 +352,7 @@ void KeyDecoder::EndUtf8(std::vector<Key>& keys) {
 void KeyDecoder::EndSequence(std::vector<Key>& keys) {
   keys.push_back(Key::NoCode());
   state_ = State::kGround;
+  stringBytes_.clear();
 }
 
 void KeyDecoder::Interrupt(unsigned char byte, std::vector<Key>& keys) {

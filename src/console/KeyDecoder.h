@@ -12,9 +12,11 @@
 // Esc: an Esc that starts a CSI or SS3 sequence (xterm, vt220 and Linux-console forms, modified
 // keys, mouse and focus reports) makes the sequence one key without a code. A control string
 // (OSC, DCS, SOS, PM, APC: a terminal's late reply to some program's query) is swallowed whole
-// up to its BEL or ST and is one key without a code as well. The 8-bit forms of these
-// introducers (as UTF-8 characters U+0080-U+009F) act as their 7-bit forms, and a string
-// terminator left over from a string given up is one key without a code. An Esc followed by
+// up to its BEL or ST and is one key without a code as well. A terminal sends a reply in one
+// write and ends it, so one still open after the long pause, or broken off by an Esc, was typed
+// (Esc, then P or ] and more, quickly): it is given back as the keys it is, Esc first. The 8-bit
+// forms of these introducers (as UTF-8 characters U+0080-U+009F) act as their 7-bit forms, and a
+// string terminator left over from a string given up is one key without a code. An Esc followed by
 // anything else is the Esc key, and what follows is decoded afresh: the form has no use for
 // Alt, so Esc typed quickly before a letter (or sent in one piece with it, as tmux and mosh do)
 // clears the line and keeps the letter. An Esc followed by nothing within kEscapeDelayMs is the
@@ -25,6 +27,7 @@
 // line still arrives whole; its length stays bounded all the same.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,7 +63,10 @@ class KeyDecoder {
   void InMouseReport(std::vector<Key>& keys);
   void InString(unsigned char byte, std::vector<Key>& keys);
   void InStringEscape(unsigned char byte, std::vector<Key>& keys);
-  void StartString();
+  // `introducer` is the byte after ESC, 0 for an 8-bit introducer.
+  void StartString(unsigned char introducer);
+  // Decodes a control string that proved to be typed, from its introducer on, as keys.
+  void GiveBackString(std::vector<Key>& keys);
   void InUtf8(unsigned char byte, std::vector<Key>& keys);
   bool StartUtf8(unsigned char lead);
   void EndUtf8(std::vector<Key>& keys);
@@ -75,5 +81,7 @@ class KeyDecoder {
   int csiLength_ = 0;           // bytes of the CSI or SS3 body seen, to bound a runaway sequence
   int stringLength_ = 0;        // bytes of a control string seen, to bound a runaway string
   unsigned char previous_ = 0;  // the string's byte before, for ST as the UTF-8 of 8-bit ST
-  bool linuxFunction_ = false;  // ESC [ [ x: Linux console F1-F5
+  unsigned char stringIntroducer_ = 0;  // the byte after the string's ESC; 0 for 8-bit
+  std::string stringBytes_;             // the string's bytes so far, should it prove typed
+  bool linuxFunction_ = false;          // ESC [ [ x: Linux console F1-F5
 };

@@ -142,8 +142,6 @@ TEST(KeyDecoder, ControlStringsAreSwallowedWhole) {
        "\x1bP1$r\x1a"
        "x",
        {N, C('x')}},
-      {"an Esc inside starts a sequence of its own", "\x1b]11;rgb\x1b[Ax", {N, N, C('x')}},
-      {"cut short by the pause", "\x1b]11;rgb:00", {N}},
       {"runaway string ends at its bound", runaway + "ab", {N, C('a'), C('b')}},
       {"the terminator of a string given up is no key",
        runaway + "\x1b\\ab",
@@ -152,6 +150,39 @@ TEST(KeyDecoder, ControlStringsAreSwallowedWhole) {
        "ab\x1b]11;rgb:1/2/3\x07"
        "cd",
        {C('a'), C('b'), N, C('c'), C('d')}},
+  });
+}
+
+// A terminal sends a reply in one write and ends it: a string still open at the long pause, or
+// broken off by an Esc, was typed (Esc, then a capital P or X, ], ^ or _, quickly or in one piece
+// as tmux and mosh send it), and every key of it counts, Enter too.
+TEST(KeyDecoder, AControlStringLeftOpenWasTypedAndIsGivenBackAsKeys) {
+  ExpectDecodedEveryWay({
+      {"Esc then a state in capitals, in one piece",
+       "zz\x1bPENN\r",
+       {C('z'), C('z'), kEsc, C('P'), C('E'), C('N'), C('N'), C(13)}},
+      {"each opener",
+       "\x1bX1\x1b]2\x1b^3\x1b_4",
+       {kEsc, C('X'), C('1'), kEsc, C(']'), C('2'), kEsc, C('^'), C('3'), kEsc, C('_'), C('4')}},
+      {"Esc then an arrow inside",
+       "\x1b]11;rgb\x1b[Ax",
+       {kEsc, C(']'), C('1'), C('1'), C(';'), C('r'), C('g'), C('b'), N, C('x')}},
+      {"cut short by the pause", "\x1b]1:0", {kEsc, C(']'), C('1'), C(':'), C('0')}},
+      {"an Esc at its end is the Esc key after the pause",
+       "\x1bP1\x1b",
+       {kEsc, C('P'), C('1'), kEsc}},
+      {"an 8-bit opener types nothing",
+       "\xc2\x90"
+       "ab",
+       {C('a'), C('b')}},
+      {"an 8-bit opener inside, broken off in turn",
+       "\x1bPa\xc2\x9d"
+       "b\x1b"
+       "c",
+       {kEsc, C('P'), C('a'), C('b'), kEsc, C('c')}},
+      {"a reply after it, and the Esc typed before the reply, each as it is",
+       "\x1bPq\x1b\x1b]11;rgb:0/0/0\x07z",
+       {kEsc, C('P'), C('q'), kEsc, N, C('z')}},
   });
 }
 

@@ -1,8 +1,9 @@
 // What a user types reaches the answer as typed, in a real terminal (tmux): Esc followed at once
-// by letters clears the line and keeps the letters, as tmux, mosh and a quick typist send them;
-// a terminal's reply and a UTF-8 character whose bytes arrive 100 ms apart, as over a slow link,
-// are taken whole; a letter typed decomposed (e and the combining acute) is stored as the PC's
-// precomposed byte in the form, the plain dialogue and the answer options alike.
+// by letters clears the line and keeps the letters, as tmux, mosh and a quick typist send them,
+// also where the letter could begin a terminal's reply; a terminal's reply and a UTF-8 character
+// whose bytes arrive 100 ms apart, as over a slow link, are taken whole; a letter typed decomposed
+// (e and the combining acute) is stored as the PC's precomposed byte in the form, the plain
+// dialogue and the answer options alike.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -63,6 +64,12 @@ TEST_F(TypedLetters, EscAndLettersInOneReadClearTheLineAndKeepTheLetters) {
 TEST_F(TypedLetters, EscThenLettersTypedQuicklyClearTheLineAndKeepTheLetters) {
   EXPECT_EQ(StoredAfter({"zzz", "\x1b", "i", "o", "w", "a"}, milliseconds(12)),
             SettingsWith("IOWA"));
+}
+
+// Esc P opens a terminal's status string: typed so, it and every key after it, Enter too, count
+// once the second's wait for that string's end has passed.
+TEST_F(TypedLetters, EscThenACapitalThatOpensAReplyKeepsEveryKey) {
+  EXPECT_EQ(StoredAfter({"zzz", "\x1bPENN"}, milliseconds(200)), SettingsWith("PENN"));
 }
 
 TEST_F(TypedLetters, AReplySplitByPausesIsNoTyping) {
