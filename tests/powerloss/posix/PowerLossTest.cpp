@@ -29,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,32 +163,32 @@ DirectoryImage ImageOf(const DataSet& set) {
 
 enum class TracedKind { kFirstRun, kReplacingRun, kFindingARecord, kRollingBack };
 
-const char* TitleOf(TracedKind kind) {
-  switch (kind) {
-    case TracedKind::kFirstRun:
-      return "first run";
-    case TracedKind::kReplacingRun:
-      return "replacing a set";
-    case TracedKind::kFindingARecord:
-      return "finding a crashed run's record";
-    case TracedKind::kRollingBack:
-      return "rolling back";
+// Each run's words in the output and its name in the test's.
+struct TracedKindNames {
+  TracedKind kind;
+  const char* title;
+  const char* testName;
+};
+constexpr TracedKindNames kTracedKindNames[] = {
+    {TracedKind::kFirstRun, "first run", "FirstRun"},
+    {TracedKind::kReplacingRun, "replacing a set", "ReplacingASet"},
+    {TracedKind::kFindingARecord, "finding a crashed run's record", "FindingARecord"},
+    {TracedKind::kRollingBack, "rolling back", "RollingBack"},
+};
+
+const TracedKindNames& NamesOf(TracedKind kind) {
+  for (const TracedKindNames& names : kTracedKindNames) {
+    if (names.kind == kind) return names;
   }
-  return "";
+  throw std::logic_error("a traced run without names");
+}
+
+const char* TitleOf(TracedKind kind) {
+  return NamesOf(kind).title;
 }
 
 std::string TestNameOf(TracedKind kind) {
-  switch (kind) {
-    case TracedKind::kFirstRun:
-      return "FirstRun";
-    case TracedKind::kReplacingRun:
-      return "ReplacingASet";
-    case TracedKind::kFindingARecord:
-      return "FindingARecord";
-    case TracedKind::kRollingBack:
-      return "RollingBack";
-  }
-  return "";
+  return NamesOf(kind).testName;
 }
 
 // Shown in test listings by their names rather than as raw bytes.
