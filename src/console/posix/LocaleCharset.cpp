@@ -3,6 +3,12 @@
 // refuses, so one byte that the set lacks costs nothing after it. On the way out, ASCII is the
 // same in every set the locale can name and is copied; other characters go through the
 // converter one by one, so that one the set lacks is replaced alone.
+//
+// The converters of the sets that compose (TCVN5712-1, CP1255, CP1258) hold a letter back until
+// they see whether a combining mark follows it, and give it only when asked to return to their
+// first state. So the state is always returned that way, with room for what it gives, never
+// dropped: at the end of every read and text, and past a byte the converter refuses. A letter
+// and its mark that arrive in two reads come out apart; the program composes them itself.
 #include "console/posix/LocaleCharset.h"
 
 #include <langinfo.h>
@@ -53,6 +59,16 @@ iconv_t OpenEncoder(std::string_view codeset, iconv_t converter) {
 
 constexpr char kStandIn = '?';
 
+// No character of any set takes more than this many bytes of UTF-8 per input byte; the room
+// left over is for the letter a converter holds back.
+constexpr std::size_t kMostUtf8PerByte = 4;
+constexpr std::size_t kHeldRoom = 16;
+
+// Returns the converter to its first state, writing out the letter it holds back, if any.
+void ReturnToFirstState(iconv_t converter, char*& out, std::size_t& outLeft) {
+  (void)::iconv(converter, nullptr, nullptr, &out, &outLeft);
+}
+
 // Appends `byte` of the user's text that is no character: as an escaped byte, or as itself
 // where it is ASCII, which no escape can carry.
 void AppendUndefined(unsigned char byte, std::string& utf8) {
@@ -102,9 +118,7 @@ void LocaleCharset::ToUtf8(std::string_view bytes, std::string& utf8) {
   }
   std::string input = std::exchange(pending_, {});
   input.append(bytes);
-  // No character of any set takes more than this many bytes of UTF-8 per input byte.
-  constexpr std::size_t kMostUtf8PerByte = 4;
-  std::string output(input.size() * kMostUtf8PerByte + kMostUtf8PerByte, '\0');
+  std::string output(input.size() * kMostUtf8PerByte + kHeldRoom, '\0');
   char* in = input.data();
   std::size_t inLeft = input.size();
   char* out = output.data();
@@ -113,9 +127,9 @@ void LocaleCharset::ToUtf8(std::string_view bytes, std::string& utf8) {
     if (::iconv(converter_, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
     if (errno == EILSEQ) {
       // A byte the set does not define: dropped, and the converter starts afresh after it.
+      ReturnToFirstState(converter_, out, outLeft);
       ++in;
       --inLeft;
-      (void)::iconv(converter_, nullptr, nullptr, nullptr, nullptr);
     } else if (errno == EINVAL) {
       pending_.assign(in, inLeft);
       break;
@@ -123,6 +137,8 @@ void LocaleCharset::ToUtf8(std::string_view bytes, std::string& utf8) {
       break;  // no room: cannot happen with the room given, and the rest is dropped
     }
   }
+  // What was typed shows now, not when the next key comes.
+  ReturnToFirstState(converter_, out, outLeft);
   utf8.append(output.data(), static_cast<std::size_t>(out - output.data()));
 }
 
@@ -143,24 +159,23 @@ std::string LocaleCharset::Decoded(std::string_view bytes) {
     return utf8;
   }
   std::string input(bytes);
-  constexpr std::size_t kMostUtf8PerByte = 4;
-  std::string output(input.size() * kMostUtf8PerByte + kMostUtf8PerByte, '\0');
+  std::string output(input.size() * kMostUtf8PerByte + kHeldRoom, '\0');
   char* in = input.data();
   std::size_t inLeft = input.size();
   (void)::iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-  while (inLeft > 0) {
+  while (true) {
     char* out = output.data();
     std::size_t outLeft = output.size();
     const bool whole =
         ::iconv(converter_, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    ReturnToFirstState(converter_, out, outLeft);
     utf8.append(output.data(), static_cast<std::size_t>(out - output.data()));
-    if (whole) break;
+    if (whole || inLeft == 0) break;
     // A byte the set does not define, or a character cut short at the end: escaped, and the
     // converter starts afresh after it.
     AppendUndefined(static_cast<unsigned char>(*in), utf8);
     ++in;
     --inLeft;
-    (void)::iconv(converter_, nullptr, nullptr, nullptr, nullptr);
   }
   return utf8;
 }

@@ -80,6 +80,45 @@ TEST(LocaleCharset, KeepsACharacterCutBetweenReadsForTheNext) {
   EXPECT_EQ(utf8, "x\xe3\x81\x82y");
 }
 
+// The sets that compose a letter with the combining mark after it (TCVN5712-1, CP1258,
+// CP1255) have converters that hold each letter back until the next byte: the last letter of a
+// read or of a text must still come out, and so must one that stands before a byte the set
+// lacks.
+TEST(LocaleCharset, GivesTheLetterAComposingSetHoldsBack) {
+  struct Case {
+    const char* codeset;
+    std::string bytes;
+    std::string utf8;
+  };
+  const std::vector<Case> cases = {
+      {"TCVN5712-1", "OHIO", "OHIO"},
+      {"CP1258", "OHIO", "OHIO"},
+      {"CP1255", "OHIO", "OHIO"},
+      // u and e, each with the combining acute (B3 in TCVN5712-1), in one read: ú and é.
+      {"TCVN5712-1",
+       "qu\xb3"
+       "e\xb3",
+       "q\xc3\xba\xc3\xa9"},
+      // 0x81 is no character of CP1258 nor of CP1255.
+      {"CP1258",
+       "a\x81"
+       "b",
+       "ab"},
+      {"CP1255", "a\x81", "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.codeset) + " " + c.bytes);
+    EXPECT_EQ(Converted(c.codeset, c.bytes), c.utf8);
+  }
+  // A read ends with a letter: it shows now, and the mark of the next read comes after it.
+  LocaleCharset charset("TCVN5712-1");
+  std::string utf8;
+  charset.ToUtf8("e", utf8);
+  EXPECT_EQ(utf8, "e");
+  charset.ToUtf8("\xb3", utf8);
+  EXPECT_EQ(utf8, "e\xcc\x81");
+}
+
 }  // namespace
 
 namespace {
@@ -105,6 +144,14 @@ TEST(LocaleCharset, DecodesAWholeTextKeepingBytesThatAreNoCharacterAsEscapedByte
       // Bytes that look like an escaped byte are not text: each of them is escaped.
       {"UTF-8", "\xed\xb3\xa9", "\xed\xb3\xad\xed\xb2\xb3\xed\xb2\xa9"},
       {"ANSI_X3.4-1968", "\xe2\x82\xac\xff", "\xe2\x82\xac\xed\xb3\xbf"},
+      // The letter a composing set's converter holds back at the end, and before a byte it lacks.
+      {"TCVN5712-1", "OHIO", "OHIO"},
+      {"CP1258",
+       "a\x81"
+       "b",
+       "a\xed\xb2\x81"
+       "b"},
+      {"CP1255", "a\x81", "a\xed\xb2\x81"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.codeset) + " " + c.bytes);
