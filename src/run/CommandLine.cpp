@@ -208,15 +208,17 @@ class CommandLineReader {
   bool ReadLongOption(std::string_view argument) {
     std::string_view name = argument;
     std::optional<std::string_view> attached;
+    std::size_t offset = 0;
     if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
       name = argument.substr(0, equals);
-      attached = argument.substr(equals + 1);
+      offset = equals + 1;
+      attached = argument.substr(offset);
     }
     std::variant<const Option*, std::string> found = FindLongOption(name);
     if (auto* const complaint = std::get_if<std::string>(&found)) {
       return Refuse(std::move(*complaint));
     }
-    return Take(*std::get<const Option*>(found), attached);
+    return Take(*std::get<const Option*>(found), attached, offset);
   }
 
   // Each letter of a cluster in turn (-hV): the options that take no value may be bundled, and
@@ -228,14 +230,15 @@ class CommandLineReader {
       const Option* const option = FindOption(shortName);
       if (option == nullptr) return Refuse(ShownValue(shortName) + ": no such option");
       if (option->kind == Kind::kValue && letter < argument.size()) {
-        return Take(*option, argument.substr(letter));
+        return Take(*option, argument.substr(letter), letter);
       }
-      if (!Take(*option, std::nullopt)) return false;
+      if (!Take(*option, std::nullopt, 0)) return false;
     }
     return true;
   }
 
-  bool Take(const Option& option, std::optional<std::string_view> attached) {
+  // `attached`: the value given in the option's own argument, from byte `offset` of it.
+  bool Take(const Option& option, std::optional<std::string_view> attached, std::size_t offset) {
     // Messages name an abbreviated option in full.
     const std::string spelt(option.name);
     bool& seen = given_.Of(option);
@@ -252,16 +255,26 @@ class CommandLineReader {
       }
       return true;
     }
-    if (attached) return TakeValue(option, spelt, *attached);
-    if (next_ < arguments_.size()) return TakeValue(option, spelt, arguments_[next_++]);
+    if (attached) return TakeValue(option, spelt, *attached, {next_ - 1, offset});
+    if (next_ < arguments_.size()) {
+      const std::size_t argument = next_++;
+      return TakeValue(option, spelt, arguments_[argument], {argument, 0});
+    }
     return Refuse(spelt + ": needs a value: " + WhatItTakes(option));
   }
 
+  // Where a value stands: its argument, and the byte of it where the value begins.
+  struct Place {
+    std::size_t argument;
+    std::size_t offset;
+  };
+
   // A value is judged where it stands.
-  bool TakeValue(const Option& option, const std::string& spelt, std::string_view value) {
+  bool TakeValue(const Option& option, const std::string& spelt, std::string_view value,
+                 Place place) {
     switch (option.slot) {
       case Slot::kDirectory:
-        line_.directory.emplace(spelt, std::string(value));
+        line_.directory = DirectoryOption{spelt, std::string(value), place.argument, place.offset};
         break;
       case Slot::kSeed:
         line_.seed = SeedValue(value);

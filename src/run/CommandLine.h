@@ -9,6 +9,7 @@
 // silently winning, so a script that builds a command line wrongly learns of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,12 +28,24 @@ enum class CommandLineAction {
   kMisuse,   // anything wrong: a one-line complaint and the usage hint on standard error, status 2
 };
 
+// -C DIR or --directory DIR.
+struct DirectoryOption {
+  std::string spelt;  // the option as it was spelt
+  std::string path;   // the directory, in UTF-8 as the arguments are
+  // Where the name stands: which argument (0 the first after the program's name) and the byte
+  // of it where the name begins. What comes before it (-C, --directory=, a cluster of letters)
+  // is ASCII, the same bytes in every character set, so this is its place in the argument's own
+  // bytes too: a name is bytes, and is taken as it came (ArgumentAsName in RunPort.h).
+  std::size_t argument = 0;
+  std::size_t offset = 0;
+  friend bool operator==(const DirectoryOption&, const DirectoryOption&) = default;
+};
+
 struct CommandLine {
   CommandLineAction action = CommandLineAction::kRun;
   // kMisuse: what is wrong, naming the option, without the program's name or a line end.
   std::string complaint;
-  // -C DIR or --directory DIR: the option as it was spelt, and the directory.
-  std::optional<std::pair<std::string, std::string>> directory;
+  std::optional<DirectoryOption> directory;
   // --seed N: the generator's seed instead of the clock's.
   std::optional<std::uint64_t> seed;
   // kAnswers: every answer, accepted by the form's rules.

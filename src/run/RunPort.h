@@ -4,6 +4,7 @@
 // (run/posix/).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -27,9 +28,17 @@
 // The local time of day now.
 [[nodiscard]] ClockReading ReadClock() noexcept;
 
-// Makes `path` (in UTF-8, as the arguments are) the working directory: nothing, or the system's
+// Argument `argument` (counted as ProgramArguments counts) from its byte `offset` on, as the
+// platform names a file: on POSIX the very bytes of argv, since a name is bytes and a trip
+// through the locale's character set and back need not give the same ones (a set that composes
+// a letter and its mark turns the two bytes into the one of the composed letter); on Windows
+// the UTF-8 of the UTF-16 argument, which is the name.
+[[nodiscard]] std::string ArgumentAsName(int argc, char** argv, std::size_t argument,
+                                         std::size_t offset);
+
+// Makes `name` (as ArgumentAsName gives it) the working directory: nothing, or the system's
 // words for why it cannot be.
-[[nodiscard]] std::optional<std::string> EnterDirectory(const std::string& path);
+[[nodiscard]] std::optional<std::string> EnterDirectory(const std::string& name);
 
 // Writes `text` whole to the process's standard output, or its standard error; false when the
 // stream did not take all of it. Standard error gets it in the locale's character set on POSIX

@@ -116,12 +116,13 @@ int RunProgram(int argc, char** argv) {
     MarkRunAsking();
   }
   if (const auto& directory = commandLine.directory) {
-    if (const std::optional<std::string> reason = EnterDirectory(directory->second)) {
-      (void)Complain(directory->first + ": " + QuotedValue(directory->second) + ": " + *reason);
+    const std::string name = ArgumentAsName(argc, argv, directory->argument, directory->offset);
+    if (const std::optional<std::string> reason = EnterDirectory(name)) {
+      (void)Complain(directory->spelt + ": " + QuotedValue(directory->path) + ": " + *reason);
       return kBadCommandLine;
     }
     // A failure on the directory later names it as given, not as "the current directory".
-    NameDataDirectory(QuotedValue(directory->second));
+    NameDataDirectory(QuotedValue(directory->path));
   }
   const std::uint64_t seed = commandLine.seed ? *commandLine.seed : ClockSeed(ReadClock());
 

@@ -240,8 +240,8 @@ TEST(ParseCommandLine, CarriesTheValues) {
   EXPECT_EQ(line.answers.MinimumHits, 3);
   EXPECT_EQ(line.seed, 18446744073709551615ULL);
   ASSERT_TRUE(line.directory.has_value());
-  EXPECT_EQ(line.directory->first, "--directory");
-  EXPECT_EQ(line.directory->second, "some where");
+  EXPECT_EQ(line.directory->spelt, "--directory");
+  EXPECT_EQ(line.directory->path, "some where");
 
   EXPECT_EQ(ParseCommandLine({"--seed", "0"}).seed, 0U);
   EXPECT_EQ(ParseCommandLine({"--seed", "007"}).seed, 7U) << "leading zeros are still decimal";
@@ -357,10 +357,11 @@ TEST(ParseCommandLine, TakesTheCommandLineAsGetoptDoes) {
     std::vector<std::string_view> arguments;
     CommandLineAction action;
     std::string complaint;  // for kMisuse
-    std::optional<std::pair<std::string, std::string>> directory = std::nullopt;
+    std::optional<DirectoryOption> directory = std::nullopt;
     std::optional<std::uint64_t> seed = std::nullopt;
   };
-  using Dir = std::pair<std::string, std::string>;
+  // The option as spelt, the directory, and where it stands: argument, first byte.
+  using Dir = DirectoryOption;
   const Case cases[] = {
       {"-- alone: the form", {"--"}, CommandLineAction::kRun, ""},
       {"-- after the options", {"--plain", "--"}, CommandLineAction::kPlain, ""},
@@ -376,29 +377,29 @@ TEST(ParseCommandLine, TakesTheCommandLineAsGetoptDoes) {
        {"-C", "--", "--seed", "4"},
        CommandLineAction::kRun,
        "",
-       Dir{"-C", "--"},
+       Dir{"-C", "--", 1, 0},
        4},
       {"-C with the directory attached",
        {"-C/tmp/x"},
        CommandLineAction::kRun,
        "",
-       Dir{"-C", "/tmp/x"}},
+       Dir{"-C", "/tmp/x", 0, 2}},
       {"-C with a one-letter directory attached",
        {"-Cx"},
        CommandLineAction::kRun,
        "",
-       Dir{"-C", "x"}},
+       Dir{"-C", "x", 0, 2}},
       {"-C taking an argument that looks like an option",
        {"-C", "-h"},
        CommandLineAction::kRun,
        "",
-       Dir{"-C", "-h"}},
+       Dir{"-C", "-h", 1, 0}},
       {"a long option abbreviated",
        {"--sta", "ohio", "--num", "49", "--pi", "6", "--b", "n", "--hi", "3", "--se=5", "--dir",
         "d"},
        CommandLineAction::kAnswers,
        "",
-       Dir{"--directory", "d"},
+       Dir{"--directory", "d", 12, 0},
        5},
       {"--pl is --plain", {"--pl"}, CommandLineAction::kPlain, ""},
       {"--vers is --version", {"--vers"}, CommandLineAction::kVersion, ""},
@@ -432,7 +433,17 @@ TEST(ParseCommandLine, TakesTheCommandLineAsGetoptDoes) {
        {"-Ch"},
        CommandLineAction::kRun,
        "",
-       Dir{"-C", "h"}},
+       Dir{"-C", "h", 0, 2}},
+      {"--directory with the directory attached, after another option",
+       {"--plain", "--directory=/tmp/\xc3\xa9t\xc3\xa9"},
+       CommandLineAction::kPlain,
+       "",
+       Dir{"--directory", "/tmp/\xc3\xa9t\xc3\xa9", 1, 12}},
+      {"an abbreviation with the directory attached",
+       {"--dir=x=y"},
+       CommandLineAction::kRun,
+       "",
+       Dir{"--directory", "x=y", 0, 6}},
       {"a lone dash is an argument",
        {"-"},
        CommandLineAction::kMisuse,

@@ -1,12 +1,14 @@
 // The run port on POSIX: the real-time clock in local time, chdir, descriptors 0, 1 and 2, and
 // _exit. The arguments and the messages are in the locale's character set, the program's text in
-// UTF-8: they are turned at this edge, and a name for chdir is turned back to the very bytes it
-// came as.
+// UTF-8: they are turned at this edge, all but a name for chdir, which is the very bytes it came
+// as.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <string>
+#include <string_view>
 
 #include "console/posix/LocaleCharset.h"
 #include "run/RunPort.h"
@@ -48,8 +50,14 @@ ClockReading ReadClock() noexcept {
                       static_cast<int>(now.tv_nsec / 10'000'000)};
 }
 
-std::optional<std::string> EnterDirectory(const std::string& path) {
-  if (::chdir(LocaleText().Encoded(path).c_str()) == 0) return std::nullopt;
+std::string ArgumentAsName(int argc, char** argv, std::size_t argument, std::size_t offset) {
+  if (argument + 1 >= static_cast<std::size_t>(argc)) return {};
+  const std::string_view bytes = argv[argument + 1];
+  return std::string(bytes.substr(std::min(offset, bytes.size())));
+}
+
+std::optional<std::string> EnterDirectory(const std::string& name) {
+  if (::chdir(name.c_str()) == 0) return std::nullopt;
   return SystemMessage(errno);
 }
 

@@ -5,6 +5,10 @@
 // CommandLineToArgvW
 #include <shellapi.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "run/RunPort.h"
 #include "system/windows/WideText.h"
 
@@ -47,4 +51,11 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     arguments.front() = "--help";
   }
   return arguments;
+}
+
+std::string ArgumentAsName(int argc, char** argv, std::size_t argument, std::size_t offset) {
+  const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  if (argument >= arguments.size()) return {};
+  const std::string& word = arguments[argument];
+  return word.substr(std::min(offset, word.size()));
 }
