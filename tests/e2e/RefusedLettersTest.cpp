@@ -2,7 +2,8 @@
 // given on the command line in the locale's character set, the one line on standard error read
 // byte for byte in the same set. The table holds the letters no PC has from several scripts,
 // emoji, control characters, bytes that are not text and long values of multi-byte letters,
-// each in a UTF-8 locale and, where the set can hold it, a Latin-1 one (MadeLocales.h).
+// each in a UTF-8 locale and, where the set can hold it, a Latin-1 one, and the letters of a
+// KOI8-R and a TCVN5712-1 locale (MadeLocales.h).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -130,6 +131,36 @@ TEST_F(RefusedLetters, InALatin1Locale) {
        Complaint(Times(57, "\xd8") + "...", "\xd8", kNotPc)},
   };
   Expect(table, LocaleEnvironment(kLatin1Locale));
+}
+
+// KOI8-R's letters are Cyrillic, which no PC character set of this program has, and its signs
+// the PC lacks: each named in KOI8-R's own bytes.
+TEST_F(RefusedLetters, InAKoi8Locale) {
+  if (!MakeLocale(kKoi8Locale)) {
+    GTEST_SKIP() << "localedef could not make " << kKoi8Locale << " (the locales package)";
+  }
+  const std::vector<Refusal> table = {
+      {"Cyrillic capitals", "\xed\xef\xf3\xeb\xf7\xe1",
+       Complaint("\xed\xef\xf3\xeb\xf7\xe1", "\xed", kNotPc)},
+      {"a small Cyrillic letter after the PC's box drawing", "\xa5\xa0\xa8 \xc1",
+       Complaint("\xa5\xa0\xa8 \xc1", "\xc1", kNotPc)},
+      {"the copyright sign", "Lotto\xbf", Complaint("Lotto\xbf", "\xbf", kNotPc)},
+  };
+  Expect(table, LocaleEnvironment(kKoi8Locale));
+}
+
+// TCVN5712-1 has Vietnamese letters as one byte each, and combining marks: a letter is named
+// as the user's set has it.
+TEST_F(RefusedLetters, InATcvnLocale) {
+  if (!MakeLocale(kTcvnLocale)) {
+    GTEST_SKIP() << "localedef could not make " << kTcvnLocale << " (the locales package)";
+  }
+  const std::vector<Refusal> table = {
+      {"a capital the PC lacks", "H\x80 N\x97I", Complaint("H\x80 N\x97I", "\x80", kNotPc)},
+      {"O with circumflex and dot below as one byte, last", "HANO\x97",
+       Complaint("HANO\x97", "\x97", kNotPc)},
+  };
+  Expect(table, LocaleEnvironment(kTcvnLocale));
 }
 
 // The same letters in the Latin-1 locale are taken: é is the PC's 82 hex.
