@@ -80,10 +80,11 @@ TEST(LocaleCharset, KeepsACharacterCutBetweenReadsForTheNext) {
   EXPECT_EQ(utf8, "x\xe3\x81\x82y");
 }
 
-// The sets that compose a letter with the combining mark after it (TCVN5712-1, CP1258,
-// CP1255) have converters that hold each letter back until the next byte: the last letter of a
-// read or of a text must still come out, and so must one that stands before a byte the set
-// lacks.
+// The sets whose converters hold a character back until the next byte, to compose it with what
+// follows: TCVN5712-1, CP1258 and CP1255 a letter before its combining mark, TSCII a Tamil
+// vowel sign before the consonant it is written before (every set the C library converts was
+// tried byte by byte for one that gives nothing until the next). The last character of a read
+// or of a text must still come out, and so must one that stands before a byte the set lacks.
 TEST(LocaleCharset, GivesTheLetterAComposingSetHoldsBack) {
   struct Case {
     const char* codeset;
@@ -94,6 +95,8 @@ TEST(LocaleCharset, GivesTheLetterAComposingSetHoldsBack) {
       {"TCVN5712-1", "OHIO", "OHIO"},
       {"CP1258", "OHIO", "OHIO"},
       {"CP1255", "OHIO", "OHIO"},
+      // The vowel sign E (A6), last.
+      {"TSCII", "a\xa6", "a\xe0\xaf\x86"},
       // u and e, each with the combining acute (B3 in TCVN5712-1), in one read: ú and é.
       {"TCVN5712-1",
        "qu\xb3"
