@@ -2,7 +2,9 @@
 // since: another user's newer set written over it, a name that holds something else, a file lost
 // to a power cut, every file numbered anew (a FAT file system mounted again, a copied directory),
 // a record of the earlier format, a data file made read-only, a hard link planted under a backup's
-// name. On a directory in memory, as the user 1000, with another user 2000.
+// name, a temporary given a second name; and what a run leaves for the next when its record can
+// be neither turned back nor removed. On a directory in memory, as the user 1000, with another
+// user 2000.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -355,6 +357,105 @@ TEST(RecordFound, AFailedLookSaysOfTheSetOnlyWhatARecordLeaves) {
     EXPECT_EQ(failure.aftermath, row.aftermath);
     EXPECT_EQ(StateOf(port.Files()), "old");
   }
+}
+
+// A second name of `name` outside the directory, as anyone who may read a file of the user's and
+// write elsewhere on its file system can make.
+void LinkedFromElsewhere(MemoryDirectoryEntries& entries, const std::string& name) {
+  MemoryEntry& entry = entries.at(name);
+  if (entry.file == 0) entry.file = 8'000'001;
+  entries["../elsewhere"] = entry;
+}
+
+// The refused rename rolls the commit back, but the record cannot be renamed to the rollback
+// record's name: it still says forward, and forward needs every temporary not yet in place.
+TEST(RecordFound, ARecordThatCannotBeTurnedBackKeepsItsTemporariesForTheNextRun) {
+  MemoryFilePort port;
+  port.entries = OldSetOf(kUser);
+  port.before = [&](const MemoryFilePort::Call& call) {
+    if (RefusedTicket1(call) || Is(call, "replace", kBackRecord)) port.failAt = port.calls.size();
+  };
+  PrepareRun(49, 6);
+  const FileFailure failure = RunExpectingFailure();
+  EXPECT_NE(failure.aftermath.find("the set is not yet whole"), std::string::npos)
+      << failure.aftermath;
+  ASSERT_TRUE(port.entries.contains(kRecord));
+  const ParsedRecord parsed = ParseCommitRecord(port.entries.at(kRecord).contents);
+  ASSERT_TRUE(parsed.complete.has_value());
+  const FileContents fresh = ExpectedNewFiles(49, 6);
+  for (const RecordedFile& recorded : parsed.complete->files) {
+    const std::string name = DataFileName(recorded.file);
+    if (port.entries.at(name).contents == fresh.at(name)) continue;  // in place already
+    ASSERT_TRUE(port.entries.contains(recorded.temporary)) << recorded.temporary << " removed";
+    EXPECT_EQ(port.entries.at(recorded.temporary).contents, fresh.at(name));
+  }
+
+  // The next run takes the record up: every temporary is there, so the set goes forward.
+  port.failAt = 0;
+  port.before = {};
+  PrepareRun(49, 6, kOtherSeed);
+  { const StagedFileSet set(port, DataFilesForRun(6)); }
+  EXPECT_EQ(StateOf(port.Files()), "new");
+  EXPECT_EQ(LeftoversIn(port.Files()), std::vector<std::string>{});
+}
+
+// A temporary the record names, with the new bytes but a second name elsewhere, is not a file the
+// run made as it stands: renamed into place, the data file would be that other file too. It is
+// left alone, and the set goes back to the old one, which it can.
+TEST(RecordFound, ARecordedTemporaryWithASecondNameIsNeverPutInPlace) {
+  MemoryDirectoryEntries entries =
+      Stopped(OldSetOf(kUser), [](const auto& call) { return Is(call, "replace", "DEFAULT.LOT"); });
+  const std::string temporary = TemporaryIn(entries, "TICKET1.LOT");
+  ASSERT_FALSE(temporary.empty());
+  LinkedFromElsewhere(entries, temporary);
+  const std::uint64_t linked = entries.at(temporary).file;
+
+  MemoryFilePort port;
+  port.user = kUser;
+  port.entries = entries;
+  PrepareRun(49, 6, kOtherSeed);
+  { const StagedFileSet set(port, DataFilesForRun(6)); }
+  EXPECT_EQ(StateOf(port.Files()), "old");
+  EXPECT_NE(port.entries.at("TICKET1.LOT").file, linked);
+  // Still there under its name, as it was: neither renamed nor removed as a leftover.
+  ASSERT_TRUE(port.entries.contains(temporary));
+  EXPECT_EQ(port.entries.at(temporary).file, linked);
+  ASSERT_EQ(port.notices.size(), 1U) << ::testing::PrintToString(port.notices);
+  EXPECT_NE(port.notices[0].find("left alone: " + temporary), std::string::npos) << port.notices[0];
+  EXPECT_FALSE(port.entries.contains(kRecord));
+}
+
+TEST(RecordFound, ALeftoverTemporaryWithASecondNameIsKept) {
+  MemoryFilePort port;
+  port.user = kUser;
+  port.entries = OldSetOf(kUser);
+  const std::string temporary = ".lotto-setup-tmp.TICKET1.LOT.77";
+  port.entries[temporary].contents = "A FILE OF THE USER'S WITH TWO NAMES";
+  LinkedFromElsewhere(port.entries, temporary);
+  port.entries[".lotto-setup-tmp.LOTTO.SET.78"].contents = "A LEFTOVER WITH ONE NAME";
+  PrepareRun(49, 6);
+  CreateDataFiles(gLotterySettings);
+  EXPECT_EQ(SetState(port.Files(), OldFiles(), ExpectedNewFiles(49, 6)), "new");
+  // The one with one name was the user's leftover, and went.
+  EXPECT_EQ(LeftoversIn(port.Files()), std::vector<std::string>{temporary});
+  EXPECT_EQ(port.entries.at(temporary).contents, "A FILE OF THE USER'S WITH TWO NAMES");
+}
+
+// A recovery that has put every file in place and then cannot remove the record leaves the new
+// set, and says so: nothing is left for the next run but leftovers.
+TEST(RecordFound, ARecoveryThatCannotRemoveItsRecordSaysTheSetIsTheNewOne) {
+  MemoryFilePort port;
+  port.user = kUser;
+  port.entries =
+      Stopped(OldSetOf(kUser), [](const auto& call) { return Is(call, "replace", "DEFAULT.LOT"); });
+  ASSERT_TRUE(port.entries.contains(kRecord));
+  port.before = [&](const MemoryFilePort::Call& call) {
+    if (Is(call, "remove", kRecord) && port.failAt == 0) port.failAt = port.calls.size();
+  };
+  PrepareRun(49, 6, kOtherSeed);
+  const FileFailure failure = RunExpectingFailure();
+  EXPECT_EQ(failure.aftermath, "the set is the new one");
+  EXPECT_EQ(StateOf(port.Files()), "new");
 }
 
 }  // namespace
