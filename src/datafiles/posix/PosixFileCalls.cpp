@@ -97,6 +97,10 @@ class SystemCalls final : public PosixFileCalls {
     return ::renameat(dirFd, from, dirFd, to);
   }
   int Remove(int dirFd, const char* name) override { return ::unlinkat(dirFd, name, 0); }
+  ssize_t KernelRandom(void* data, std::size_t size) override {
+    return KernelRandomBytes(data, size);
+  }
+  int OpenRandomDevice() override { return ::open("/dev/urandom", O_RDONLY | O_CLOEXEC); }
 };
 
 PosixFileCalls* gInstalled = nullptr;

@@ -85,6 +85,10 @@ class PosixFileCalls {
   virtual int Rename(int dirFd, const char* from, const char* to) = 0;
   // unlinkat(dirFd, name, 0)
   virtual int Remove(int dirFd, const char* name) = 0;
+  // getrandom(data, size, GRND_NONBLOCK) (KernelRandomBytes): the kernel's random source.
+  virtual ssize_t KernelRandom(void* data, std::size_t size) = 0;
+  // open("/dev/urandom", O_RDONLY | O_CLOEXEC): the same source where there is no getrandom.
+  virtual int OpenRandomDevice() = 0;
 };
 
 // The calls the port makes: the system's unless a test installed others.

@@ -85,9 +85,11 @@ Expected ExpectedFor(const std::vector<ScriptedFileCalls::Call>& calls, std::siz
   // Failures that cost nothing: the directory opened for its names alone when it may not be
   // read, the attributes that cannot be read, a file system without links, descriptors closed
   // after reading, the old file's bytes that cannot be read for the record (it is known by its
-  // identity alone then), and the directory's lock given up once everything is done.
+  // identity alone then), the directory's lock given up once everything is done, and the
+  // system's random source (getrandom, then /dev/urandom, then the clock: any number will do).
   if ((op == "open-directory" && errnum == EACCES) || op == "attributes" || op == "open-read" ||
-      (op == "link" && errnum == EPERM) || op == "close-directory" ||
+      op == "getrandom" || name == "/dev/urandom" || (op == "link" && errnum == EPERM) ||
+      op == "close-directory" ||
       (op == "close" && file != 0 && name.find(".lotto-setup-tmp") == std::string::npos &&
        name != kRecord) ||
       ((op == "chmod" || op == "chown") && errnum == EPERM) ||

@@ -171,11 +171,21 @@ int ScriptedFileCalls::Remove(int dirFd, const char* name) {
   return real_.Remove(dirFd, name);
 }
 
+ssize_t ScriptedFileCalls::KernelRandom(void* data, std::size_t size) {
+  if (Fails("getrandom", "")) return errno = failErrno, -1;
+  return real_.KernelRandom(data, size);
+}
+
+int ScriptedFileCalls::OpenRandomDevice() {
+  if (Fails("open-random", "/dev/urandom")) return errno = failErrno, -1;
+  return Opened(real_.OpenRandomDevice(), "/dev/urandom");
+}
+
 bool IsReadingCall(const std::string& operation) {
   return operation == "open-directory" || operation == "open-directory-for-names" ||
          operation == "lock" || operation == "lock-shared" || operation == "statvfs" ||
          operation == "fstat" || operation == "stat" || operation == "attributes" ||
          operation == "access" || operation == "read-directory" || operation == "open-read" ||
          operation == "open-path" || operation == "reopen" || operation == "read-link" ||
-         operation == "read";
+         operation == "read" || operation == "getrandom" || operation == "open-random";
 }

@@ -18,7 +18,8 @@ class ScriptedFileCalls : public PosixFileCalls {
     // "open-directory", "open-directory-for-names", "create-lock", "lock", "lock-shared",
     // "statvfs", "fstat", "stat", "attributes", "access", "read-directory", "open-read",
     // "open-path", "reopen", "read-link", "read", "create", "chown", "chmod", "write", "fsync",
-    // "syncfs", "sync", "close", "close-directory", "link", "rename", "remove", "fsync-directory"
+    // "syncfs", "sync", "close", "close-directory", "link", "rename", "remove", "fsync-directory",
+    // "getrandom", "open-random" (/dev/urandom)
     std::string operation;
     std::string name;  // the file it concerns, when there is one ("." for the directory)
   };
@@ -60,6 +61,8 @@ class ScriptedFileCalls : public PosixFileCalls {
   int Link(int dirFd, const char* from, const char* to) override;
   int Rename(int dirFd, const char* from, const char* to) override;
   int Remove(int dirFd, const char* name) override;
+  ssize_t KernelRandom(void* data, std::size_t size) override;
+  int OpenRandomDevice() override;
 
  private:
   // Records the call and tells whether it is the one to fail.
