@@ -213,6 +213,40 @@ TEST(KeyDecoder, EightBitControlsActAsTheirSevenBitForms) {
   });
 }
 
+// 0x9C is the last byte of the 8-bit ST only after its lead C2. Elsewhere in a string it is a
+// continuation byte of some other character (the U-umlaut of a window title, a Latin-1 one
+// included once it is in UTF-8) or a stray byte, and the string goes on to its real end; ended
+// there, the rest of a terminal's reply would be typed into the form.
+TEST(KeyDecoder, A9cEndsAControlStringOnlyAsTheLastByteOfTheUtf8St) {
+  ExpectDecodedEveryWay({
+      {"a U-umlaut in a title reply",
+       "\x1b]lTitel \xc3\x9c"
+       "ber\x1b\\z",
+       {N, C('z')}},
+      {"a character whose last two bytes are 9C",
+       "\x1b]2;\xe2\x9c\x9c"
+       "ok\x07z",
+       {N, C('z')}},
+      {"a four-byte character ending in 9C 9C",
+       "\x1b]2;\xf0\x9d\x9c\x9c"
+       "ok\x07z",
+       {N, C('z')}},
+      {"a stray 9C that is no UTF-8",
+       "\x1bP1$r\x9c"
+       "0m\x1b\\z",
+       {N, C('z')}},
+      {"an 8-bit OSC with a U-umlaut, ended by the 8-bit ST",
+       "\xc2\x9d"
+       "2;\xc3\x9c"
+       "ber\xc2\x9cz",
+       {N, C('z')}},
+      {"a string with a U-umlaut left open is given back, the U-umlaut a key",
+       "\x1b]\xc3\x9c"
+       "b",
+       {kEsc, C(']'), C(0x9a), C('b')}},
+  });
+}
+
 // The form has no use for Alt: an Esc before anything but a sequence's introducer is the Esc
 // key, however quickly the next byte follows, and that byte is a key of its own.
 TEST(KeyDecoder, EscBeforeACharacterIsEscThenTheCharacter) {
