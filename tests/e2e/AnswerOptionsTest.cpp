@@ -234,6 +234,91 @@ TEST_F(AnswerOptionsTest, AFileFailureOnOneStreamSaysTheWordsBeforeTheReport) {
       << result.out;
 }
 
+// A script's standard error that takes nothing (a full disk) or is closed (`2>&-`, standard input
+// too under cron): what the run would say is lost, and nothing else is. Its status is what it
+// would be, the set is whole or untouched, the report goes to standard output whole, and no word
+// meant for standard error lands in a file the run opened in its place.
+TEST_F(AnswerOptionsTest, AStandardErrorThatTakesNothingChangesNeitherTheStatusNorTheFiles) {
+  struct Stream {
+    const char* why;
+    const char* redirection;  // for sh
+  };
+  const Stream streams[] = {
+      {"standard error on a full disk", "2>/dev/full"},
+      {"standard error closed", "2>&-"},
+      {"standard input and error closed", "0<&- 2>&-"},
+  };
+  enum class Outcome { kWritten, kRefused, kFileFailure };
+  struct Run {
+    const char* why;
+    Outcome outcome;
+  };
+  // Each run has something to say on standard error: a record it leaves alone, a refusal, the
+  // words before the report.
+  const Run runs[] = {
+      {"a set written beside a record left alone", Outcome::kWritten},
+      {"a refused answer", Outcome::kRefused},
+      {"a data file that cannot be replaced", Outcome::kFileFailure},
+  };
+  const std::string kPlantedRecord = "not a record of this user's runs\n";
+  for (const Stream& stream : streams) {
+    for (const Run& run : runs) {
+      SCOPED_TRACE(std::string(stream.why) + ", " + run.why);
+      std::filesystem::remove_all(directory_);
+      std::filesystem::create_directory(directory_);
+      std::ofstream(Path(".lotto-setup-commit")) << kPlantedRecord;
+      // Others may write it, so it counts as no record of the user's.
+      using std::filesystem::perms;
+      std::filesystem::permissions(Path(".lotto-setup-commit"),
+                                   perms::owner_read | perms::owner_write | perms::group_read |
+                                       perms::group_write | perms::others_read |
+                                       perms::others_write);
+      if (run.outcome == Outcome::kFileFailure)
+        std::filesystem::create_directory(Path("LOTTO.SET"));
+      std::vector<std::string> values = kGoodValues;
+      if (run.outcome == Outcome::kRefused) values.at(questiontable::IndexOf("NumberCount")) = "60";
+
+      std::vector<std::string> arguments = {
+          "sh", "-c", std::string(R"(exec "$0" "$@" )") + stream.redirection, LOTTO_SETUP_PATH};
+      const std::vector<std::string> answers = AnswerArguments(values);
+      arguments.insert(arguments.end(), answers.begin(), answers.end());
+      ProcessOptions options;
+      options.directory = directory_;
+      options.withoutTerminal = true;
+      const ProcessResult result = RunProcess(arguments, options);
+
+      EXPECT_EQ(result.err, "");
+      std::vector<std::string> expected = {".lotto-setup-commit"};
+      switch (run.outcome) {
+        case Outcome::kWritten:
+          EXPECT_EQ(result.exitStatus, 0);
+          EXPECT_EQ(result.out, "");
+          expected.insert(expected.end(), kSixPickFiles.begin(), kSixPickFiles.end());
+          EXPECT_EQ(ReadFile(Path("LOTTO.SET")),
+                    questiontable::SettingsFileOf(questiontable::kOhioSet));
+          for (const char* name : {"DEFAULT.LOT", "TICKET1.LOT", "TICKET2.LOT"}) {
+            EXPECT_TRUE(formdriver::IsTicketFile(ReadFile(Path(name)), 6, 49)) << name;
+          }
+          break;
+        case Outcome::kRefused:
+          EXPECT_EQ(result.exitStatus, 2);
+          EXPECT_EQ(result.out, "");
+          break;
+        case Outcome::kFileFailure:
+          EXPECT_EQ(result.exitStatus, 5);
+          EXPECT_TRUE(std::regex_match(
+              result.out, std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+              << result.out;
+          expected.emplace_back("LOTTO.SET");
+          EXPECT_TRUE(FilesIn(Path("LOTTO.SET")).empty());
+          break;
+      }
+      EXPECT_EQ(Names(), Sorted(expected));
+      EXPECT_EQ(ReadFile(Path(".lotto-setup-commit")), kPlantedRecord);
+    }
+  }
+}
+
 // The same run with a terminal there: it stays untouched, not one byte is sent to it.
 class AnswerOptionsOnATerminal : public formdriver::FormTest {};
 
