@@ -205,7 +205,9 @@ void ResumeRawMode() {
 }
 
 void SuspendRawModeForSignal() noexcept {
-  RestoreTerminal(Waiting::kAllowed);
+  // The shell's words and prompt come next, and land on a clean window as after an end; the
+  // continue paints the whole form again.
+  RestoreTerminal(Waiting::kAllowed, Screen::kCleared);
 }
 
 void ResumeRawModeForSignal() noexcept {

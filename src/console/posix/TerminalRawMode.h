@@ -44,8 +44,9 @@ class RawModeScope {
   ~RawModeScope() { LeaveRawMode(); }
 };
 
-// For a stop signal: restores the terminal like LeaveRawMode but remembers that raw mode is
-// wanted. Async-signal-safe.
+// For a stop signal: restores the terminal like LeaveRawModeForTermination, the closing clear
+// first, but waiting for the terminal to take it all, and remembers that raw mode is wanted.
+// Async-signal-safe.
 void SuspendRawModeForSignal() noexcept;
 // For the continue signal: applies the raw settings again when raw mode is wanted and the process
 // is the terminal's foreground; the screen modes and the picture are the main loop's to restore.

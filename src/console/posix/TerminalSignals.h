@@ -4,8 +4,9 @@
 // write one byte to the pipe. Anything else (re-reading the window size, repainting) happens in the
 // main loop when the pipe's descriptor is readable.
 //
-//   SIGTSTP                       restore, stop; on SIGCONT raw mode again and a repaint,
-//                                 as at once when the stop is discarded (orphaned group)
+//   SIGTSTP                       restore with the closing clear, stop; on SIGCONT raw mode
+//                                 again and a repaint, as at once when the stop is discarded
+//                                 (orphaned group)
 //   SIGCONT                       raw mode again, and a repaint
 //   SIGWINCH                      a repaint at the new size
 //
