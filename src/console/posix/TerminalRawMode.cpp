@@ -78,6 +78,15 @@ void WriteWithoutWaiting(std::string_view bytes) noexcept {
   (void)::fcntl(gFd, F_SETFL, flags);
 }
 
+// What a job whose group is orphaned (its shell gone, a subshell's `&`) is told: the system's words
+// for the refusal ("Inappropriate ioctl for device" on Linux) would say nothing to a user.
+constexpr const char* kNoWayToTheForeground =
+    "the terminal is another job's, and no shell is left to bring this one to the foreground; "
+    "run lotto-setup in the foreground";
+constexpr const char* kLostToAnotherJob =
+    "lost the terminal to another job, and no shell is left to bring this one back to the "
+    "foreground";
+
 enum class Waiting { kAllowed, kNever };
 enum class Screen { kKept, kCleared };
 
@@ -113,7 +122,8 @@ void RestoreTerminal(Waiting waiting, Screen screen = Screen::kKept) noexcept {
 // is the foreground. SIGTTOU has its default action and is let through for the wait even where
 // the run was started with it ignored or blocked (bash passes an ignored one on to its jobs),
 // since with SIGTTOU ignored the request would take the terminal from the job in the
-// foreground. False when no stop can come: the kernel refuses an orphaned group (EIO).
+// foreground. False when no stop can come: the kernel refuses an orphaned group (EIO; ENOTTY on
+// Linux).
 bool WaitForTheForeground(int fd) noexcept {
   if (OwnsTerminal(fd)) return true;
   struct sigaction stop {};
@@ -149,10 +159,7 @@ termios RawTermios(const termios& original) noexcept {
 
 void EnterRawMode(int fd) {
   if (gRawWanted != 0) return;
-  if (!WaitForTheForeground(fd)) {
-    throw TerminalUnavailable(WithSystemReason(
-        "the terminal is another process group's, which cannot wait for it", errno));
-  }
+  if (!WaitForTheForeground(fd)) throw TerminalUnavailable(kNoWayToTheForeground);
   if (gSavedValid == 0) {
     termios saved{};
     if (::tcgetattr(fd, &saved) != 0) {
@@ -194,9 +201,7 @@ void LeaveRawModeForTermination() noexcept {
 
 void ResumeRawMode() {
   if (gRawWanted == 0) return;
-  if (!WaitForTheForeground(gFd)) {
-    throw TerminalLost(WithSystemReason("lost the terminal to another process group", errno));
-  }
+  if (!WaitForTheForeground(gFd)) throw TerminalLost(kLostToAnotherJob);
   if (gTermiosChanged != 0) return;
   gTermiosChanged = 1;
   Fence();
