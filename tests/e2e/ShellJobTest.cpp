@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "FormDriver.h"
 #include "ProcessWatch.h"
@@ -49,10 +50,28 @@ TmuxOptions InteractiveShell() {
 
 // The command line a user types for the job: the program, its pid and standard error beside the
 // work directory, where the test reads them.
-std::string JobCommand(std::string_view before = "", std::string_view after = "") {
-  return std::string(before) + R"(sh -c 'echo $$ > ../job-pid; exec "$0" 2> ../job-stderr' )" +
-         LOTTO_SETUP_PATH + std::string(after) + "\r";
+std::string JobCommand() {
+  return std::string(R"(sh -c 'echo $$ > ../job-pid; exec "$0" 2> ../job-stderr' )") +
+         LOTTO_SETUP_PATH + "\r";
 }
+
+// Ends what is left of a job whose shell has gone, however the test ends: no shell or pane takes
+// it down with it. The job's process group is the one of the process in `pidFile`.
+class OrphanedJob {
+ public:
+  explicit OrphanedJob(std::string pidFile) : pidFile_(std::move(pidFile)) {}
+  OrphanedJob(const OrphanedJob&) = delete;
+  OrphanedJob& operator=(const OrphanedJob&) = delete;
+  ~OrphanedJob() {
+    const pid_t pid = PidInFile(pidFile_);
+    if (pid <= 0) return;
+    const pid_t group = ::getpgid(pid);
+    if (group > 1 && group != ::getpgrp()) ::kill(-group, SIGKILL);
+  }
+
+ private:
+  std::string pidFile_;
+};
 
 // True when the two screens look the same to a user: every cell's character and background, and
 // the foreground of every cell that is not blank.
@@ -180,22 +199,57 @@ TEST_F(ShellJob, AJobLeftInTheBackgroundByItsShellSaysItCannotHaveTheTerminal) {
   const TmuxSession& session = Start(InteractiveShell());
   ASSERT_TRUE(session.WaitForText(kShellPromptShown)) << session.Screen();
   const std::string settings = session.SttyNow();
-  session.SendBytes(std::string(R"((echo $BASHPID > ../subshell-pid; sh -c ')") +
-                    R"(while kill -0 $(cat ../subshell-pid) 2> /dev/null; do sleep 0.01; done; )" +
-                    R"("$0" 2> ../job-stderr; echo $? > ../job-status' )" + LOTTO_SETUP_PATH +
-                    " &)\r");
+  const OrphanedJob job(SessionFile("job-pid"));
+  session.SendBytes(
+      std::string(R"((echo $BASHPID > ../subshell-pid; sh -c 'echo $$ > ../job-pid; )") +
+      R"(while kill -0 $(cat ../subshell-pid) 2> /dev/null; do sleep 0.01; done; )" +
+      R"("$0" 2> ../job-stderr; echo $? > ../job-status' )" + LOTTO_SETUP_PATH + " &)\r");
   ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !ReadText(SessionFile("job-status")).empty(); }))
       << session.Screen();
   EXPECT_EQ(ReadText(SessionFile("job-status")), "1\n");
-  const std::string said = ReadText(SessionFile("job-stderr"));
-  EXPECT_TRUE(said.starts_with(
-      "lotto-setup: the terminal is another process group's, which cannot wait for it"))
-      << said;
-  EXPECT_EQ(CountLines(said), 1) << said;
+  EXPECT_EQ(ReadText(SessionFile("job-stderr")),
+            "lotto-setup: the terminal is another job's, and no shell is left to bring this one "
+            "to the foreground; run lotto-setup in the foreground\n");
   EXPECT_EQ(session.Screen().find(kFormHeader), std::string::npos) << session.Screen();
   EXPECT_EQ(session.SttyNow(), settings);
   EXPECT_TRUE(DataFileNames().empty());
   ASSERT_TRUE(ShellAnswers("echo STILL-$((6 * 7))", "STILL-42"));
+}
+
+// A stopped job outlives its shell: disowned, with SIGHUP ignored as under nohup, it is continued
+// by the kernel once the shell has gone, in a group nobody can bring to the foreground any more.
+// It gives up at once, says so, and writes nothing, rather than go on drawing on a terminal that
+// is not its own.
+TEST_F(ShellJob, AStoppedJobWhoseShellHasGoneSaysItLostTheTerminal) {
+  const TmuxSession& session = Start(InteractiveShell());
+  ASSERT_TRUE(session.WaitForText(kShellPromptShown)) << session.Screen();
+  session.SendBytes(std::string(R"(sh -c 'trap "" HUP; echo $$ > ../job-pid; )") +
+                    R"("$0" 2> ../job-stderr; echo $? > ../job-status' )" + LOTTO_SETUP_PATH +
+                    "\r");
+  const OrphanedJob job(SessionFile("job-pid"));
+  const pid_t shell = JobPid();
+  ASSERT_GT(shell, 0);
+  ASSERT_TRUE(Answer(kNewYork, 0, 2));
+  ASSERT_TRUE(WaitForQuestion(2));
+  // The program is the job's shell's one child.
+  pid_t pid = -1;
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+    const std::string children =
+        ReadText("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children");
+    return !children.empty() && (pid = static_cast<pid_t>(std::stol(children))) > 0;
+  }));
+  // The whole job, as the terminal's Ctrl-Z stops it for a shell.
+  ::kill(-shell, SIGTSTP);
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return IsStopped(pid) && IsStopped(shell); }));
+  ASSERT_TRUE(ShellAnswers("disown", "deleting stopped job")) << session.Screen();
+  session.SendBytes("exit\r");
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !ReadText(SessionFile("job-status")).empty(); }))
+      << session.Screen();
+  EXPECT_EQ(ReadText(SessionFile("job-status")), "1\n");
+  EXPECT_EQ(ReadText(SessionFile("job-stderr")),
+            "lotto-setup: lost the terminal to another job, and no shell is left to bring this "
+            "one back to the foreground\n");
+  EXPECT_TRUE(DataFileNames().empty());
 }
 
 }  // namespace
