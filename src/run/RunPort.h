@@ -16,6 +16,12 @@
 #include "run/StartAndClose.h"
 #include "run/UsageText.h"
 
+// Before anything is opened: on POSIX a standard stream that is closed (`2>&-`, a daemon's
+// child) is opened on /dev/null, so that no file the run opens takes its descriptor and
+// receives the words meant for the stream. Nothing on Windows, whose handles are never reused
+// for a missing standard stream.
+void OpenClosedStandardStreams() noexcept;
+
 // The program's arguments after its name, in UTF-8: on POSIX `argv` read in the locale's
 // character set, a byte the set does not define kept as an escaped byte (text/Utf8.h); on Windows
 // the process's UTF-16 command line, split as CommandLineToArgvW splits it, with a first "/?" or

@@ -95,6 +95,7 @@ int RunOnTerminal(std::uint64_t seed) {
 }
 
 int RunProgram(int argc, char** argv) {
+  OpenClosedStandardStreams();
   InstallOutOfMemoryStop();
   const std::vector<std::string> words = ProgramArguments(argc, argv);
   const std::vector<std::string_view> arguments(words.begin(), words.end());

@@ -15,6 +15,7 @@
 #include "FormDriver.h"
 #include "ProcessRun.h"
 #include "TerminalTest.h"
+#include "TraceAttachment.h"
 #include "form/AnswerCases.h"
 #include "run/UsageText.h"
 #include "support/ScratchDirectory.h"
@@ -317,6 +318,46 @@ TEST_F(AnswerOptionsTest, AStandardErrorThatTakesNothingChangesNeitherTheStatusN
       EXPECT_EQ(ReadFile(Path(".lotto-setup-commit")), kPlantedRecord);
     }
   }
+}
+
+// With its standard streams closed (a daemon's child, `0<&- 1>&- 2>&-`), the files the run opens
+// would take their descriptors, and a word meant for a stream would be written into a data
+// file's temporary. Traced: no name of the run's own (the data directory and what is in it) is
+// opened at 0, 1 or 2, and the set is whole.
+TEST_F(AnswerOptionsTest, ClosedStandardStreamsAreNeverTheRunsFiles) {
+  if (!TraceAttachment::Available()) GTEST_SKIP() << "strace is not installed";
+  const std::string trace = directory_ + ".trace";
+  std::vector<std::string> arguments = {"strace",
+                                        "-f",
+                                        "-e",
+                                        "trace=openat",
+                                        "-o",
+                                        trace,
+                                        "sh",
+                                        "-c",
+                                        R"(exec "$0" "$@" 0<&- 1>&- 2>&-)",
+                                        LOTTO_SETUP_PATH};
+  const std::vector<std::string> answers = AnswerArguments(kGoodValues);
+  arguments.insert(arguments.end(), answers.begin(), answers.end());
+  ProcessOptions options;
+  options.directory = directory_;
+  options.withoutTerminal = true;
+  options.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+  const ProcessResult result = RunProcess(arguments, options);
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(ReadFile(Path("LOTTO.SET")), questiontable::SettingsFileOf(questiontable::kOhioSet));
+
+  std::ifstream lines(trace);
+  const std::regex opened(R"re(openat\([^,]+, "([^/"][^"]*)", .*\) = ([0-9]+))re");
+  int seen = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (!std::regex_search(line, match, opened)) continue;
+    ++seen;
+    EXPECT_GT(std::stoi(match[2].str()), 2) << line;
+  }
+  EXPECT_GT(seen, 0) << "the trace shows no file of the run's own";
+  std::filesystem::remove(trace);
 }
 
 // The same run with a terminal there: it stays untouched, not one byte is sent to it.

@@ -2,6 +2,7 @@
 // _exit. The arguments and the messages are in the locale's character set, the program's text in
 // UTF-8: they are turned at this edge, all but a name for chdir, which is the very bytes it came
 // as.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "run/RunPort.h"
 #include "run/posix/CanonicalInput.h"
 #include "run/posix/PosixStandardLines.h"
+#include "system/posix/RetryInterrupted.h"
 #include "system/posix/SystemMessage.h"
 #include "system/posix/WriteFully.h"
 
@@ -30,6 +32,18 @@ bool IsAscii(std::string_view text) {
 }
 
 }  // namespace
+
+void OpenClosedStandardStreams() noexcept {
+  // open gives the lowest free descriptor: while it is below 3 it fills a closed stream.
+  for (;;) {
+    const int fd = RetryInterrupted([] { return ::open("/dev/null", O_RDWR | O_NOCTTY); });
+    if (fd < 0) return;
+    if (fd > STDERR_FILENO) {
+      ::close(fd);
+      return;
+    }
+  }
+}
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   std::vector<std::string> arguments;

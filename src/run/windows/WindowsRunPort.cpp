@@ -56,6 +56,8 @@ std::optional<std::string> EnterDirectory(const std::string& path) {
   return SystemMessage(::GetLastError());
 }
 
+void OpenClosedStandardStreams() noexcept {}
+
 bool WriteStandardOutput(std::string_view text) noexcept {
   return WriteTo(STD_OUTPUT_HANDLE, text);
 }
