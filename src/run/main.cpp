@@ -35,6 +35,7 @@
 #include "run/RunWithoutForm.h"
 #include "run/StartAndClose.h"
 #include "run/UsageText.h"
+#include "system/CoverageCounts.h"
 #include "system/TerminationHandlers.h"
 #include "text/ShownValue.h"
 
@@ -68,6 +69,8 @@ int WriteAnswer(const std::string& text, std::string_view what) {
 // An exception nothing caught, or one thrown where none may be: the console first.
 [[noreturn]] void RestoreConsoleAndAbort() noexcept {
   RestoreConsole();
+  // The abort ends the process by SIGABRT, whose handler may not write the coverage counts.
+  FlushCoverageCounts();
   std::abort();
 }
 

@@ -15,6 +15,7 @@
 #include "run/RunPort.h"
 #include "run/posix/CanonicalInput.h"
 #include "run/posix/PosixStandardLines.h"
+#include "system/CoverageCounts.h"
 #include "system/posix/RetryInterrupted.h"
 #include "system/posix/SystemMessage.h"
 #include "system/posix/WriteFully.h"
@@ -103,5 +104,7 @@ void PauseBeforeClosing(int) noexcept {}
 void MarkRunAsking() noexcept {}
 
 void EndProcess(int status) noexcept {
+  // _exit skips the exit handlers, where the coverage build writes its counts.
+  FlushCoverageCounts();
   ::_exit(status);
 }
