@@ -205,12 +205,18 @@ def write_merged(build, merged, destination):
                     data_file.write(merged[key].data())
 
 
-def table(summary_file):
-    """Lines and branches by folder of src/, from gcovr's summary of every file."""
+def table(summary_file, source):
+    """Lines and branches by folder of src/ and its posix/ folders, from gcovr's summary of every
+    file; a folder without a line of its own shows dashes."""
     import json
     with open(summary_file, encoding="utf-8") as summary:
         files = json.load(summary)["files"]
-    folders = defaultdict(lambda: [0, 0, 0, 0])
+    folders = {}
+    for folder in os.listdir(os.path.join(source, "src")):
+        for name in (os.path.join("src", folder), os.path.join("src", folder, "posix")):
+            if os.path.isdir(os.path.join(source, name)):
+                folders[name] = [0, 0, 0, 0]
+    folders = defaultdict(lambda: [0, 0, 0, 0], folders)
     for entry in files:
         row = folders[os.path.dirname(entry["filename"])]
         row[0] += entry["line_covered"]
@@ -220,11 +226,15 @@ def table(summary_file):
     totals = [sum(row[i] for row in folders.values()) for i in range(4)]
 
     def share(part, whole):
-        return "%5.1f %%" % (100.0 * part / whole) if whole else "    - "
+        return "%5.1f %%" % (100.0 * part / whole) if whole else "      -"
 
     lines = ["%-24s %23s %23s" % ("folder", "lines run", "branches taken")]
     for name in sorted(folders):
         row = folders[name]
+        if not row[1]:
+            lines.append("%-24s %7s   %5s %s %7s   %5s %s" % (name, "-", "-", share(0, 0), "-",
+                                                            "-", share(0, 0)))
+            continue
         lines.append("%-24s %7d / %5d %s %7d / %5d %s" % (
             name, row[0], row[1], share(row[0], row[1]), row[2], row[3], share(row[2], row[3])))
     lines.append("%-24s %7d / %5d %s %7d / %5d %s" % (
@@ -268,7 +278,7 @@ def end(build, source, gcovr, gcov):
         return path if relative.startswith("..") else relative
 
     print("Coverage of the program's sources (src/), from the counts of %d tests:" % sets)
-    for line in table(summary_file):
+    for line in table(summary_file, source):
         print("  " + line)
     files = sum(counts.files for counts in merged.values())
     left_out = ", ".join("%d %s" % (count, reason) for reason, count in sorted(skipped.items()))
