@@ -73,7 +73,7 @@ class Counts:
                     function[1][i] = (tag, count, [a + b for a, b in zip(values, their_values)])
         self.runs += other.runs
         self.files += other.files
-        self.sum_max = max(self.sum_max, other.sum_max)
+        self.sum_max += other.sum_max
 
     def data(self):
         out = [struct.pack("<4I", GCDA_MAGIC, self.version, self.stamp, self.checksum),
