@@ -25,7 +25,7 @@ namespace {
 // Memory set aside at the start for libgcov to write the counts with: it does not check its
 // allocations, and the stop for lack of memory writes them when nothing is left. Freed just before
 // they are written; a run that could not have it at the start leaves that stop uncounted.
-constexpr std::size_t kReserve = 64 * 1024;
+constexpr std::size_t kReserve = std::size_t{64} * 1024;
 void* gReserve = std::malloc(kReserve);  // NOLINT(cppcoreguidelines-no-malloc): freed, never used
 
 bool gKeptApart = false;
