@@ -2,8 +2,9 @@
 # build/coverage/counts/tests/TARGET-N (GCOV_PREFIX, with the build directory's own folders
 # stripped so that the objects' folders follow under it), and libgcov's complaints into a file
 # beside it, never on a standard error that a test compares; so that concurrent tests, and a
-# process killed while it wrote, spoil only that test's counts. ctest empties the directory before a run, and
-# tests/coverage-summary.py merges it after the run into the table of lines and branches by folder.
+# process killed while it wrote, spoil only that test's counts. ctest empties the directory before
+# a run, and tests/coverage-summary.py merges it after the run into the table of lines and
+# branches by folder.
 
 find_program(LOTTO_GCOVR gcovr)
 find_program(LOTTO_PYTHON NAMES python3 python)
