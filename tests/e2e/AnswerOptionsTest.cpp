@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "form/AnswerCases.h"
 #include "run/UsageText.h"
 #include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -28,13 +28,6 @@ const std::vector<std::string> kGoodValues = questiontable::TypedAnswers(questio
 const std::vector<std::string> kSixPickFiles = {"DEFAULT.LOT", "LOTTO.DEF",   "LOTTO.LST",
                                                 "LOTTO.SET",   "TICKET1.LOT", "TICKET2.LOT",
                                                 "WHEEL.LST"};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
 
 // Each question's option with its value from `values`.
 std::vector<std::string> AnswerArguments(const std::vector<std::string>& values) {
@@ -84,9 +77,9 @@ TEST_F(AnswerOptionsTest, WritesTheFilesSilentlyWithoutAnyTerminal) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(Names(), kSixPickFiles);
-  EXPECT_EQ(ReadFile(Path("LOTTO.SET")), formdriver::kNewYorkSettings);
+  EXPECT_EQ(WholeFile(Path("LOTTO.SET")), formdriver::kNewYorkSettings);
   for (const char* name : {"DEFAULT.LOT", "TICKET1.LOT", "TICKET2.LOT"}) {
-    EXPECT_TRUE(formdriver::IsTicketFile(ReadFile(Path(name)), 6, 49)) << name;
+    EXPECT_TRUE(formdriver::IsTicketFile(WholeFile(Path(name)), 6, 49)) << name;
   }
 }
 
@@ -128,7 +121,7 @@ TEST_F(AnswerOptionsTest, AcceptsTheEdgesOfEveryRuleAsTheFormDoes) {
     const ProcessResult result = Run(AnswerArguments(values));
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(ReadFile(Path("LOTTO.SET")),
+    EXPECT_EQ(WholeFile(Path("LOTTO.SET")),
               questiontable::SettingsFileOf(questiontable::kOhioSet, c.prompt, c.stored));
     // A wheel list where six numbers are picked.
     const bool sixPicks = values.at(questiontable::IndexOf("PickCount")) == "6";
@@ -295,10 +288,10 @@ TEST_F(AnswerOptionsTest, AStandardErrorThatTakesNothingChangesNeitherTheStatusN
           EXPECT_EQ(result.exitStatus, 0);
           EXPECT_EQ(result.out, "");
           expected.insert(expected.end(), kSixPickFiles.begin(), kSixPickFiles.end());
-          EXPECT_EQ(ReadFile(Path("LOTTO.SET")),
+          EXPECT_EQ(WholeFile(Path("LOTTO.SET")),
                     questiontable::SettingsFileOf(questiontable::kOhioSet));
           for (const char* name : {"DEFAULT.LOT", "TICKET1.LOT", "TICKET2.LOT"}) {
-            EXPECT_TRUE(formdriver::IsTicketFile(ReadFile(Path(name)), 6, 49)) << name;
+            EXPECT_TRUE(formdriver::IsTicketFile(WholeFile(Path(name)), 6, 49)) << name;
           }
           break;
         case Outcome::kRefused:
@@ -315,7 +308,7 @@ TEST_F(AnswerOptionsTest, AStandardErrorThatTakesNothingChangesNeitherTheStatusN
           break;
       }
       EXPECT_EQ(Names(), Sorted(expected));
-      EXPECT_EQ(ReadFile(Path(".lotto-setup-commit")), kPlantedRecord);
+      EXPECT_EQ(WholeFile(Path(".lotto-setup-commit")), kPlantedRecord);
     }
   }
 }
@@ -345,7 +338,7 @@ TEST_F(AnswerOptionsTest, ClosedStandardStreamsAreNeverTheRunsFiles) {
   options.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
   const ProcessResult result = RunProcess(arguments, options);
   ASSERT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(ReadFile(Path("LOTTO.SET")), questiontable::SettingsFileOf(questiontable::kOhioSet));
+  EXPECT_EQ(WholeFile(Path("LOTTO.SET")), questiontable::SettingsFileOf(questiontable::kOhioSet));
 
   std::ifstream lines(trace);
   const std::regex opened(R"re(openat\([^,]+, "([^/"][^"]*)", .*\) = ([0-9]+))re");

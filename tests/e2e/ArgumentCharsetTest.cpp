@@ -16,19 +16,10 @@
 #include "ProcessRun.h"
 #include "TerminalTest.h"
 #include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 namespace formdriver {
 namespace {
-
-std::string FileIn(const std::filesystem::path& file) {
-  std::string contents;
-  if (std::FILE* stream = std::fopen(file.c_str(), "rb")) {
-    char buffer[256];
-    contents.assign(buffer, std::fread(buffer, 1, sizeof buffer, stream));
-    (void)std::fclose(stream);
-  }
-  return contents;
-}
 
 // The New York run, its state's name given as `state` in the locale's bytes, as options.
 std::vector<std::string> NewYorkOptions(const std::string& state) {
@@ -57,21 +48,10 @@ class ArgumentCharset : public FormTest {
   }
 
   static Environment EnvironmentOf(const char* locale) {
-    if (locale == nullptr)
+    if (locale == nullptr) {
       return {{"LANG", "C"}, {"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt}};
+    }
     return LocaleEnvironment(locale);
-  }
-
-  // LOTTO.SET of the form run with `state` typed at the first question.
-  std::string TypedIntoTheForm(const std::string& state, const Environment& environment) {
-    TmuxOptions options;
-    options.environment = environment;
-    const TmuxSession& session = Start(options);
-    if (!WaitForQuestion(0)) return "never asked";
-    session.SendBytes(state + "\r");
-    if (!Answer(kNewYork, 1) || !Confirm("Y") || !WaitForExit()) return "did not end";
-    EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
-    return DataFile("LOTTO.SET");
   }
 };
 
@@ -114,9 +94,9 @@ TEST_F(ArgumentCharset, AnAnswerOptionIsStoredAsTheFormStoresTheSameBytes) {
     options.withoutTerminal = true;
     const ProcessResult result = RunProcess(NewYorkOptions(row.state), options);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(FileIn(work.Path() / "LOTTO.SET"), expected) << "given as an option";
+    EXPECT_EQ(WholeFile(work.Path() / "LOTTO.SET"), expected) << "given as an option";
 
-    EXPECT_EQ(TypedIntoTheForm(row.state, environment), expected) << "typed into the form";
+    EXPECT_EQ(SettingsWithStateTyped(row.state, environment), expected) << "typed into the form";
   }
 }
 

@@ -28,6 +28,7 @@
 #include "support/ListedFiles.h"
 #include "support/QuestionTable.h"
 #include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 #include "system/posix/LinuxCalls.h"
 
 namespace {
@@ -182,7 +183,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 // Replaces line `number` (from 1) of the file at `path`, its CR LF kept.
 void ReplaceLine(const std::string& path, int number, const std::string& line) {
-  std::istringstream lines(golden::Contents(path));
+  std::istringstream lines(WholeFile(path));
   std::string text;
   int at = 0;
   for (std::string each; std::getline(lines, each);) {
@@ -359,7 +360,7 @@ TEST_F(Check, EachWrongLineIsNamedWithWhatIsWrong) {
        {{0, std::string(PromptOf(0)) + "\"New York\""}}},
       {"a line too many",
        [](const std::string& work) {
-         WriteBytes(work + "/LOTTO.SET", golden::Contents(work + "/LOTTO.SET") + "3\r\n");
+         WriteBytes(work + "/LOTTO.SET", WholeFile(work + "/LOTTO.SET") + "3\r\n");
        },
        "LOTTO.SET",
        {"LOTTO.SET: " + std::to_string(questiontable::kQuestionCount + 1) + " lines, not " +
@@ -393,7 +394,7 @@ TEST_F(Check, EachWrongLineIsNamedWithWhatIsWrong) {
        {"LOTTO.LST: line 1 ends in LF alone, not CR LF"}},
       {"a truncated file",
        [](const std::string& work) {
-         WriteBytes(work + "/TICKET2.LOT", golden::Contents(work + "/TICKET2.LOT").substr(0, 40));
+         WriteBytes(work + "/TICKET2.LOT", WholeFile(work + "/TICKET2.LOT").substr(0, 40));
        },
        "TICKET2.LOT",
        {"TICKET2.LOT: line 3 has no line end: the file is cut off", "TICKET2.LOT: 3 lines, not 5",

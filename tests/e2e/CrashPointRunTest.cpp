@@ -29,6 +29,7 @@
 #include "ProcessRun.h"
 #include "TraceAttachment.h"
 #include "support/ProgramLeftovers.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -106,8 +107,7 @@ std::vector<CrashPoint> CrashPoints() {
 // Every data file is its whole old or its whole new self.
 ::testing::AssertionResult EveryFileWhole(const std::string& directory) {
   for (const std::string& name : oldfileset::DataFileNamesInOrder()) {
-    const std::string contents =
-        oldfileset::ReadWhole((std::filesystem::path(directory) / name).string());
+    const std::string contents = WholeFile((std::filesystem::path(directory) / name).string());
     if (contents != oldfileset::OldContents(name) && !oldfileset::IsNewContents(name, contents)) {
       return ::testing::AssertionFailure() << name << " is partial: \"" << contents << "\"";
     }
@@ -215,7 +215,7 @@ TEST_F(CrashPointList, EveryPointIsTheCallItNames) {
   ASSERT_TRUE(oldfileset::FirstFilesAreNew(Session().WorkDirectory(),
                                            oldfileset::DataFileNamesInOrder().size()));
   std::vector<std::string> lines;
-  std::istringstream traced(oldfileset::ReadWhole(log));
+  std::istringstream traced(WholeFile(log));
   for (std::string line; std::getline(traced, line);) lines.push_back(line);
   if (std::getenv("LOTTO_SHOW_TRACE") != nullptr) {
     for (const std::string& line : lines) std::cout << line.substr(0, 120) << "\n";

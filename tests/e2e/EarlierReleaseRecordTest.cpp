@@ -23,6 +23,7 @@
 #include "ProcessRun.h"
 #include "support/ProgramLeftovers.h"
 #include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -116,8 +117,7 @@ TEST(EarlierReleaseRecord, ACommitThatReleaseOneLeftUnfinishedIsCarriedOutToTheN
     for (const RecordLine& line : lines) {
       const fs::path temporary = fs::path(StateDirectory(crash.state)) / line.temporary;
       if (!fs::exists(temporary)) continue;
-      EXPECT_EQ(golden::Contents(fs::path(work) / line.data), golden::Contents(temporary))
-          << line.data;
+      EXPECT_EQ(WholeFile(fs::path(work) / line.data), WholeFile(temporary)) << line.data;
     }
     // No temporary, backup or record is left; the earlier version's lock file stays, as it does
     // after any run (an earlier version's run may hold it).

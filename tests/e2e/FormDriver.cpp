@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "ProcessRun.h"
+#include "support/WholeFile.h"
 
 namespace formdriver {
 namespace {
@@ -26,13 +27,6 @@ std::string TrimTrailing(std::string text) {
     text.pop_back();
   }
   return text;
-}
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
 }
 
 // Applies the parameters of one SGR sequence to the running colours.
@@ -155,7 +149,7 @@ TerminalRecording::TerminalRecording(const TmuxSession& session)
 }
 
 std::string TerminalRecording::Bytes() const {
-  return ReadWhole(path_);
+  return WholeFile(path_);
 }
 
 int TerminalRecording::Bells() const {
@@ -296,8 +290,21 @@ std::string BareRow(int column, std::string_view prompt) {
   return ::testing::AssertionFailure() << "the program never ended\n" << Where();
 }
 
+std::string FormTest::SettingsWithStateTyped(
+    const std::string& state,
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment) {
+  TmuxOptions options;
+  options.environment = std::move(environment);
+  const TmuxSession& session = Start(options);
+  if (!WaitForQuestion(0)) return "never asked";
+  session.SendBytes(state + "\r");
+  if (!Answer(kNewYork, 1) || !Confirm("Y") || !WaitForExit()) return "did not end";
+  EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
+  return DataFile("LOTTO.SET");
+}
+
 std::string FormTest::DataFile(const std::string& name) const {
-  return ReadWhole(session_->WorkDirectory() + "/" + name);
+  return WholeFile(session_->WorkDirectory() + "/" + name);
 }
 
 std::vector<std::string> FormTest::DataFileNames() const {

@@ -9,8 +9,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "TmuxSession.h"
@@ -125,6 +127,13 @@ class FormTest : public ::testing::Test {
   // Waits for the confirmation and types `answer` with Enter.
   ::testing::AssertionResult Confirm(std::string_view answer) const;
   ::testing::AssertionResult WaitForExit() const;
+
+  // Starts the form in a terminal with `environment`, types `state` (in the terminal's bytes) at
+  // the first question and the New York run's other answers and a yes after it: LOTTO.SET
+  // afterwards, or what went wrong.
+  std::string SettingsWithStateTyped(
+      const std::string& state,
+      std::vector<std::pair<std::string, std::optional<std::string>>> environment);
 
   // A data file in the work directory, byte for byte; empty when it is missing.
   [[nodiscard]] std::string DataFile(const std::string& name) const;

@@ -13,9 +13,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/WholeFile.h"
 
 namespace golden {
 
@@ -45,13 +46,6 @@ inline std::vector<std::string> DataFileNames(const std::string& directory) {
   return names;
 }
 
-inline std::string Contents(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
-
 // True when `actual` holds exactly the files of `expected`, each byte for byte.
 inline ::testing::AssertionResult SameFiles(const std::string& actual,
                                             const std::string& expected) {
@@ -62,8 +56,8 @@ inline ::testing::AssertionResult SameFiles(const std::string& actual,
     return ::testing::AssertionFailure() << actual << " holds" << listed;
   }
   for (const std::string& name : names) {
-    const std::string got = Contents(std::filesystem::path(actual) / name);
-    const std::string want = Contents(std::filesystem::path(expected) / name);
+    const std::string got = WholeFile(std::filesystem::path(actual) / name);
+    const std::string want = WholeFile(std::filesystem::path(expected) / name);
     if (got != want) {
       return ::testing::AssertionFailure() << name << " differs:\n" << got << "\nnot\n" << want;
     }

@@ -11,6 +11,7 @@
 
 #include "OldFileSet.h"
 #include "ProcessRun.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(LockWait, ARunWaitsForTheHolderAndSaysSoAfterASecond) {
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "lotto-setup: waiting for another run in " + fs::canonical(work_).string() +
                             " to finish\n");
-  EXPECT_TRUE(oldfileset::IsNewContents("LOTTO.LST", oldfileset::ReadWhole(work_ + "/LOTTO.LST")));
+  EXPECT_TRUE(oldfileset::IsNewContents("LOTTO.LST", WholeFile(work_ + "/LOTTO.LST")));
 }
 
 TEST_F(LockWait, ATerminationSignalEndsTheWait) {
@@ -72,7 +73,7 @@ TEST_F(LockWait, ATerminationSignalEndsTheWait) {
   EXPECT_EQ(result.exitStatus, 124) << "timeout reports the run it ended: " << result.err;
   EXPECT_NE(result.err.find("waiting for another run"), std::string::npos) << result.err;
   EXPECT_FALSE(fs::exists(work_ + "/LOTTO.SET"));
-  const std::string holder = oldfileset::ReadWhole(work_ + "/holder.pid");
+  const std::string holder = WholeFile(work_ + "/holder.pid");
   ASSERT_FALSE(holder.empty());
   (void)::kill(std::stoi(holder), SIGKILL);
 }
@@ -81,10 +82,10 @@ TEST_F(LockWait, AHeldLockFileOfAnEarlierVersionKeepsNoRunWaiting) {
   const ProcessResult result = RunWhileHeld(20, 10, ".lotto-setup-lock");
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_TRUE(oldfileset::IsNewContents("LOTTO.LST", oldfileset::ReadWhole(work_ + "/LOTTO.LST")));
+  EXPECT_TRUE(oldfileset::IsNewContents("LOTTO.LST", WholeFile(work_ + "/LOTTO.LST")));
   // Not this run's to remove: it may be an earlier version's run that holds it.
   EXPECT_TRUE(fs::exists(work_ + "/.lotto-setup-lock"));
-  const std::string holder = oldfileset::ReadWhole(work_ + "/holder.pid");
+  const std::string holder = WholeFile(work_ + "/holder.pid");
   ASSERT_FALSE(holder.empty());
   (void)::kill(std::stoi(holder), SIGKILL);
 }

@@ -8,13 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FormDriver.h"
 #include "datafiles/DataFileNames.h"
 #include "datafiles/ListFileTexts.h"
+#include "support/WholeFile.h"
 
 namespace oldfileset {
 
@@ -33,13 +33,6 @@ inline std::vector<std::string> DataFileNamesInOrder() {
 // is neither.
 inline std::string OldContents(const std::string& name) {
   return "OLD " + name + " OF AN EARLIER RUN\r\n";
-}
-
-inline std::string ReadWhole(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
 }
 
 inline void PlantOldFiles(const std::string& directory) {
@@ -87,7 +80,7 @@ inline ::testing::AssertionResult FirstFilesAreNew(const std::string& directory,
     if (!std::filesystem::exists(path)) {
       return ::testing::AssertionFailure() << names[i] << " is missing";
     }
-    const std::string contents = ReadWhole(path);
+    const std::string contents = WholeFile(path);
     if (i < newCount) {
       if (auto fresh = IsNewContents(names[i], contents); !fresh) {
         return ::testing::AssertionFailure()

@@ -10,6 +10,7 @@
 
 #include "OldFileSet.h"
 #include "ProcessRun.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ TEST_F(PermissionlessFileSystem, ThreeRunsInARowSucceed) {
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, "");
     for (const std::string& name : oldfileset::DataFileNamesInOrder()) {
-      EXPECT_TRUE(oldfileset::IsNewContents(name, oldfileset::ReadWhole(mount_ + "/" + name)))
-          << name;
+      EXPECT_TRUE(oldfileset::IsNewContents(name, WholeFile(mount_ + "/" + name))) << name;
     }
     EXPECT_EQ(oldfileset::TemporariesIn(mount_), std::vector<std::string>{});
   }

@@ -16,6 +16,7 @@
 #include "GoldenFiles.h"
 #include "TerminalTest.h"
 #include "support/SttyFlags.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -384,7 +385,7 @@ TEST_F(PlainDialogueRun, EveryTerminationSignalRestoresTheTerminalWithNothingWri
     EXPECT_EQ(session.ExitStatus(), c.status);
     EXPECT_EQ(session.Stderr(), "");
     EXPECT_TRUE(DataFileNames().empty());
-    EXPECT_EQ(session.SttyAfter(), golden::Contents(session.WorkDirectory() + "/../stty-user"));
+    EXPECT_EQ(session.SttyAfter(), WholeFile(session.WorkDirectory() + "/../stty-user"));
   }
 }
 

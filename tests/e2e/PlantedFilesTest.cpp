@@ -23,6 +23,7 @@
 #include "datafiles/CommitRecord.h"
 #include "datafiles/RunFileNames.h"
 #include "support/ListedFiles.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ Snapshot SnapshotOf(const std::string& path) {
   snapshot.owner = status.st_uid;
   snapshot.changed = status.st_mtim;
   // A pipe is not opened (that would wait for a writer), a link is read as its target.
-  if (S_ISREG(status.st_mode)) snapshot.contents = oldfileset::ReadWhole(path);
+  if (S_ISREG(status.st_mode)) snapshot.contents = WholeFile(path);
   if (S_ISLNK(status.st_mode)) snapshot.contents = fs::read_symlink(path).string();
   return snapshot;
 }
@@ -204,7 +205,7 @@ TEST_F(PlantedFiles, RootActsOnNothingPlantedEndsInTimeAndNamesTheFile) {
       EXPECT_TRUE(S_ISREG(status.st_mode)) << name;
       EXPECT_EQ(status.st_uid, 0U) << name;
       EXPECT_EQ(status.st_nlink, 1U) << name;
-      const std::string contents = oldfileset::ReadWhole(path);
+      const std::string contents = WholeFile(path);
       if (row.newSet) {
         EXPECT_TRUE(oldfileset::IsNewContents(name, contents)) << name;
       } else {

@@ -18,6 +18,7 @@
 #include "GoldenFiles.h"
 #include "ProcessRun.h"
 #include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr int kReadOnlyDisk = 150;
 std::map<std::string, std::string> Listing(const std::string& directory) {
   std::map<std::string, std::string> names;
   for (const auto& entry : fs::directory_iterator(directory)) {
-    names[entry.path().filename().string()] = golden::Contents(entry.path());
+    names[entry.path().filename().string()] = WholeFile(entry.path());
   }
   return names;
 }

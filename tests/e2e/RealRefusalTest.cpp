@@ -30,6 +30,7 @@
 #include "TraceAttachment.h"
 #include "support/ProgramLeftovers.h"
 #include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 #include "system/posix/LinuxCalls.h"
 
 namespace {
@@ -143,10 +144,10 @@ TEST_F(RealRefusal, AFileOfTheSameFileSystemBoundOverADataFile) {
   EXPECT_EQ(result.exitStatus, kAccessDenied) << result.err;
   EXPECT_NE(result.err.find("DEFAULT.LOT"), std::string::npos) << result.err;
   // What shows under the name is the bound file, untouched; the rest is the old set.
-  EXPECT_EQ(oldfileset::ReadWhole(work_ + "/DEFAULT.LOT"), "MOUNTED\r\n");
+  EXPECT_EQ(WholeFile(work_ + "/DEFAULT.LOT"), "MOUNTED\r\n");
   for (const std::string& name : oldfileset::DataFileNamesInOrder()) {
     if (name == "DEFAULT.LOT") continue;
-    EXPECT_EQ(oldfileset::ReadWhole(work_ + "/" + name), oldfileset::OldContents(name)) << name;
+    EXPECT_EQ(WholeFile(work_ + "/" + name), oldfileset::OldContents(name)) << name;
   }
   EXPECT_EQ(LeftoversIn(work_), std::vector<std::string>{});
 }
@@ -175,7 +176,7 @@ TEST_F(RealRefusal, AStickyDirectoryWithAFileAndAStaleTemporaryOfAnotherUser) {
     ASSERT_EQ(::chown((work_ + "/" + name).c_str(), kStranger, kStranger), 0) << name;
   }
   ExpectRefusedWithTheSetOld(Run(kUser), "TICKET2.LOT", {stale});
-  EXPECT_EQ(oldfileset::ReadWhole(work_ + "/" + stale), "A STRANGER'S\r\n");
+  EXPECT_EQ(WholeFile(work_ + "/" + stale), "A STRANGER'S\r\n");
 }
 
 TEST_F(RealRefusal, AnotherUsersFileTheUserMayNotWrite) {
@@ -199,9 +200,8 @@ TEST_F(RealRefusal, AStaleTemporaryOfAnotherUserInAStickyDirectoryIsLeftAlone) {
   const ProcessResult result = Run(kUser);
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(oldfileset::ReadWhole(work_ + "/LOTTO.SET"), formdriver::kNewYorkSettings);
-  EXPECT_TRUE(
-      oldfileset::IsNewContents("TICKET2.LOT", oldfileset::ReadWhole(work_ + "/TICKET2.LOT")));
+  EXPECT_EQ(WholeFile(work_ + "/LOTTO.SET"), formdriver::kNewYorkSettings);
+  EXPECT_TRUE(oldfileset::IsNewContents("TICKET2.LOT", WholeFile(work_ + "/TICKET2.LOT")));
   EXPECT_EQ(LeftoversIn(work_), std::vector<std::string>{stale});
 }
 

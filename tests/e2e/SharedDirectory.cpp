@@ -24,6 +24,7 @@
 #include "OldFileSet.h"
 #include "TmuxSession.h"
 #include "support/ProgramLeftovers.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -89,10 +90,6 @@ void RemoveAccountsOfEndedTests() {
   for (const std::string& name : groups) {
     if (ended(name)) (void)RunProcess({"groupdel", name});
   }
-}
-
-std::string ReadWhole(const std::string& path) {
-  return oldfileset::ReadWhole(path);
 }
 
 }  // namespace
@@ -293,11 +290,11 @@ const std::string& SharedDirectoryTest::Reference(const KnownSet& set) {
       whole.assign(sets.size(), false);
       continue;
     }
-    const std::string contents = ReadWhole(path);
+    const std::string contents = WholeFile(path);
     std::string owners;
     std::size_t index = 0;
     for (const KnownSet* set : sets) {
-      if (contents == ReadWhole(Reference(*set) + "/" + name)) {
+      if (contents == WholeFile(Reference(*set) + "/" + name)) {
         owners += owners.empty() ? set->name : std::string(", ") + set->name;
       } else {
         whole[index] = false;
@@ -371,12 +368,12 @@ void SharedDirectoryTest::BindOver(const std::string& name) {
 }
 
 void SharedDirectoryTest::AllowHardLinksToOthersFiles() {
-  const std::string before = ReadWhole(kProtectedHardLinks);
+  const std::string before = WholeFile(kProtectedHardLinks);
   if (before.empty()) GTEST_SKIP() << kProtectedHardLinks << " cannot be read here";
   std::ofstream setting(kProtectedHardLinks);
   setting << "0\n";
   setting.close();
-  if (!setting || ReadWhole(kProtectedHardLinks) != "0\n") {
+  if (!setting || WholeFile(kProtectedHardLinks) != "0\n") {
     GTEST_SKIP() << "fs.protected_hardlinks cannot be set to 0 here, so nobody can hard-link "
                     "another user's file";
   }

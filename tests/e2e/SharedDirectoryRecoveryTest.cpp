@@ -24,6 +24,7 @@
 #include "DirectoryState.h"
 #include "OldFileSet.h"
 #include "SharedDirectory.h"
+#include "support/WholeFile.h"
 #include "system/posix/LinuxCalls.h"
 
 namespace {
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 // pattern the trace shows) and that is gone from `directory` again: one it put back over its data
 // file. Empty when there is none.
 std::string FirstBackupPutBack(const std::string& trace, const std::string& directory) {
-  const std::string text = oldfileset::ReadWhole(trace);
+  const std::string text = WholeFile(trace);
   for (const std::string& file : oldfileset::DataFileNamesInOrder()) {
     std::string prefix = ".lotto-setup-old.";
     prefix += file;
@@ -248,7 +249,7 @@ TEST_F(SharedDirectoryRecovery, AHardLinkPlantedUnderABackupNameIsNeverMovedOnto
   if (HasFatalFailure()) return;
   const std::string putBack = FirstBackupPutBack(trace, work_);
   ASSERT_NE(putBack, "") << "no backup went back before the rollback stopped:\n"
-                         << oldfileset::ReadWhole(trace);
+                         << WholeFile(trace);
 
   // One link, so that the file has two names, as a backup beside its data file has.
   AllowHardLinksToOthersFiles();

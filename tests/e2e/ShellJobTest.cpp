@@ -9,9 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +17,7 @@
 #include "FormDriver.h"
 #include "ProcessWatch.h"
 #include "TerminalTest.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -32,13 +31,6 @@ constexpr std::string_view kShellPromptShown = "SHELL>";
 constexpr std::string_view kFormHeader = "ZAV LOTTO SETUP";
 
 // A file beside the work directory, whole; empty while it is missing.
-std::string ReadText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
-
 // An interactive bash on the pane's terminal, its prompt and its job notices on the terminal.
 TmuxOptions InteractiveShell() {
   TmuxOptions options;
@@ -180,7 +172,7 @@ TEST_P(StoppedJob, GivesTheShellItsTerminalAndFgBringsTheWholeFormBack) {
   ASSERT_TRUE(TmuxSession::WaitUntil([&] { return HasEnded(pid); })) << session.Screen();
   ASSERT_TRUE(ShellAnswers("echo STATUS:$?", "STATUS:0"));
   EXPECT_TRUE(HoldsTheNewYorkSet());
-  EXPECT_EQ(ReadText(SessionFile("job-stderr")), "");
+  EXPECT_EQ(WholeFile(SessionFile("job-stderr")), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,10 +196,10 @@ TEST_F(ShellJob, AJobLeftInTheBackgroundByItsShellSaysItCannotHaveTheTerminal) {
       std::string(R"((echo $BASHPID > ../subshell-pid; sh -c 'echo $$ > ../job-pid; )") +
       R"(while kill -0 $(cat ../subshell-pid) 2> /dev/null; do sleep 0.01; done; )" +
       R"("$0" 2> ../job-stderr; echo $? > ../job-status' )" + LOTTO_SETUP_PATH + " &)\r");
-  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !ReadText(SessionFile("job-status")).empty(); }))
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !WholeFile(SessionFile("job-status")).empty(); }))
       << session.Screen();
-  EXPECT_EQ(ReadText(SessionFile("job-status")), "1\n");
-  EXPECT_EQ(ReadText(SessionFile("job-stderr")),
+  EXPECT_EQ(WholeFile(SessionFile("job-status")), "1\n");
+  EXPECT_EQ(WholeFile(SessionFile("job-stderr")),
             "lotto-setup: the terminal is another job's, and no shell is left to bring this one "
             "to the foreground; run lotto-setup in the foreground\n");
   EXPECT_EQ(session.Screen().find(kFormHeader), std::string::npos) << session.Screen();
@@ -234,8 +226,8 @@ TEST_F(ShellJob, AStoppedJobWhoseShellHasGoneSaysItLostTheTerminal) {
   // The program is the job's shell's one child.
   pid_t pid = -1;
   ASSERT_TRUE(TmuxSession::WaitUntil([&] {
-    const std::string children =
-        ReadText("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children");
+    const std::string children = WholeFile("/proc/" + std::to_string(shell) + "/task/" +
+                                           std::to_string(shell) + "/children");
     return !children.empty() && (pid = static_cast<pid_t>(std::stol(children))) > 0;
   }));
   // The whole job, as the terminal's Ctrl-Z stops it for a shell.
@@ -243,10 +235,10 @@ TEST_F(ShellJob, AStoppedJobWhoseShellHasGoneSaysItLostTheTerminal) {
   ASSERT_TRUE(TmuxSession::WaitUntil([&] { return IsStopped(pid) && IsStopped(shell); }));
   ASSERT_TRUE(ShellAnswers("disown", "deleting stopped job")) << session.Screen();
   session.SendBytes("exit\r");
-  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !ReadText(SessionFile("job-status")).empty(); }))
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !WholeFile(SessionFile("job-status")).empty(); }))
       << session.Screen();
-  EXPECT_EQ(ReadText(SessionFile("job-status")), "1\n");
-  EXPECT_EQ(ReadText(SessionFile("job-stderr")),
+  EXPECT_EQ(WholeFile(SessionFile("job-status")), "1\n");
+  EXPECT_EQ(WholeFile(SessionFile("job-stderr")),
             "lotto-setup: lost the terminal to another job, and no shell is left to bring this "
             "one back to the foreground\n");
   EXPECT_TRUE(DataFileNames().empty());

@@ -18,6 +18,7 @@
 #include "ProcessRun.h"
 #include "TerminalTest.h"
 #include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 namespace formdriver {
 namespace {
@@ -38,16 +39,6 @@ bool HasLuit() {
   return std::system("command -v luit >/dev/null 2>&1") == 0;
 }
 
-std::string FileIn(const std::string& directory, const std::string& name) {
-  std::string contents;
-  if (std::FILE* file = std::fopen((directory + "/" + name).c_str(), "rb")) {
-    char buffer[256];
-    contents.assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
-    (void)std::fclose(file);
-  }
-  return contents;
-}
-
 class TerminalCharset : public FormTest {
  protected:
   void SetUp() override {
@@ -57,18 +48,6 @@ class TerminalCharset : public FormTest {
       }
     }
     FormTest::SetUp();
-  }
-
-  // Types `state` at the first question in a terminal of `environment`, the usual answers after.
-  std::string SettingsTyped(const std::string& state, Environment environment) {
-    TmuxOptions options;
-    options.environment = std::move(environment);
-    const TmuxSession& session = Start(options);
-    if (!WaitForQuestion(0)) return "never asked";
-    session.SendBytes(state + "\r");
-    if (!Answer(kNewYork, 1) || !Confirm("Y") || !WaitForExit()) return "did not end";
-    EXPECT_EQ(session.ExitStatus(), 0) << session.Stderr();
-    return DataFile("LOTTO.SET");
   }
 
   // Starts the form under luit, which turns tmux's UTF-8 into `encoding` for the program and
@@ -104,24 +83,24 @@ class TerminalCharset : public FormTest {
 };
 
 TEST_F(TerminalCharset, ALatin1TerminalsByteIsStoredAsTheUtf8CharacterIs) {
-  EXPECT_EQ(SettingsTyped("qu\xe9"
-                          "bec",
-                          LocaleEnvironment(kLatin1Locale)),
+  EXPECT_EQ(SettingsWithStateTyped("qu\xe9"
+                                   "bec",
+                                   LocaleEnvironment(kLatin1Locale)),
             kQuebecSettings);
 }
 
 TEST_F(TerminalCharset, Utf8StaysUtf8InAUtf8Locale) {
-  EXPECT_EQ(SettingsTyped("qu\xc3\xa9"
-                          "bec",
-                          {{"LC_ALL", "C.UTF-8"}, {"LANG", std::nullopt}}),
+  EXPECT_EQ(SettingsWithStateTyped("qu\xc3\xa9"
+                                   "bec",
+                                   {{"LC_ALL", "C.UTF-8"}, {"LANG", std::nullopt}}),
             kQuebecSettings);
 }
 
 // Under LC_ALL=C, tmux and many terminals still send UTF-8: valid UTF-8 is taken as such.
 TEST_F(TerminalCharset, Utf8StaysUtf8InTheCLocale) {
-  EXPECT_EQ(SettingsTyped("qu\xc3\xa9"
-                          "bec",
-                          {{"LC_ALL", "C"}, {"LANG", std::nullopt}}),
+  EXPECT_EQ(SettingsWithStateTyped("qu\xc3\xa9"
+                                   "bec",
+                                   {{"LC_ALL", "C"}, {"LANG", std::nullopt}}),
             kQuebecSettings);
 }
 
@@ -159,7 +138,7 @@ TEST_F(TerminalCharset, ThePlainDialogueReadsAndShowsTheLocalesBytes) {
   const ProcessResult result = RunProcess(
       {"sh", "-c", printf + "' | " + ShellQuoted(LOTTO_SETUP_PATH) + " --plain"}, options);
   EXPECT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(FileIn(work.String(), "LOTTO.SET"), kQuebecSettings);
+  EXPECT_EQ(WholeFile(work.Path() / "LOTTO.SET"), kQuebecSettings);
   // The summary repeats the answer in Latin-1, as the terminal shows it.
   EXPECT_NE(result.out.find("QU\xe9"
                             "BEC\n"),

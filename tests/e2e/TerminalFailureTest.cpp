@@ -5,7 +5,6 @@
 // reads and writes of the running form, and from the start for the settings that make it raw. A
 // terminal that reports no size at all (a serial line's 0x0) is a real pseudo-terminal's.
 #include <csignal>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "TraceAttachment.h"
 #include "support/QuestionTable.h"
 #include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 #include "support/posix/PtyProgram.h"
 
 namespace {
@@ -31,13 +31,6 @@ TmuxOptions TraceableRun() {
   TmuxOptions options;
   options.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
   return options;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
 }
 
 struct FailingCall {
@@ -111,14 +104,14 @@ TEST_F(TerminalSettingsRefused, TheFormDoesNotStartAndTheTerminalIsAsItWas) {
       GTEST_SKIP() << "strace cannot trace here: " << counted.Stderr();
     }
     ASSERT_TRUE(counted.WaitForText(kFirstPrompt)) << counted.Screen();
-    std::istringstream lines(ReadText(calls));
+    std::istringstream lines(WholeFile(calls));
     int index = 0;
     for (std::string line; std::getline(lines, line) && setting == 0;) {
       if (line.find("ioctl(") == std::string::npos) continue;
       ++index;
       if (line.find("TCSETS") != std::string::npos) setting = index;
     }
-    ASSERT_GT(setting, 0) << ReadText(calls);
+    ASSERT_GT(setting, 0) << WholeFile(calls);
   }
 
   const TmuxSession& session = Start(UnderStrace("/dev/null", setting));

@@ -14,6 +14,7 @@
 #include "ProcessRun.h"
 #include "TraceAttachment.h"
 #include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 #include "support/posix/ProcessNumberNames.h"
 
 namespace {
@@ -50,13 +51,13 @@ TEST_P(TemporaryNames, CarryTheProcessNumberOnlyInTheTracesOwnProgram) {
   argv.insert(argv.end(), answers.begin(), answers.end());
   const ProcessResult result = RunProcess(argv, options);
   ASSERT_EQ(result.exitStatus, 0) << result.err;
-  const std::string pidText = oldfileset::ReadWhole(scratch.String() + "/pid");
+  const std::string pidText = WholeFile(scratch.String() + "/pid");
   ASSERT_FALSE(pidText.empty());
   const auto pid = static_cast<pid_t>(std::stol(pidText));
 
   const std::regex temporary(R"(\.lotto-setup-tmp\.[A-Z0-9]+\.[A-Z]{3}\.([0-9]+))");
   std::set<std::uint64_t> numbers;
-  const std::string trace = oldfileset::ReadWhole(log);
+  const std::string trace = WholeFile(log);
   for (auto it = std::sregex_iterator(trace.begin(), trace.end(), temporary);
        it != std::sregex_iterator(); ++it) {
     numbers.insert(std::stoull((*it)[1].str()));

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "ProcessRun.h"
 #include "TerminalTest.h"
 #include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 namespace formdriver {
 namespace {
@@ -29,13 +28,6 @@ constexpr int kStateName = questiontable::IndexOf("StateName");
 // LOTTO.SET of the New York run with `state` as its state's name.
 std::string SettingsWith(const std::string& state) {
   return questiontable::SettingsFileOf(questiontable::kNewYorkSet, kStateName, state);
-}
-
-std::string FileIn(const std::string& directory, const std::string& name) {
-  std::ifstream file(directory + "/" + name, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
 }
 
 class TypedLetters : public FormTest {
@@ -125,7 +117,7 @@ TEST(TypedLettersWithoutTheForm, ADecomposedLetterIsThePcsPrecomposedByte) {
     const ProcessResult result = RunProcess(
         {"sh", "-c", printf + " | " + ShellQuoted(LOTTO_SETUP_PATH) + " --plain"}, options);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(FileIn(work.String(), "LOTTO.SET"), expected);
+    EXPECT_EQ(WholeFile(work.Path() / "LOTTO.SET"), expected);
   }
   {
     SCOPED_TRACE("the answer options");
@@ -139,7 +131,7 @@ TEST(TypedLettersWithoutTheForm, ADecomposedLetterIsThePcsPrecomposedByte) {
     argv.insert(argv.begin(), LOTTO_SETUP_PATH);
     const ProcessResult result = RunProcess(argv, options);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(FileIn(work.String(), "LOTTO.SET"), expected);
+    EXPECT_EQ(WholeFile(work.Path() / "LOTTO.SET"), expected);
   }
 }
 

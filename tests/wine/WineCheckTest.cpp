@@ -12,6 +12,7 @@
 #include "e2e/GoldenFiles.h"
 #include "e2e/ProcessRun.h"
 #include "support/QuestionTable.h"
+#include "support/WholeFile.h"
 
 namespace wineform {
 namespace {
@@ -21,7 +22,7 @@ std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> L
     const std::string& directory) {
   std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> names;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names[entry.path().filename().string()] = {golden::Contents(entry.path()),
+    names[entry.path().filename().string()] = {WholeFile(entry.path()),
                                                std::filesystem::last_write_time(entry.path())};
   }
   return names;

@@ -15,6 +15,7 @@
 #include "e2e/GoldenFiles.h"
 #include "e2e/ProcessRun.h"
 #include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 namespace wineform {
 namespace {
@@ -178,7 +179,7 @@ TEST_F(WineUnicode, AStateWithAnAccentIsStoredAsOnPosix) {
   const ScratchDirectory folder("lotto-wine-state");
   const ProcessResult result = RunSetup(Into(folder.Path(), kQuebec));
   EXPECT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(golden::Contents(folder.Path() / "LOTTO.SET"), kQuebecSettings);
+  EXPECT_EQ(WholeFile(folder.Path() / "LOTTO.SET"), kQuebecSettings);
 }
 
 // Answer files as Windows tools write them, read without a console (so in the ANSI code page,

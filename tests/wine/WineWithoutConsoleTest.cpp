@@ -12,6 +12,7 @@
 #include "e2e/GoldenFiles.h"
 #include "e2e/ProcessRun.h"
 #include "support/ScratchDirectory.h"
+#include "support/WholeFile.h"
 
 namespace wineform {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(WineWithoutConsole, ThePlainDialogueTakesItsAnswersThroughAPipe) {
       << "the refusal rings";
   EXPECT_NE(out.find("CREATING FILES..\n"), std::string::npos) << out;
   EXPECT_EQ(out.find('\r'), std::string::npos) << "no CR added before a LF";
-  EXPECT_EQ(golden::Contents(directory.String() + "/LOTTO.SET"),
+  EXPECT_EQ(WholeFile(directory.String() + "/LOTTO.SET"),
             questiontable::SettingsFileOf(questiontable::kOhioSet));
   EXPECT_EQ(golden::DataFileNames(directory.String()).size(), 7U);
 }
