@@ -49,8 +49,8 @@ ClockReading ReadClock() noexcept {
   return ClockReading{now.wHour, now.wMinute, now.wSecond, now.wMilliseconds / 10};
 }
 
-std::optional<std::string> EnterDirectory(const std::string& path) {
-  const std::wstring wide = WideFromNarrow(path);
+std::optional<std::string> EnterDirectory(const std::string& name) {
+  const std::wstring wide = WideFromNarrow(name);
   if (IsDevice(wide)) return kDevice;
   if (::SetCurrentDirectoryW(wide.c_str())) return std::nullopt;
   return SystemMessage(::GetLastError());

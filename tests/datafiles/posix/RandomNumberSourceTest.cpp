@@ -59,7 +59,7 @@ void PrintTo(const Fallback& row, std::ostream* out) {
 class RandomNumbers : public ScratchDirectoryTest {
  protected:
   // Draws kDraws numbers and runs a whole commit: each number another, the set whole.
-  void ExpectNumbersThatDifferAndAWholeRun() {
+  static void ExpectNumbersThatDifferAndAWholeRun() {
     std::set<std::uint64_t> drawn;
     for (int draw = 0; draw < kDraws; ++draw) drawn.insert(PosixRandomNumber());
     EXPECT_EQ(drawn.size(), std::size_t{kDraws});
