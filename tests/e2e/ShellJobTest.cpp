@@ -103,6 +103,16 @@ class ShellJob : public formdriver::FormTest {
     (void)TmuxSession::WaitUntil([&] { return (pid = PidInFile(SessionFile("job-pid"))) > 0; });
     return pid;
   }
+
+  // Waits for the job's program to end, which the job writes to job-status, and expects the
+  // status 1 and `words` as the whole of its standard error (job-stderr).
+  void ExpectTheJobToEndSaying(const std::string& words) const {
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+      return !WholeFile(SessionFile("job-status")).empty();
+    })) << Session().Screen();
+    EXPECT_EQ(WholeFile(SessionFile("job-status")), "1\n");
+    EXPECT_EQ(WholeFile(SessionFile("job-stderr")), words);
+  }
 };
 
 struct StopRow {
@@ -196,12 +206,10 @@ TEST_F(ShellJob, AJobLeftInTheBackgroundByItsShellSaysItCannotHaveTheTerminal) {
       std::string(R"((echo $BASHPID > ../subshell-pid; sh -c 'echo $$ > ../job-pid; )") +
       R"(while kill -0 $(cat ../subshell-pid) 2> /dev/null; do sleep 0.01; done; )" +
       R"("$0" 2> ../job-stderr; echo $? > ../job-status' )" + LOTTO_SETUP_PATH + " &)\r");
-  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !WholeFile(SessionFile("job-status")).empty(); }))
-      << session.Screen();
-  EXPECT_EQ(WholeFile(SessionFile("job-status")), "1\n");
-  EXPECT_EQ(WholeFile(SessionFile("job-stderr")),
-            "lotto-setup: the terminal is another job's, and no shell is left to bring this one "
-            "to the foreground; run lotto-setup in the foreground\n");
+  ExpectTheJobToEndSaying(
+      "lotto-setup: the terminal is another job's, and no shell is left to bring this one to "
+      "the foreground; run lotto-setup in the foreground\n");
+  if (HasFatalFailure()) return;
   EXPECT_EQ(session.Screen().find(kFormHeader), std::string::npos) << session.Screen();
   EXPECT_EQ(session.SttyNow(), settings);
   EXPECT_TRUE(DataFileNames().empty());
@@ -235,12 +243,10 @@ TEST_F(ShellJob, AStoppedJobWhoseShellHasGoneSaysItLostTheTerminal) {
   ASSERT_TRUE(TmuxSession::WaitUntil([&] { return IsStopped(pid) && IsStopped(shell); }));
   ASSERT_TRUE(ShellAnswers("disown", "deleting stopped job")) << session.Screen();
   session.SendBytes("exit\r");
-  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !WholeFile(SessionFile("job-status")).empty(); }))
-      << session.Screen();
-  EXPECT_EQ(WholeFile(SessionFile("job-status")), "1\n");
-  EXPECT_EQ(WholeFile(SessionFile("job-stderr")),
-            "lotto-setup: lost the terminal to another job, and no shell is left to bring this "
-            "one back to the foreground\n");
+  ExpectTheJobToEndSaying(
+      "lotto-setup: lost the terminal to another job, and no shell is left to bring this one "
+      "back to the foreground\n");
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(DataFileNames().empty());
 }
 
